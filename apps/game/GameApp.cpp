@@ -1,0 +1,163 @@
+#include "apps/game/GameApp.h"
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "apps/game/ScriptDriver.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/device/Application.h"
+#include "engine/device/Device.h"
+#include "engine/device/Folders.h"
+#include "engine/device/Screen.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/GameLoop.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+
+namespace game {
+
+namespace {
+volatile std::sig_atomic_t g_stop = 0;
+void OnSignal(int) { g_stop = 1; }
+
+bool ParseSize(const std::string& s, int& w, int& h) {
+    auto x = s.find('x');
+    if (x == std::string::npos) return false;
+    try {
+        w = std::stoi(s.substr(0, x));
+        h = std::stoi(s.substr(x + 1));
+    } catch (...) {
+        return false;
+    }
+    return w > 0 && h > 0 && w <= 16384 && h <= 16384;
+}
+}  // namespace
+
+const char* Usage() {
+    return "usage: game [--headless | --window] [--data DIR] [--save DIR] [--seed N] [--fps N]\n"
+           "            [--frames N] [--script FILE] [--size WxH] [--mute]\n";
+}
+
+std::optional<GameOptions> ParseOptions(int argc, char** argv, std::string* error) {
+    GameOptions o;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                *error = arg + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        try {
+            if (arg == "--headless") o.headless = true;
+            else if (arg == "--window") o.window = true;
+            else if (arg == "--mute") o.mute = true;
+            else if (arg == "--data") { if (!value(v)) return std::nullopt; o.dataDir = v; }
+            else if (arg == "--save") { if (!value(v)) return std::nullopt; o.saveDir = v; }
+            else if (arg == "--script") { if (!value(v)) return std::nullopt; o.script = v; }
+            else if (arg == "--seed") { if (!value(v)) return std::nullopt; o.seed = static_cast<unsigned>(std::stoul(v)); }
+            else if (arg == "--fps") {
+                if (!value(v)) return std::nullopt;
+                o.fps = std::stod(v);
+                if (!(o.fps > 0 && o.fps <= 1000)) { *error = "--fps must be between 0 and 1000"; return std::nullopt; }
+            } else if (arg == "--frames") {
+                if (!value(v)) return std::nullopt;
+                o.frames = std::stol(v);
+                if (o.frames < 0) { *error = "--frames must not be negative"; return std::nullopt; }
+            } else if (arg == "--size") {
+                if (!value(v)) return std::nullopt;
+                if (!ParseSize(v, o.width, o.height)) { *error = "--size takes WxH, e.g. 1280x720"; return std::nullopt; }
+            } else if (arg == "--help" || arg == "-h") {
+                *error = "";
+                return std::nullopt;
+            } else {
+                *error = "unknown option " + arg;
+                return std::nullopt;
+            }
+        } catch (const std::exception&) {
+            *error = "bad value for " + arg + ": " + v;
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+int RunGame(const GameOptions& o) {
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    // Read the script before anything starts: a bad line should not cost a game start.
+    std::optional<std::vector<ScriptDriver::Line>> script;
+    if (!o.script.empty()) {
+        std::ifstream in(o.script);
+        if (!in) {
+            std::cerr << "cannot read script " << o.script << "\n";
+            return 2;
+        }
+        std::stringstream ss;
+        ss << in.rdbuf();
+        std::string error;
+        script = ScriptDriver::Parse(ss.str(), &error);
+        if (!script) {
+            std::cerr << o.script.string() << ": " << error << "\n";
+            return 2;
+        }
+    }
+
+    engine::Device::Configure({o.dataDir, o.saveDir, {}});
+    engine::Screen::SetSize(o.width, o.height);
+    if (o.seed) engine::Random::InitState(*o.seed);
+    if (!engine::Prefs::Open(engine::Folders::Save() / "prefs.db")) {
+        engine::Log::Warning("preferences could not be opened; progress will not be kept this run");
+        engine::Prefs::OpenInMemory();
+    }
+    engine::Resources::SetRoot(o.dataDir / "Resources");
+    if (!engine::SceneManager::Configure(o.dataDir) || engine::SceneManager::BuildList().empty()) {
+        std::cerr << "no scenes to run in " << (o.dataDir / "build.json") << "\n";
+        return 2;
+    }
+    if (o.window && !o.headless)
+        engine::Log::Warning("this build has no window yet; running headless");
+    if (!engine::SceneManager::LoadSceneNow(engine::SceneManager::BuildList()[0])) {
+        std::cerr << "the first scene could not be loaded\n";
+        return 2;
+    }
+
+    int code = 0;
+    if (script) {
+        ScriptDriver driver(o.fps, std::cout, std::cerr);
+        code = driver.Run(*script);
+    }
+    if (o.frames >= 0) {
+        for (long i = 0; i < o.frames && !g_stop && !engine::Application::isQuitRequested(); ++i)
+            engine::GameLoop::Step(1.0 / o.fps);
+    } else if (!script) {
+        engine::Log::Info("running headless; Ctrl-C to stop");
+        // Paced to the wall clock so an endless headless run does not spin a core.
+        auto next = std::chrono::steady_clock::now();
+        auto step = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / o.fps));
+        while (!g_stop && !engine::Application::isQuitRequested()) {
+            engine::GameLoop::Step(1.0 / o.fps);
+            next += step;
+            std::this_thread::sleep_until(next);
+        }
+    }
+
+    engine::World::Get().Broadcast([](engine::Component* c) { c->OnApplicationQuit(); });
+    engine::GameLoop::ResetAll();
+    engine::Prefs::Close();
+    return code;
+}
+
+}  // namespace game

@@ -1,0 +1,29 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace game {
+
+struct GameOptions {
+    bool headless = false;
+    bool window = false;
+    bool mute = false;
+    std::filesystem::path dataDir = "data";
+    std::filesystem::path saveDir;  // empty: the XDG data folder
+    std::optional<unsigned> seed;
+    double fps = 60;
+    long frames = -1;  // -1: until the game quits
+    std::filesystem::path script;
+    int width = 1280;
+    int height = 720;
+};
+
+// Reads the command line; nullopt (with a message in *error) when it is wrong.
+std::optional<GameOptions> ParseOptions(int argc, char** argv, std::string* error);
+const char* Usage();
+
+// Runs the game; returns the process exit code.
+int RunGame(const GameOptions& options);
+
+}  // namespace game

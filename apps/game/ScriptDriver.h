@@ -1,0 +1,47 @@
+#pragma once
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+// Drives the running game from a script of player actions and checks:
+//   wait 2.5 | frames 10 | click Canvas/Play | key Escape | axis Horizontal 1
+//   expect-scene Garage | expect-active Canvas/Win | expect-text Canvas/HUD/Time "Time: 00:50"
+//   expect-pref UserData_money 175 | print pref KEY | print scene | print text PATH | screenshot out.png
+class ScriptDriver {
+public:
+    struct Line {
+        int number = 0;
+        std::string command;
+        std::vector<std::string> args;
+    };
+
+    // Parses the whole script first; a bad line is an error naming it.
+    static std::optional<std::vector<Line>> Parse(const std::string& text, std::string* error);
+
+    ScriptDriver(double fps, std::ostream& out, std::ostream& err);
+    // Runs every line; the exit code: 0 when all checks held, 1 at the first failed check.
+    int Run(const std::vector<Line>& lines);
+
+    // Objects by path from a scene root, inactive ones included.
+    static engine::GameObject* FindByPath(const std::string& path);
+    // A preference as text, whatever its type; empty when missing.
+    static std::optional<std::string> PrefAsText(const std::string& key);
+
+private:
+    bool Execute(const Line& line);
+    void Frame();
+    bool Fail(const Line& line, const std::string& message);
+
+    double fps_;
+    std::ostream& out_;
+    std::ostream& err_;
+};
+
+}  // namespace game

@@ -1,0 +1,108 @@
+#include "engine/core/Component.h"
+
+#include <mutex>
+#include <unordered_map>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Registration.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace engine {
+
+Component::~Component() = default;
+
+Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+std::string Component::GetName() const { return gameObject_ ? gameObject_->name : std::string(); }
+const std::string& Component::tag() const {
+    static const std::string none;
+    return gameObject_ ? gameObject_->tag : none;
+}
+bool Component::CompareTag(std::string_view t) const { return gameObject_ && gameObject_->tag == t; }
+
+const TypeDesc* Component::GetTypeDesc() const {
+    // Unregistered subclasses answer with their nearest registered ancestor.
+    static std::unordered_map<std::type_index, const TypeDesc*> cache;
+    std::type_index type = typeid(*this);
+    auto it = cache.find(type);
+    if (it != cache.end()) return it->second;
+    const TypeDesc* best = TypeRegistry::Get().Find(type);
+    if (!best) {
+        for (const TypeDesc* d : TypeRegistry::Get().All()) {
+            if (!d->isComponent || !d->isInstance || !d->isInstance(this)) continue;
+            if (!best || d->IsA(best)) best = d;
+        }
+    }
+    cache[type] = best;
+    return best;
+}
+
+std::string Component::GetTypeName() const {
+    const TypeDesc* d = GetTypeDesc();
+    return d ? d->name : std::string(typeid(*this).name());
+}
+
+bool Component::SendMessage(const std::string& method, std::any arg, SendMessageOptions options) const {
+    return gameObject_ && gameObject_->SendMessage(method, std::move(arg), options);
+}
+
+void Component::BroadcastMessage(const std::string& method, std::any arg, SendMessageOptions options) const {
+    if (gameObject_) gameObject_->BroadcastMessage(method, std::move(arg), options);
+}
+
+void Behaviour::SetEnabled(bool value) {
+    if (enabled_ == value) return;
+    enabled_ = value;
+    World::Get().RefreshEnabled(this);
+}
+
+void Behaviour::Reflect(TypeInfo<Behaviour>& t) {
+    t.property("enabled", &Behaviour::enabled, &Behaviour::SetEnabled);
+}
+
+bool CallMethod(Component* target, std::string_view method, const std::any* arg, bool* found) {
+    if (found) *found = false;
+    if (!target) return false;
+    const TypeDesc* desc = target->GetTypeDesc();
+    const MethodDesc* m = desc ? desc->FindMethod(method) : nullptr;
+    if (!m) return false;
+    if (found) *found = true;
+    try {
+        if (m->call(target, arg)) return true;
+        Log::Error("cannot pass that argument to " + desc->name + "." + std::string(method), target);
+    } catch (const std::exception& e) {
+        Log::Error(desc->name + "." + std::string(method) + " failed: " + e.what(), target);
+    }
+    return false;
+}
+
+Object* AdaptRef(Object* found, const std::type_info&, const std::function<Object*(Object*)>& pick) {
+    if (!found) return nullptr;
+    if (Object* o = pick(found)) return o;
+    GameObject* go = dynamic_cast<GameObject*>(found);
+    if (!go)
+        if (auto c = dynamic_cast<Component*>(found)) go = c->gameObject();
+    if (!go) return nullptr;
+    if (Object* o = pick(go)) return o;
+    for (auto& c : go->components())
+        if (Object* o = pick(c.get())) return o;
+    return nullptr;
+}
+
+namespace detail {
+Object* AnyToObject(const std::any& a) {
+    if (auto p = std::any_cast<Object*>(&a)) return *p;
+    if (auto p = std::any_cast<GameObject*>(&a)) return *p;
+    if (auto p = std::any_cast<Component*>(&a)) return *p;
+    if (auto p = std::any_cast<Transform*>(&a)) return *p;
+    if (auto p = std::any_cast<Behaviour*>(&a)) return *p;
+    if (auto p = std::any_cast<Ref<GameObject>>(&a)) return p->get();
+    if (auto p = std::any_cast<Ref<Object>>(&a)) return p->get();
+    return nullptr;
+}
+}  // namespace detail
+
+}  // namespace engine
+
+ENGINE_COMPONENT(engine::Component)
+ENGINE_COMPONENT(engine::Behaviour)

@@ -1,0 +1,130 @@
+#pragma once
+#include <any>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+struct TypeDesc;
+class Routine;
+class RoutineHandle;
+template <class T>
+class TypeInfo;
+
+enum class SendMessageOptions { RequireReceiver, DontRequireReceiver };
+
+// Base of everything attached to a game object. The engine calls the hooks;
+// each is optional.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+    std::string GetName() const override;
+    const std::string& tag() const;
+    bool CompareTag(std::string_view tag) const;
+
+    // The registered description of this component's own type (null when unregistered).
+    const TypeDesc* GetTypeDesc() const;
+    std::string GetTypeName() const;
+
+    template <class T> T* GetComponent() const;
+    template <class T> std::vector<T*> GetComponents() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+    bool SendMessage(const std::string& method, std::any arg = {},
+                     SendMessageOptions options = SendMessageOptions::RequireReceiver) const;
+    void BroadcastMessage(const std::string& method, std::any arg = {},
+                          SendMessageOptions options = SendMessageOptions::RequireReceiver) const;
+
+    // Enabled flag of behaviours; plain components are always enabled.
+    virtual bool IsEnabledSelf() const { return true; }
+    bool isActiveAndEnabled() const { return activeAndEnabled_; }
+
+    // Hooks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider*) {}
+    virtual void OnTriggerStay(Collider*) {}
+    virtual void OnTriggerExit(Collider*) {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+    virtual void OnApplicationPause(bool) {}
+    virtual void OnApplicationFocus(bool) {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnGUI() {}
+    virtual void OnAnimatorIK(int) {}
+    virtual void OnBecameVisible() {}
+    virtual void OnBecameInvisible() {}
+    virtual void OnTransformParentChanged() {}
+    virtual void OnTransformChildrenChanged() {}
+    virtual void OnRectTransformDimensionsChange() {}
+
+    bool HasStarted() const { return started_; }
+    bool HasAwoken() const { return awoken_; }
+    // Counts how often the object went inactive under this component (coroutines stop then).
+    unsigned DeactivationCount() const { return deactivations_; }
+
+private:
+    friend class GameObject;
+    friend class World;
+    friend class Behaviour;
+    GameObject* gameObject_ = nullptr;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool activeAndEnabled_ = false;  // OnEnable ran and OnDisable has not
+    bool queuedForStart_ = false;
+    bool destroyed_ = false;
+    int updateSlot_ = -1;
+    unsigned deactivations_ = 0;
+};
+
+// A component that can be switched off; delayed calls and coroutines belong to it.
+class Behaviour : public Component {
+public:
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool value);
+    bool IsEnabledSelf() const override { return enabled_; }
+
+    // Delayed calls of a registered method by name, on scaled time.
+    void Invoke(const std::string& method, float delay);
+    void InvokeRepeating(const std::string& method, float delay, float repeatRate);
+    void CancelInvoke();
+    void CancelInvoke(const std::string& method);
+    bool IsInvoking() const;
+    bool IsInvoking(const std::string& method) const;
+
+    // Coroutines stop when this component is destroyed or its object deactivated.
+    RoutineHandle StartCoroutine(Routine routine);
+    void StopCoroutine(const RoutineHandle& handle);
+    void StopAllCoroutines();
+
+    static void Reflect(TypeInfo<Behaviour>& t);
+
+private:
+    bool enabled_ = true;
+};
+
+// Calls a registered method by name on one component. Sets *found when the
+// component's type has the method.
+bool CallMethod(Component* target, std::string_view method, const std::any* arg, bool* found = nullptr);
+
+}  // namespace engine

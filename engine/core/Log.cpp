@@ -1,0 +1,90 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+namespace {
+std::mutex g_mutex;
+std::vector<Log::Capture*> g_captures;
+bool g_quiet = false;
+
+const char* LevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+    }
+    return "?";
+}
+}  // namespace
+
+void Log::Info(std::string_view m, const Object* c) { Write(LogLevel::Info, m, c); }
+void Log::Warning(std::string_view m, const Object* c) { Write(LogLevel::Warning, m, c); }
+void Log::Error(std::string_view m, const Object* c) { Write(LogLevel::Error, m, c); }
+
+void Log::SetQuiet(bool quiet) {
+    std::lock_guard lock(g_mutex);
+    g_quiet = quiet;
+}
+
+void Log::Write(LogLevel level, std::string_view message, const Object* context) {
+    LogEntry entry{level, std::string(message), context ? context->GetName() : std::string()};
+    std::lock_guard lock(g_mutex);
+    bool echo = g_captures.empty() ? !(g_quiet && level == LogLevel::Info) : false;
+    for (Capture* c : g_captures) {
+        std::lock_guard l2(c->mutex_);
+        c->entries_.push_back(entry);
+        echo = echo || c->echo_;
+    }
+    if (echo) {
+        std::fprintf(stderr, "[%s] %s%s%s\n", LevelName(level), entry.message.c_str(),
+                     entry.context.empty() ? "" : "  (", entry.context.empty() ? "" : (entry.context + ")").c_str());
+    }
+}
+
+Log::Capture::Capture() {
+    std::lock_guard lock(g_mutex);
+    g_captures.push_back(this);
+}
+
+Log::Capture::~Capture() {
+    std::lock_guard lock(g_mutex);
+    std::erase(g_captures, this);
+}
+
+std::vector<LogEntry> Log::Capture::Entries() const {
+    std::lock_guard lock(mutex_);
+    return entries_;
+}
+
+bool Log::Capture::Contains(std::string_view text) const {
+    std::lock_guard lock(mutex_);
+    for (auto& e : entries_)
+        if (e.message.find(text) != std::string::npos) return true;
+    return false;
+}
+
+bool Log::Capture::Contains(LogLevel level, std::string_view text) const {
+    std::lock_guard lock(mutex_);
+    for (auto& e : entries_)
+        if (e.level == level && e.message.find(text) != std::string::npos) return true;
+    return false;
+}
+
+size_t Log::Capture::Count(LogLevel level) const {
+    std::lock_guard lock(mutex_);
+    size_t n = 0;
+    for (auto& e : entries_) n += e.level == level;
+    return n;
+}
+
+void Log::Capture::Clear() {
+    std::lock_guard lock(mutex_);
+    entries_.clear();
+}
+
+}  // namespace engine

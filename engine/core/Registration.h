@@ -1,0 +1,40 @@
+#pragma once
+// Component registration: one line per type, in its .cpp file.
+//   ENGINE_COMPONENT(ParkArea)
+// A type whose parent is itself a registered component (other than Behaviour or
+// Component) names it in Reflect with t.base<Parent>() so inherited fields and
+// methods are found by name.
+#include <type_traits>
+
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace engine {
+
+template <class T>
+void RegisterComponentType(const char* name) {
+    static_assert(std::is_base_of_v<Component, T>);
+    TypeDesc& d = TypeRegistry::Get().Add(name, typeid(T));
+    d.isComponent = true;
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+        d.create = [] { return std::unique_ptr<Component>(new T()); };
+    d.isInstance = [](const Object* o) { return dynamic_cast<const T*>(o) != nullptr; };
+    TypeInfo<T> info(d);
+    if constexpr (requires { T::Reflect(info); }) T::Reflect(info);
+    if (!d.baseType) {
+        if constexpr (std::is_base_of_v<Behaviour, T> && !std::is_same_v<Behaviour, T>)
+            d.baseType = std::type_index(typeid(Behaviour));
+        else if constexpr (!std::is_same_v<Component, T>)
+            d.baseType = std::type_index(typeid(Component));
+    }
+}
+
+}  // namespace engine
+
+#define ENGINE_CONCAT_INNER(a, b) a##b
+#define ENGINE_CONCAT(a, b) ENGINE_CONCAT_INNER(a, b)
+#define ENGINE_COMPONENT(T) \
+    static const bool ENGINE_CONCAT(engineRegistered_, __LINE__) = (::engine::RegisterComponentType<T>(#T), true);
+// For types in namespaces: the name scene files use.
+#define ENGINE_COMPONENT_AS(T, NAME) \
+    static const bool ENGINE_CONCAT(engineRegistered_, __LINE__) = (::engine::RegisterComponentType<T>(NAME), true);

@@ -1,0 +1,94 @@
+#pragma once
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+class GameObject;
+class Component;
+
+// Owns every object and scene and drives the lifecycle hooks in the order the
+// game relies on. The frame loop calls the phase functions.
+class World {
+public:
+    static World& Get();
+
+    // Scenes.
+    Scene* CreateScene(const std::string& name);
+    // Destroys the scene's objects at once and forgets it.
+    void UnloadScene(Scene* scene);
+    const std::vector<Scene*>& Scenes() const { return sceneOrder_; }
+    Scene* PersistentScene();
+    Scene* ActiveScene() const { return active_; }
+    void SetActiveScene(Scene* scene) { active_ = scene; }
+    Scene* FindScene(std::string_view name) const;
+
+    // Objects. Dormant objects run no hooks until Activate (used while building from files).
+    GameObject* NewObject(std::string name, Scene* scene, bool dormant);
+    // Brings a dormant tree to life: Awake and OnEnable of active objects, in hierarchy order.
+    void Activate(GameObject* root);
+    void MoveToScene(GameObject* root, Scene* scene);
+
+    // Frame phases.
+    void RunStarts();
+    void Update();
+    void FixedUpdate();
+    void LateUpdate();
+    void OnGUI();
+    void ProcessDestroys(double scaledTime);
+    void Broadcast(const std::function<void(Component*)>& hook);  // application pause, focus, quit
+
+    void Destroy(Object* object, float delay, double now);
+    void DestroyImmediate(Object* object);
+
+    // Walks objects of every loaded scene in hierarchy order.
+    void ForEachObject(const std::function<void(GameObject*)>& fn, bool includeInactive) const;
+
+    // Destroys every object and scene (tests, shut-down).
+    void Reset();
+    size_t ObjectCount() const { return liveObjects_; }
+
+    // Lifecycle plumbing used by GameObject and Behaviour.
+    void OnComponentAdded(Component* c);
+    void RefreshActive(GameObject* root);  // after SetActive or reparenting
+    void RefreshEnabled(Component* c);     // after Behaviour::SetEnabled
+    void AddRootObject(GameObject* go, Scene* scene, int index = -1);
+    void RemoveRootObject(GameObject* go);
+
+    // The current scaled time, as the frame loop last set it (for delayed destroys).
+    double now = 0;
+
+private:
+    World() = default;
+    void AwakeAndEnable(Component* c);
+    void SetActiveAndEnabled(Component* c, bool value);
+    void DestroyNow(GameObject* go);
+    void DestroyComponentNow(Component* c);
+    void CompactUpdateList();
+    template <class F>
+    void ForEachUpdatable(F f);
+
+    std::vector<std::unique_ptr<GameObject>> pool_;
+    size_t liveObjects_ = 0;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    std::vector<Scene*> sceneOrder_;
+    Scene* active_ = nullptr;
+    Scene* persistent_ = nullptr;
+
+    std::vector<Component*> updateList_;
+    size_t deadInUpdateList_ = 0;
+    std::deque<Ref<Component>> startQueue_;
+
+    struct PendingDestroy {
+        Ref<Object> target;
+        double at;
+    };
+    std::vector<PendingDestroy> pendingDestroys_;
+};
+
+}  // namespace engine

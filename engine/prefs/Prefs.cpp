@@ -1,0 +1,323 @@
+#include "engine/prefs/Prefs.h"
+
+#include <ctime>
+#include <limits>
+#include <mutex>
+#include <optional>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/PrefsStore.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct State {
+    std::mutex mutex;
+    std::unique_ptr<PrefsStore> store;
+    fs::path path;
+    bool failWrites = false;
+    // The batch in progress. The epoch changes whenever one ends, so batches that outlive
+    // theirs (store closed, outer batch finished) know they have nothing left to do.
+    int batchDepth = 0;
+    bool batchOpen = false;
+    bool batchFailed = false;
+    std::uint64_t batchEpoch = 0;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+void EndBatch(State& s) {
+    s.batchDepth = 0;
+    s.batchOpen = false;
+    s.batchFailed = false;
+    ++s.batchEpoch;
+}
+
+void CloseLocked(State& s) {
+    if (s.batchDepth > 0) {
+        if (s.batchOpen) {
+            Log::Warning("Prefs: store closed with a batch in progress; the batch is rolled back");
+            s.store->Rollback();
+        }
+        EndBatch(s);
+    }
+    s.store.reset();
+    s.path.clear();
+}
+
+std::string Describe(std::string_view op, const std::string& key) {
+    std::string text = "Prefs: " + std::string(op);
+    if (op != "DeleteAll") text += "(\"" + key + "\")";
+    return text;
+}
+
+// Runs one write, keeping a batch all-or-nothing: once any part fails, the rest fail too.
+template <class Op>
+bool Write(std::string_view op, const std::string& key, Op&& write) {
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    if (!s.store) {
+        Log::Error(Describe(op, key) + " failed: no store is open");
+        return false;
+    }
+    if (s.batchDepth > 0 && (!s.batchOpen || s.batchFailed)) {
+        Log::Error(Describe(op, key) + " failed: its batch has already failed");
+        return false;
+    }
+    if (write(*s.store)) return true;
+    if (s.batchDepth > 0) s.batchFailed = true;
+    Log::Error(Describe(op, key) + " failed: " + s.store->Error());
+    return false;
+}
+
+std::optional<PrefsStore::Value> Read(const std::string& key) {
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    if (!s.store) return std::nullopt;
+    std::optional<PrefsStore::Value> value;
+    if (!s.store->Get(key, value)) {
+        Log::Error("Prefs: reading \"" + key + "\" failed: " + s.store->Error());
+        return std::nullopt;
+    }
+    return value;
+}
+
+// Moves a store we cannot read, with its WAL and shared-memory files, out of the way.
+std::optional<fs::path> MoveAside(const fs::path& file, std::string& error) {
+    std::error_code ec;
+    const std::string stem = file.string() + ".corrupt-" + std::to_string(std::time(nullptr));
+    fs::path aside = stem;
+    for (int n = 2; fs::exists(aside, ec); ++n) aside = stem + "-" + std::to_string(n);
+    fs::rename(file, aside, ec);
+    if (ec) {
+        error = ec.message();
+        return std::nullopt;
+    }
+    // A stale WAL left beside a fresh store would be replayed into it.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        fs::path side = file.string() + suffix;
+        if (!fs::exists(side, ec)) continue;
+        fs::rename(side, aside.string() + suffix, ec);
+        if (ec) fs::remove(side, ec);
+        if (ec) {
+            error = "cannot remove " + side.string() + ": " + ec.message();
+            return std::nullopt;
+        }
+    }
+    return aside;
+}
+
+}  // namespace
+
+bool Prefs::Open(const fs::path& file) {
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    CloseLocked(s);
+    if (file.empty()) {
+        Log::Error("Prefs: cannot open a store without a file name");
+        return false;
+    }
+    std::error_code ec;
+    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+    if (ec) {
+        Log::Error("Prefs: cannot create folder " + file.parent_path().string() + ": " + ec.message());
+        return false;
+    }
+    PrefsStore::OpenResult result = PrefsStore::OpenFile(file);
+    if (!result.store && result.unreadable) {
+        std::string moveError;
+        std::optional<fs::path> aside = MoveAside(file, moveError);
+        if (!aside) {
+            Log::Error("Prefs: store " + file.string() + " is unreadable (" + result.error +
+                       ") and could not be moved aside: " + moveError);
+            return false;
+        }
+        Log::Warning("Prefs: store " + file.string() + " was unreadable (" + result.error + "); moved it to " +
+                     aside->string() + " and started a fresh store");
+        result = PrefsStore::OpenFile(file);
+    }
+    if (!result.store) {
+        Log::Error("Prefs: cannot open store " + file.string() + ": " + result.error);
+        return false;
+    }
+    result.store->SetFailWrites(s.failWrites);
+    s.store = std::move(result.store);
+    s.path = file;
+    Log::Info("Prefs: opened " + file.string());
+    return true;
+}
+
+void Prefs::OpenInMemory() {
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    CloseLocked(s);
+    PrefsStore::OpenResult result = PrefsStore::OpenMemory();
+    if (!result.store) {
+        Log::Error("Prefs: cannot open a store in memory: " + result.error);
+        return;
+    }
+    result.store->SetFailWrites(s.failWrites);
+    s.store = std::move(result.store);
+}
+
+void Prefs::Close() {
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    CloseLocked(s);
+}
+
+bool Prefs::IsOpen() {
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    return s.store != nullptr;
+}
+
+fs::path Prefs::FilePath() {
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    return s.path;
+}
+
+int Prefs::GetInt(const std::string& key, int defaultValue) {
+    auto value = Read(key);
+    if (!value || value->type != PrefsStore::Type::Int) return defaultValue;
+    if (value->integer < std::numeric_limits<int>::min() || value->integer > std::numeric_limits<int>::max()) {
+        Log::Warning("Prefs: \"" + key + "\" holds a number too large for an int");
+        return defaultValue;
+    }
+    return static_cast<int>(value->integer);
+}
+
+float Prefs::GetFloat(const std::string& key, float defaultValue) {
+    auto value = Read(key);
+    if (!value || value->type != PrefsStore::Type::Float) return defaultValue;
+    return static_cast<float>(value->real);
+}
+
+std::string Prefs::GetString(const std::string& key, const std::string& defaultValue) {
+    auto value = Read(key);
+    if (!value || value->type != PrefsStore::Type::String) return defaultValue;
+    return std::move(value->text);
+}
+
+bool Prefs::SetInt(const std::string& key, int value) {
+    return Write("SetInt", key, [&](PrefsStore& store) { return store.PutInt(key, value); });
+}
+
+bool Prefs::SetFloat(const std::string& key, float value) {
+    return Write("SetFloat", key, [&](PrefsStore& store) { return store.PutReal(key, value); });
+}
+
+bool Prefs::SetString(const std::string& key, const std::string& value) {
+    return Write("SetString", key, [&](PrefsStore& store) { return store.PutText(key, value); });
+}
+
+bool Prefs::HasKey(const std::string& key) {
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    if (!s.store) return false;
+    bool found = false;
+    if (!s.store->Has(key, found)) Log::Error("Prefs: HasKey(\"" + key + "\") failed: " + s.store->Error());
+    return found;
+}
+
+bool Prefs::DeleteKey(const std::string& key) {
+    return Write("DeleteKey", key, [&](PrefsStore& store) { return store.Delete(key); });
+}
+
+bool Prefs::DeleteAll() {
+    return Write("DeleteAll", {}, [](PrefsStore& store) { return store.DeleteAll(); });
+}
+
+std::vector<std::string> Prefs::Keys() {
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    std::vector<std::string> keys;
+    if (s.store && !s.store->Keys(keys)) {
+        Log::Error("Prefs: listing keys failed: " + s.store->Error());
+        keys.clear();
+    }
+    return keys;
+}
+
+void Prefs::Save() {}
+
+void Prefs::SetWriteFailureForTesting(bool fail) {
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    s.failWrites = fail;
+    if (s.store) s.store->SetFailWrites(fail);
+}
+
+Prefs::Batch::Batch() {
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    if (s.batchDepth == 0) {
+        owner_ = true;
+        s.batchFailed = false;
+        s.batchOpen = s.store && s.store->Begin();
+        if (!s.batchOpen)
+            Log::Error(s.store ? "Prefs: cannot start a batch: " + s.store->Error()
+                               : std::string("Prefs: cannot start a batch: no store is open"));
+    }
+    ++s.batchDepth;
+    epoch_ = s.batchEpoch;
+    active_ = true;
+}
+
+Prefs::Batch::~Batch() {
+    if (active_) Rollback();
+}
+
+bool Prefs::Batch::Commit() {
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    if (!active_) {
+        Log::Error("Prefs: Batch::Commit on a batch that has already ended");
+        return false;
+    }
+    active_ = false;
+    if (epoch_ != s.batchEpoch) {
+        Log::Error("Prefs: Batch::Commit after its batch ended (store closed or outer batch finished)");
+        return false;
+    }
+    if (!owner_) {
+        --s.batchDepth;
+        return s.batchOpen && !s.batchFailed;
+    }
+    bool committed = false;
+    if (s.batchOpen && !s.batchFailed) {
+        committed = s.store->Commit();
+        if (!committed) Log::Error("Prefs: batch commit failed, nothing from it was saved: " + s.store->Error());
+    } else if (s.batchOpen) {
+        Log::Warning("Prefs: batch rolled back because a part of it failed or was rolled back");
+    }
+    if (!committed && s.batchOpen && s.store->InTransaction()) s.store->Rollback();
+    EndBatch(s);
+    return committed;
+}
+
+void Prefs::Batch::Rollback() {
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    if (!active_) return;
+    active_ = false;
+    if (epoch_ != s.batchEpoch) return;
+    if (!owner_) {
+        // The outer batch must not land without this part.
+        --s.batchDepth;
+        s.batchFailed = true;
+        return;
+    }
+    if (s.batchOpen && s.store->InTransaction() && !s.store->Rollback())
+        Log::Error("Prefs: batch rollback failed: " + s.store->Error());
+    EndBatch(s);
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// The player's preferences: a typed key-value store on SQLite, one store open at a time.
+// Every set is committed before it returns; Batch groups sets that must land together.
+// A key keeps one type: reading it as another type gives the default, and setting it
+// with another type replaces it. Failures log and return the default or false.
+// Use from the main thread.
+class Prefs {
+public:
+    Prefs() = delete;
+
+    // Creates missing folders. A store that cannot be read is moved aside
+    // (file + ".corrupt-<unix time>"), logged, and replaced by a fresh one.
+    static bool Open(const std::filesystem::path& file);
+    static void OpenInMemory();
+    static void Close();
+    static bool IsOpen();
+    static std::filesystem::path FilePath();  // empty when closed or in memory
+
+    static int GetInt(const std::string& key, int defaultValue = 0);
+    static float GetFloat(const std::string& key, float defaultValue = 0);
+    static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+
+    // False, with an error logged, when the write failed or no store is open.
+    static bool SetInt(const std::string& key, int value);
+    static bool SetFloat(const std::string& key, float value);
+    static bool SetString(const std::string& key, const std::string& value);
+
+    static bool HasKey(const std::string& key);
+    static bool DeleteKey(const std::string& key);  // true also when the key was not there
+    static bool DeleteAll();
+    static std::vector<std::string> Keys();  // sorted; for debugging tools
+
+    static void Save();  // nothing to do: every set is already committed
+
+    // Groups sets in one transaction: all land or none. A batch nested in another joins it,
+    // and a rolled-back or failed part makes the whole batch roll back.
+    // Destroying a batch without Commit rolls it back.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+        // True when the batch's sets are durable (outermost) or still set to land (nested).
+        bool Commit();
+        void Rollback();
+
+    private:
+        std::uint64_t epoch_ = 0;
+        bool owner_ = false;
+        bool active_ = false;
+    };
+
+    // Makes every following write fail as a disk error would, until turned off.
+    static void SetWriteFailureForTesting(bool fail);
+};
+
+}  // namespace engine

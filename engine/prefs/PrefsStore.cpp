@@ -1,0 +1,290 @@
+#include "engine/prefs/PrefsStore.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <limits>
+
+namespace engine {
+
+namespace {
+
+// `value` has no declared type on purpose: any affinity would convert text such as "007"
+// or "1.50" into numbers. The check is spelled with OR because an IN list makes every
+// write build a temporary table.
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " type TEXT NOT NULL CHECK (type = 'int' OR type = 'float' OR type = 'string'),"
+    " value"
+    ") WITHOUT ROWID";
+
+constexpr std::string_view kTypeNames[] = {"int", "float", "string"};
+
+std::string_view TypeName(PrefsStore::Type type) { return kTypeNames[static_cast<int>(type)]; }
+
+std::optional<PrefsStore::Type> TypeFromName(std::string_view name) {
+    for (int i = 0; i < 3; ++i)
+        if (kTypeNames[i] == name) return static_cast<PrefsStore::Type>(i);
+    return std::nullopt;
+}
+
+bool IsDamage(int rc) {
+    rc &= 0xff;
+    return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+}
+
+// A file we may not read or write at all counts as unreadable; a folder or a missing file does not.
+bool IsInaccessibleFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(file, ec) && ::access(file.c_str(), R_OK | W_OK) != 0;
+}
+
+// Resets a cached statement however the call using it ends, dropping bound strings.
+struct StatementUse {
+    sqlite3_stmt* stmt;
+    ~StatementUse() {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+};
+
+void BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
+    sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+bool Exec(sqlite3* db, const char* sql, int& rc) {
+    rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    return rc == SQLITE_OK;
+}
+
+}  // namespace
+
+PrefsStore::OpenResult PrefsStore::OpenFile(const std::filesystem::path& file) {
+    OpenResult result;
+    std::unique_ptr<PrefsStore> store(new PrefsStore);
+    int rc = sqlite3_open_v2(file.c_str(), &store->db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        result.error = store->db_ ? sqlite3_errmsg(store->db_) : sqlite3_errstr(rc);
+        result.unreadable = IsDamage(rc) || ((rc & 0xff) == SQLITE_CANTOPEN && IsInaccessibleFile(file));
+        return result;
+    }
+    sqlite3_extended_result_codes(store->db_, 1);
+    sqlite3_busy_timeout(store->db_, 2000);
+    if (sqlite3_db_readonly(store->db_, "main") == 1) {
+        result.error = "the file is read-only";
+        return result;
+    }
+    // The game is the store's only user: holding the lock for the whole session spares two
+    // lock calls per read and write, and keeps a second copy of the game from writing too.
+    // It has to be set before the first read for WAL to keep its index in memory.
+    if (!Exec(store->db_, "PRAGMA locking_mode=EXCLUSIVE", rc)) {
+        result.error = sqlite3_errmsg(store->db_);
+        return result;
+    }
+    // Checked before the journal mode changes the header, so a file that is not ours is
+    // moved aside exactly as found.
+    if (!store->CheckIntegrity(result) || !store->Prepare(result)) return result;
+    // WAL with NORMAL sync: a commit reaches the OS before the call returns, so a killed
+    // process keeps it, without paying an fsync per set.
+    if (!Exec(store->db_, "PRAGMA journal_mode=WAL", rc) || !Exec(store->db_, "PRAGMA synchronous=NORMAL", rc)) {
+        result.error = sqlite3_errmsg(store->db_);
+        result.unreadable = IsDamage(rc);
+        return result;
+    }
+    result.store = std::move(store);
+    return result;
+}
+
+PrefsStore::OpenResult PrefsStore::OpenMemory() {
+    OpenResult result;
+    std::unique_ptr<PrefsStore> store(new PrefsStore);
+    int rc = sqlite3_open_v2(":memory:", &store->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        result.error = store->db_ ? sqlite3_errmsg(store->db_) : sqlite3_errstr(rc);
+        return result;
+    }
+    sqlite3_extended_result_codes(store->db_, 1);
+    if (!store->Prepare(result)) return result;
+    result.store = std::move(store);
+    return result;
+}
+
+PrefsStore::~PrefsStore() {
+    for (sqlite3_stmt* stmt : {get_, has_, keys_, put_, delete_, deleteAll_, begin_, commit_, rollback_})
+        sqlite3_finalize(stmt);
+    sqlite3_close_v2(db_);
+}
+
+bool PrefsStore::CheckIntegrity(OpenResult& result) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    bool ok = false;
+    if (rc == SQLITE_ROW) {
+        auto text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        ok = text && std::string_view(text) == "ok";
+        if (!ok) {
+            result.error = std::string("integrity check failed: ") + (text ? text : "no answer");
+            result.unreadable = true;
+        }
+    } else {
+        result.error = sqlite3_errmsg(db_);
+        result.unreadable = IsDamage(rc);
+    }
+    sqlite3_finalize(stmt);
+    return ok;
+}
+
+bool PrefsStore::Prepare(OpenResult& result) {
+    int rc = SQLITE_OK;
+    struct Entry {
+        sqlite3_stmt** stmt;
+        const char* sql;
+    };
+    const Entry entries[] = {
+        {&get_, "SELECT type, value FROM prefs WHERE key = ?1"},
+        {&has_, "SELECT 1 FROM prefs WHERE key = ?1"},
+        {&keys_, "SELECT key FROM prefs ORDER BY key"},
+        {&put_, "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"
+                " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value"},
+        {&delete_, "DELETE FROM prefs WHERE key = ?1"},
+        {&deleteAll_, "DELETE FROM prefs"},
+        {&begin_, "BEGIN IMMEDIATE"},
+        {&commit_, "COMMIT"},
+        {&rollback_, "ROLLBACK"},
+    };
+    if (Exec(db_, kCreateTable, rc)) {
+        for (const Entry& e : entries) {
+            rc = sqlite3_prepare_v3(db_, e.sql, -1, SQLITE_PREPARE_PERSISTENT, e.stmt, nullptr);
+            if (rc != SQLITE_OK) break;
+        }
+    }
+    if (rc == SQLITE_OK) return true;
+    result.error = sqlite3_errmsg(db_);
+    // A plain SQL error here means a "prefs" table of another shape: not a store we can read.
+    result.unreadable = IsDamage(rc) || (rc & 0xff) == SQLITE_ERROR;
+    return false;
+}
+
+bool PrefsStore::Get(const std::string& key, std::optional<Value>& out) {
+    out.reset();
+    StatementUse use{get_};
+    BindText(get_, 1, key);
+    int rc = sqlite3_step(get_);
+    if (rc == SQLITE_DONE) return true;
+    if (rc != SQLITE_ROW) return Fail();
+
+    auto typeText = reinterpret_cast<const char*>(sqlite3_column_text(get_, 0));
+    auto type = TypeFromName(typeText ? typeText : "");
+    int storage = sqlite3_column_type(get_, 1);
+    Value value;
+    bool fits = false;
+    if (type == Type::Int) {
+        fits = storage == SQLITE_INTEGER;
+        value.integer = sqlite3_column_int64(get_, 1);
+    } else if (type == Type::Float) {
+        // SQLite keeps NaN as NULL.
+        fits = storage == SQLITE_FLOAT || storage == SQLITE_NULL;
+        value.real = storage == SQLITE_NULL ? std::numeric_limits<double>::quiet_NaN() : sqlite3_column_double(get_, 1);
+    } else if (type == Type::String) {
+        fits = storage == SQLITE_TEXT;
+        auto text = reinterpret_cast<const char*>(sqlite3_column_text(get_, 1));
+        value.text.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(get_, 1)));
+    }
+    if (!fits) {
+        error_ = "the stored row does not match its type";
+        return false;
+    }
+    value.type = *type;
+    out = std::move(value);
+    return true;
+}
+
+bool PrefsStore::Has(const std::string& key, bool& out) {
+    StatementUse use{has_};
+    BindText(has_, 1, key);
+    int rc = sqlite3_step(has_);
+    out = rc == SQLITE_ROW;
+    return rc == SQLITE_ROW || rc == SQLITE_DONE || Fail();
+}
+
+bool PrefsStore::Keys(std::vector<std::string>& out) {
+    out.clear();
+    StatementUse use{keys_};
+    int rc;
+    while ((rc = sqlite3_step(keys_)) == SQLITE_ROW) {
+        auto text = reinterpret_cast<const char*>(sqlite3_column_text(keys_, 0));
+        out.emplace_back(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(keys_, 0)));
+    }
+    return rc == SQLITE_DONE || Fail();
+}
+
+bool PrefsStore::PutInt(const std::string& key, std::int64_t value) { return Put(key, Type::Int, value, 0, {}); }
+bool PrefsStore::PutReal(const std::string& key, double value) { return Put(key, Type::Float, 0, value, {}); }
+bool PrefsStore::PutText(const std::string& key, std::string_view value) {
+    return Put(key, Type::String, 0, 0, value);
+}
+
+bool PrefsStore::Put(const std::string& key, Type type, std::int64_t integer, double real, std::string_view text) {
+    StatementUse use{put_};
+    BindText(put_, 1, key);
+    BindText(put_, 2, TypeName(type));
+    if (type == Type::Int)
+        sqlite3_bind_int64(put_, 3, integer);
+    else if (type == Type::Float)
+        sqlite3_bind_double(put_, 3, real);
+    else
+        BindText(put_, 3, text);
+    return StepWrite(put_);
+}
+
+bool PrefsStore::Delete(const std::string& key) {
+    StatementUse use{delete_};
+    BindText(delete_, 1, key);
+    return StepWrite(delete_);
+}
+
+bool PrefsStore::DeleteAll() {
+    StatementUse use{deleteAll_};
+    return StepWrite(deleteAll_);
+}
+
+bool PrefsStore::Begin() {
+    StatementUse use{begin_};
+    return Step(begin_);
+}
+
+bool PrefsStore::Commit() {
+    StatementUse use{commit_};
+    return StepWrite(commit_);
+}
+
+bool PrefsStore::Rollback() {
+    StatementUse use{rollback_};
+    return Step(rollback_);
+}
+
+bool PrefsStore::InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
+bool PrefsStore::StepWrite(sqlite3_stmt* stmt) {
+    if (failWrites_) {
+        error_ = "disk I/O error (write failure set for testing)";
+        return false;
+    }
+    return Step(stmt);
+}
+
+bool PrefsStore::Step(sqlite3_stmt* stmt) {
+    int rc = sqlite3_step(stmt);
+    return rc == SQLITE_DONE || rc == SQLITE_ROW || Fail();
+}
+
+bool PrefsStore::Fail() {
+    error_ = sqlite3_errmsg(db_);
+    return false;
+}
+
+}  // namespace engine

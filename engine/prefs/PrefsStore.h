@@ -1,0 +1,81 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// One SQLite connection holding the prefs table, with its statements prepared once.
+// Behind Prefs; it reports failures through Error() and leaves logging to the caller.
+class PrefsStore {
+public:
+    enum class Type { Int, Float, String };
+    struct Value {
+        Type type = Type::Int;
+        std::int64_t integer = 0;
+        double real = 0;
+        std::string text;
+    };
+
+    struct OpenResult {
+        std::unique_ptr<PrefsStore> store;  // null when opening failed
+        bool unreadable = false;            // the file is damaged or not ours: safe to move aside
+        std::string error;
+    };
+    static OpenResult OpenFile(const std::filesystem::path& file);
+    static OpenResult OpenMemory();
+
+    ~PrefsStore();
+    PrefsStore(const PrefsStore&) = delete;
+    PrefsStore& operator=(const PrefsStore&) = delete;
+
+    // Each returns false on failure, with the reason in Error().
+    bool Get(const std::string& key, std::optional<Value>& out);
+    bool Has(const std::string& key, bool& out);
+    bool Keys(std::vector<std::string>& out);
+    bool PutInt(const std::string& key, std::int64_t value);
+    bool PutReal(const std::string& key, double value);
+    bool PutText(const std::string& key, std::string_view value);
+    bool Delete(const std::string& key);
+    bool DeleteAll();
+
+    bool Begin();
+    bool Commit();
+    bool Rollback();
+    bool InTransaction() const;
+
+    const std::string& Error() const { return error_; }
+    void SetFailWrites(bool fail) { failWrites_ = fail; }
+
+private:
+    PrefsStore() = default;
+    bool Prepare(OpenResult& result);
+    bool CheckIntegrity(OpenResult& result);
+    bool Put(const std::string& key, Type type, std::int64_t integer, double real,
+             std::string_view text);
+    bool StepWrite(sqlite3_stmt* stmt);
+    bool Step(sqlite3_stmt* stmt);
+    bool Fail();
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* get_ = nullptr;
+    sqlite3_stmt* has_ = nullptr;
+    sqlite3_stmt* keys_ = nullptr;
+    sqlite3_stmt* put_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+    sqlite3_stmt* deleteAll_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+    std::string error_;
+    bool failWrites_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,167 @@
+#include "engine/scene/Resources.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+std::filesystem::path g_root = "data/Resources";
+std::map<std::string, std::unique_ptr<Object>> g_cache;
+struct LoaderEntry {
+    std::vector<std::string> extensions;
+    Resources::Loader loader;
+};
+std::map<std::type_index, LoaderEntry>& Loaders() {
+    static std::map<std::type_index, LoaderEntry> loaders;
+    return loaders;
+}
+
+std::optional<std::string> ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+}  // namespace
+
+std::string Template::GetName() const {
+    auto slash = path_.find_last_of('/');
+    return slash == std::string::npos ? path_ : path_.substr(slash + 1);
+}
+
+std::optional<Json> ReadJsonFile(const std::filesystem::path& file) {
+    auto text = ReadText(file);
+    if (!text) {
+        Log::Error("cannot read " + file.string());
+        return std::nullopt;
+    }
+    try {
+        return Json::parse(*text);
+    } catch (const std::exception& e) {
+        Log::Error("broken JSON in " + file.string() + ": " + e.what());
+        return std::nullopt;
+    }
+}
+
+void Resources::SetRoot(const std::filesystem::path& root) {
+    g_root = root;
+    UnloadAll();
+}
+
+const std::filesystem::path& Resources::Root() { return g_root; }
+
+bool Resources::IsSafePath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
+    if (path.find('\0') != std::string_view::npos || path.find(':') != std::string_view::npos) return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        std::string_view part = path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (part == ".." || part == ".") return false;
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::filesystem::path Resources::Resolve(const std::string& path, const std::vector<std::string>& extensions) {
+    if (!IsSafePath(path)) {
+        Log::Error("Resources: refused path '" + path + "'");
+        return {};
+    }
+    std::error_code ec;
+    for (auto& ext : extensions) {
+        auto file = g_root / (path + ext);
+        if (std::filesystem::is_regular_file(file, ec)) return file;
+    }
+    auto exact = g_root / path;
+    if (std::filesystem::path(path).has_extension() && std::filesystem::is_regular_file(exact, ec)) return exact;
+    return {};
+}
+
+std::vector<std::string> Resources::List(const std::string& folder) {
+    std::vector<std::string> out;
+    if (!folder.empty() && !IsSafePath(folder)) return out;
+    std::error_code ec;
+    auto dir = g_root / folder;
+    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file()) continue;
+        auto rel = std::filesystem::relative(it->path(), g_root, ec);
+        rel.replace_extension();
+        out.push_back(rel.generic_string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+Object* Resources::Cached(const std::string& key) {
+    auto it = g_cache.find(key);
+    return it == g_cache.end() ? nullptr : it->second.get();
+}
+
+Object* Resources::Cache(const std::string& key, std::unique_ptr<Object> object) {
+    Object* raw = object.get();
+    if (raw) g_cache[key] = std::move(object);
+    return raw;
+}
+
+void Resources::RegisterLoader(std::type_index type, std::vector<std::string> extensions, Loader loader) {
+    Loaders()[type] = {std::move(extensions), std::move(loader)};
+}
+
+Object* Resources::Load(const std::string& path, const std::type_info& type) {
+    std::string key = std::string(type.name()) + ":" + path;
+    if (auto c = Cached(key)) return c;
+    std::type_index t(type);
+    if (t == typeid(Template)) {
+        auto file = Resolve(path, {".json"});
+        if (file.empty()) {
+            Log::Error("Resources: no template at '" + path + "'");
+            return nullptr;
+        }
+        auto json = ReadJsonFile(file);
+        if (!json || !json->is_object()) return nullptr;
+        return Cache(key, std::make_unique<Template>(path, std::move(*json)));
+    }
+    if (t == typeid(TextAsset)) {
+        auto file = Resolve(path, {".txt", ".json", ".csv", ".bytes", ".xml"});
+        auto text = file.empty() ? std::nullopt : ReadText(file);
+        if (!text) {
+            Log::Error("Resources: no text asset at '" + path + "'");
+            return nullptr;
+        }
+        auto slash = path.find_last_of('/');
+        return Cache(key, std::make_unique<TextAsset>(slash == std::string::npos ? path : path.substr(slash + 1), *text));
+    }
+    auto it = Loaders().find(t);
+    if (it == Loaders().end()) {
+        Log::Error("Resources: cannot load '" + path + "' as " + type.name());
+        return nullptr;
+    }
+    auto file = Resolve(path, it->second.extensions);
+    if (file.empty()) {
+        Log::Error("Resources: nothing at '" + path + "'");
+        return nullptr;
+    }
+    std::unique_ptr<Object> object;
+    try {
+        object = it->second.loader(file, path);
+    } catch (const std::exception& e) {
+        Log::Error("Resources: failed to load '" + path + "': " + e.what());
+    }
+    if (!object) {
+        Log::Error("Resources: failed to load '" + path + "'");
+        return nullptr;
+    }
+    return Cache(key, std::move(object));
+}
+
+void Resources::UnloadAll() { g_cache.clear(); }
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace engine {
+
+// An object tree in a file under Resources/, placed with Instantiate.
+class Template : public Object {
+public:
+    Template(std::string path, Json entry) : path_(std::move(path)), entry_(std::move(entry)) {}
+    std::string GetName() const override;
+    const std::string& path() const { return path_; }
+    const Json& entry() const { return entry_; }
+
+private:
+    std::string path_;
+    Json entry_;
+};
+
+// A text file under Resources/.
+class TextAsset : public Object {
+public:
+    TextAsset(std::string name, std::string text) : name_(std::move(name)), text_(std::move(text)) {}
+    std::string GetName() const override { return name_; }
+    const std::string& text() const { return text_; }
+
+private:
+    std::string name_;
+    std::string text_;
+};
+
+// A JSON file read into a plain struct with a static Reflect (a typed data asset).
+template <class S>
+class DataAsset : public Object {
+public:
+    DataAsset(std::string name, S value) : name_(std::move(name)), value_(std::move(value)) {}
+    std::string GetName() const override { return name_; }
+    const S& value() const { return value_; }
+    S& value() { return value_; }
+
+private:
+    std::string name_;
+    S value_;
+};
+
+// Loads what lives under data/Resources/. Paths are relative, without extension;
+// absolute paths, ".." and backslashes are refused. Loaded resources are cached.
+class Resources {
+public:
+    using Loader = std::function<std::unique_ptr<Object>(const std::filesystem::path& file, const std::string& path)>;
+
+    static void SetRoot(const std::filesystem::path& root);
+    static const std::filesystem::path& Root();
+
+    template <class T>
+    static T* Load(const std::string& path) {
+        return dynamic_cast<T*>(Load(path, typeid(T)));
+    }
+    static Object* Load(const std::string& path, const std::type_info& type);
+
+    // Reads a JSON file into a struct (cached as a DataAsset<S>).
+    template <class S>
+    static DataAsset<S>* LoadData(const std::string& path);
+
+    // Other layers teach Resources new kinds (textures, sounds...).
+    static void RegisterLoader(std::type_index type, std::vector<std::string> extensions, Loader loader);
+
+    static bool IsSafePath(std::string_view path);
+    // The file a resource path names, trying the given extensions; empty when none exists or the path is refused.
+    static std::filesystem::path Resolve(const std::string& path, const std::vector<std::string>& extensions);
+    // Every resource path below a folder (for the ones that list a folder).
+    static std::vector<std::string> List(const std::string& folder);
+    static void UnloadAll();
+
+private:
+    static Object* Cache(const std::string& key, std::unique_ptr<Object> object);
+    static Object* Cached(const std::string& key);
+};
+
+// Parsing helper shared with the scene loader: a JSON file, or null with an error line.
+std::optional<Json> ReadJsonFile(const std::filesystem::path& file);
+
+template <class S>
+DataAsset<S>* Resources::LoadData(const std::string& path) {
+    std::string key = "data:" + std::string(typeid(S).name()) + ":" + path;
+    if (auto c = Cached(key)) return dynamic_cast<DataAsset<S>*>(c);
+    auto file = Resolve(path, {".json"});
+    if (file.empty()) {
+        Log::Error("Resources: no data asset at '" + path + "'");
+        return nullptr;
+    }
+    auto json = ReadJsonFile(file);
+    if (!json) return nullptr;
+    S value{};
+    struct NoRefs : ReadContext {
+        Object* ResolveRef(const Json&) override { return nullptr; }
+        Object* LoadResource(const std::string& p, const std::type_info& t) override { return Resources::Load(p, t); }
+    } ctx;
+    FieldTraits<S>::Read(value, *json, ctx);
+    return dynamic_cast<DataAsset<S>*>(Cache(key, std::make_unique<DataAsset<S>>(path, std::move(value))));
+}
+
+}  // namespace engine

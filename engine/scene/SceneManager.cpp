@@ -1,0 +1,233 @@
+#include "engine/scene/SceneManager.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/scene/ObjectBuilder.h"
+#include "engine/scene/Resources.h"
+
+namespace engine {
+
+namespace {
+std::filesystem::path g_scenesDir = "data/Scenes";
+std::vector<std::string> g_buildList;
+std::vector<std::shared_ptr<AsyncOperation>> g_ops;
+std::map<int, SceneManager::SceneLoaded> g_loaded;
+std::map<int, std::function<void(const std::string&)>> g_unloaded;
+int g_nextCallback = 1;
+// A load spreads over a few frames, like streaming from disk.
+constexpr float kProgressPerFrame = 0.3f;
+
+void NotifyUnloaded(const std::string& name) {
+    auto copy = g_unloaded;
+    for (auto& [id, cb] : copy) cb(name);
+}
+
+Scene* Apply(const std::string& name, const Json& doc, LoadSceneMode mode) {
+    World& world = World::Get();
+    if (mode == LoadSceneMode::Single) {
+        auto scenes = world.Scenes();
+        for (Scene* s : scenes) {
+            if (s->isPersistent) continue;
+            std::string old = s->name;
+            world.UnloadScene(s);
+            NotifyUnloaded(old);
+        }
+    }
+    Scene* scene = world.CreateScene(name);
+    scene->buildIndex = SceneManager::GetBuildIndexByName(name);
+    scene->path = (g_scenesDir / (name + ".json")).string();
+    if (mode == LoadSceneMode::Single || !world.ActiveScene() || world.ActiveScene()->isPersistent)
+        world.SetActiveScene(scene);
+    const Json* objects = nullptr;
+    if (doc.is_object() && doc.contains("objects")) objects = &doc["objects"];
+    else if (doc.is_array()) objects = &doc;
+    std::vector<GameObject*> roots;
+    if (objects) roots = ObjectBuilder::BuildAll(*objects, scene, nullptr);
+    std::vector<Ref<GameObject>> keep(roots.begin(), roots.end());
+    for (auto& r : keep)
+        if (r) world.Activate(r.get());
+    auto copy = g_loaded;
+    for (auto& [id, cb] : copy) cb(scene, mode);
+    return scene;
+}
+
+std::optional<Json> ReadScene(const std::string& name) {
+    if (!Resources::IsSafePath(name)) {
+        Log::Error("refused scene name '" + name + "'");
+        return std::nullopt;
+    }
+    auto file = g_scenesDir / (name + ".json");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        Log::Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build settings or the scene file is missing");
+        return std::nullopt;
+    }
+    return ReadJsonFile(file);
+}
+
+std::string NameForIndex(int index) {
+    if (index < 0 || index >= static_cast<int>(g_buildList.size())) {
+        Log::Error("no scene at build index " + std::to_string(index));
+        return {};
+    }
+    return g_buildList[index];
+}
+}  // namespace
+
+bool SceneManager::Configure(const std::filesystem::path& dataDir) {
+    g_scenesDir = dataDir / "Scenes";
+    g_buildList.clear();
+    auto doc = ReadJsonFile(dataDir / "build.json");
+    if (!doc || !doc->contains("scenes") || !(*doc)["scenes"].is_array()) {
+        Log::Error("build.json has no scene list");
+        return false;
+    }
+    for (auto& s : (*doc)["scenes"])
+        if (s.is_string()) g_buildList.push_back(s.get<std::string>());
+    return true;
+}
+
+const std::vector<std::string>& SceneManager::BuildList() { return g_buildList; }
+int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(g_buildList.size()); }
+
+int SceneManager::GetBuildIndexByName(const std::string& name) {
+    auto it = std::find(g_buildList.begin(), g_buildList.end(), name);
+    return it == g_buildList.end() ? -1 : static_cast<int>(it - g_buildList.begin());
+}
+
+void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
+    auto op = LoadSceneAsync(name, mode);
+    if (op) op->progress_ = 0.9f;  // no streaming: it lands at the end of this frame
+}
+
+void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
+    std::string name = NameForIndex(buildIndex);
+    if (!name.empty()) LoadScene(name, mode);
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
+    if (!Resources::IsSafePath(name)) {
+        Log::Error("refused scene name '" + name + "'");
+        return nullptr;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(g_scenesDir / (name + ".json"), ec)) {
+        Log::Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build settings or the scene file is missing");
+        return nullptr;
+    }
+    auto op = std::make_shared<AsyncOperation>();
+    op->scene_ = name;
+    op->mode_ = mode;
+    g_ops.push_back(op);
+    return op;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
+    std::string name = NameForIndex(buildIndex);
+    return name.empty() ? nullptr : LoadSceneAsync(name, mode);
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string& name) {
+    if (!World::Get().FindScene(name)) {
+        Log::Error("cannot unload '" + name + "': it is not loaded");
+        return nullptr;
+    }
+    auto op = std::make_shared<AsyncOperation>();
+    op->scene_ = name;
+    op->unload_ = true;
+    op->progress_ = 0.9f;
+    g_ops.push_back(op);
+    return op;
+}
+
+Scene* SceneManager::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
+    auto doc = ReadScene(name);
+    if (!doc) return nullptr;
+    return Apply(name, *doc, mode);
+}
+
+Scene* SceneManager::LoadSceneFromJson(const std::string& name, const Json& doc, LoadSceneMode mode) {
+    return Apply(name, doc, mode);
+}
+
+Scene* SceneManager::GetActiveScene() { return World::Get().ActiveScene(); }
+
+bool SceneManager::SetActiveScene(Scene* scene) {
+    if (!scene || !scene->isLoaded) return false;
+    World::Get().SetActiveScene(scene);
+    return true;
+}
+
+Scene* SceneManager::GetSceneByName(const std::string& name) { return World::Get().FindScene(name); }
+
+int SceneManager::sceneCount() {
+    int n = 0;
+    for (Scene* s : World::Get().Scenes()) n += !s->isPersistent;
+    return n;
+}
+
+Scene* SceneManager::GetSceneAt(int index) {
+    int n = 0;
+    for (Scene* s : World::Get().Scenes()) {
+        if (s->isPersistent) continue;
+        if (n++ == index) return s;
+    }
+    return nullptr;
+}
+
+int SceneManager::AddSceneLoaded(SceneLoaded cb) {
+    g_loaded[g_nextCallback] = std::move(cb);
+    return g_nextCallback++;
+}
+void SceneManager::RemoveSceneLoaded(int id) { g_loaded.erase(id); }
+int SceneManager::AddSceneUnloaded(std::function<void(const std::string&)> cb) {
+    g_unloaded[g_nextCallback] = std::move(cb);
+    return g_nextCallback++;
+}
+void SceneManager::RemoveSceneUnloaded(int id) { g_unloaded.erase(id); }
+
+bool SceneManager::HasPendingLoads() { return !g_ops.empty(); }
+
+void SceneManager::ProcessPending() {
+    // One activation per frame, in request order, like a streaming loader.
+    auto ops = g_ops;
+    bool activatedOne = false;
+    bool blocked = false;  // a held load keeps later ones waiting behind it
+    for (auto& op : ops) {
+        if (op->done_) continue;
+        if (op->progress_ < 0.9f) {
+            op->progress_ = std::min(0.9f, op->progress_ + kProgressPerFrame);
+            continue;
+        }
+        if (!op->allowSceneActivation) {
+            blocked = true;
+            continue;
+        }
+        if (activatedOne || blocked) continue;
+        activatedOne = true;
+        if (op->unload_) {
+            if (Scene* s = World::Get().FindScene(op->scene_)) {
+                World::Get().UnloadScene(s);
+                NotifyUnloaded(op->scene_);
+            }
+        } else if (auto doc = ReadScene(op->scene_)) {
+            Apply(op->scene_, *doc, op->mode_);
+        }
+        op->progress_ = 1;
+        op->done_ = true;
+        std::erase(g_ops, op);
+        if (op->completed) op->completed(*op);
+    }
+}
+
+void SceneManager::Reset() {
+    g_ops.clear();
+    g_loaded.clear();
+    g_unloaded.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,211 @@
+#include <string>
+#include <vector>
+
+#include "engine/core/Registration.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/ObjectBuilder.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+std::vector<std::string> g_events;
+
+class Probe : public Behaviour {
+public:
+    std::string label = "p";
+    int received = 0;
+    float lastValue = 0;
+    Ref<GameObject> spawnOnStart;
+    void Awake() override { g_events.push_back(label + ".Awake"); }
+    void OnEnable() override { g_events.push_back(label + ".OnEnable"); }
+    void Start() override {
+        g_events.push_back(label + ".Start");
+        if (spawnOnStart) {
+            GameObject* child = GameObject::Create("spawned");
+            auto* p = child->AddComponent<Probe>();
+            p->label = "spawned";  // set after Awake: the log reads "p.Awake" for it
+        }
+    }
+    void Update() override { g_events.push_back(label + ".Update"); }
+    void OnDisable() override { g_events.push_back(label + ".OnDisable"); }
+    void OnDestroy() override { g_events.push_back(label + ".OnDestroy"); }
+    void Ping() { ++received; }
+    void Value(float v) { lastValue = v; ++received; }
+    static void Reflect(TypeInfo<Probe>& t) {
+        t.field("label", &Probe::label)
+            .field("spawnOnStart", &Probe::spawnOnStart)
+            .method("Ping", &Probe::Ping)
+            .method("Value", &Probe::Value);
+    }
+};
+
+class Thrower : public Behaviour {
+public:
+    void Update() override { throw std::runtime_error("boom"); }
+};
+
+class LifecycleTest : public enginetest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        g_events.clear();
+    }
+    std::vector<std::string> Take() { return std::exchange(g_events, {}); }
+};
+
+TEST_F(LifecycleTest, AwakeAndOnEnableRunInsideLoadStartBeforeFirstUpdate) {
+    Json doc = Json::parse(R"({"objects": [
+        {"name": "A", "components": [{"type": "Probe", "label": "a"}],
+         "children": [{"name": "B", "components": [{"type": "Probe", "label": "b"}]}]},
+        {"name": "C", "active": false, "components": [{"type": "Probe", "label": "c"}]}
+    ]})");
+    SceneManager::LoadSceneFromJson("L", doc);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+    Frames(1);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update"}));
+    // An object inactive at load wakes and starts when first enabled.
+    GameObject::Find("A");  // keeps the search paths exercised
+    auto* c = FindObjectOfType<Probe>(true);
+    ASSERT_NE(c, nullptr);
+    World::Get().ForEachObject([](GameObject* go) { if (go->name == "C") go->SetActive(true); }, true);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+    Frames(1);
+    auto ev = Take();
+    EXPECT_EQ(ev.front(), "c.Start");
+}
+
+TEST_F(LifecycleTest, ObjectsCreatedDuringStartStartBeforeTheirFirstUpdate) {
+    GameObject* go = GameObject::Create("root");
+    auto* p = go->AddComponent<Probe>();
+    p->spawnOnStart = go;
+    Take();
+    Frames(1);
+    auto ev = Take();
+    // root starts, the spawned probe starts in the same pass, then both update next frame onwards.
+    ASSERT_GE(ev.size(), 2u);
+    EXPECT_EQ(ev[0], "p.Start");
+    EXPECT_EQ(ev[1], "p.Awake");
+    EXPECT_EQ(ev[2], "p.OnEnable");
+    EXPECT_EQ(ev[3], "spawned.Start");
+}
+
+TEST_F(LifecycleTest, SetActiveCascadesSynchronouslyThroughSubtree) {
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b");
+    b->transform()->SetParent(a->transform());
+    a->AddComponent<Probe>()->label = "a";
+    b->AddComponent<Probe>()->label = "b";
+    Frames(1);
+    Take();
+    a->SetActive(false);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a.OnDisable", "b.OnDisable"}));
+    EXPECT_FALSE(b->activeInHierarchy());
+    EXPECT_TRUE(b->activeSelf());
+    a->SetActive(true);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a.OnEnable", "b.OnEnable"}));
+    // Disabling one behaviour touches only it.
+    b->GetComponent<Probe>()->SetEnabled(false);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"b.OnDisable"}));
+    Frames(1);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a.Update"}));
+}
+
+TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameAndRefsReadNull) {
+    GameObject* go = GameObject::Create("x");
+    auto* p = go->AddComponent<Probe>();
+    Ref<Probe> ref(p);
+    Ref<GameObject> goRef(go);
+    Frames(1);
+    Take();
+    Destroy(go);
+    EXPECT_TRUE(ref);  // still there until the frame ends
+    Frames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(goRef);
+    EXPECT_TRUE(ref.WasDestroyed());
+    auto ev = Take();
+    EXPECT_EQ(ev.back(), "p.OnDestroy");
+    EXPECT_EQ(GameObject::Find("x"), nullptr);
+}
+
+TEST_F(LifecycleTest, DelayedDestroyWaitsForScaledTime) {
+    GameObject* go = GameObject::Create("x");
+    Ref<GameObject> ref(go);
+    Destroy(go, 0.5f);
+    Seconds(0.4);
+    EXPECT_TRUE(ref);
+    Seconds(0.2);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, DontDestroyOnLoadSurvivesSingleLoad) {
+    GameObject* keep = GameObject::Create("keep");
+    GameObject* lose = GameObject::Create("lose");
+    DontDestroyOnLoad(keep);
+    Ref<GameObject> k(keep), l(lose);
+    SceneManager::LoadSceneFromJson("Next", Json::parse(R"({"objects": []})"));
+    EXPECT_TRUE(k);
+    EXPECT_FALSE(l);
+    EXPECT_EQ(GameObject::Find("keep"), keep);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name, "Next");
+}
+
+TEST_F(LifecycleTest, HookExceptionsAreLoggedNotPropagated) {
+    Log::Capture cap;
+    GameObject::Create("t")->AddComponent<Thrower>();
+    GameObject::Create("p")->AddComponent<Probe>();
+    Frames(2);
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, "boom"));
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "p.Update"), 2);
+}
+
+TEST_F(LifecycleTest, SendMessageReachesEveryComponentAndReportsMissingReceiver) {
+    GameObject* go = GameObject::Create("m");
+    auto* a = go->AddComponent<Probe>();
+    auto* b = go->AddComponent<Probe>();
+    EXPECT_TRUE(go->SendMessage("Ping"));
+    EXPECT_EQ(a->received, 1);
+    EXPECT_EQ(b->received, 1);
+    go->SendMessage("Value", 2.5);  // a double becomes the float parameter
+    EXPECT_FLOAT_EQ(a->lastValue, 2.5f);
+
+    Log::Capture cap;
+    EXPECT_FALSE(go->SendMessage("Nope"));
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, "SendMessage Nope has no receiver!"));
+    cap.Clear();
+    go->SendMessage("Nope", {}, SendMessageOptions::DontRequireReceiver);
+    EXPECT_EQ(cap.Count(LogLevel::Error), 0u);
+
+    // Inactive objects receive nothing; BroadcastMessage reaches active children.
+    GameObject* child = GameObject::Create("c");
+    child->transform()->SetParent(go->transform());
+    auto* c = child->AddComponent<Probe>();
+    go->BroadcastMessage("Ping");
+    EXPECT_EQ(c->received, 1);
+    child->SetActive(false);
+    go->BroadcastMessage("Ping");
+    EXPECT_EQ(c->received, 1);
+}
+
+TEST_F(LifecycleTest, InstantiateCopiesFieldsAndRemapsInternalReferences) {
+    Json entry = Json::parse(R"({"name": "Car", "id": "car",
+        "components": [{"type": "Probe", "label": "car", "spawnOnStart": {"$ref": "wheel"}}],
+        "children": [{"name": "Wheel", "id": "wheel", "transform": {"localPosition": [1, 0, 0]}}]})");
+    GameObject* original = ObjectBuilder::Build(entry, scene, nullptr);
+    World::Get().Activate(original);
+    Take();
+    GameObject* copy = Instantiate(original);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->name, "Car(Clone)");
+    auto* p = copy->GetComponent<Probe>();
+    EXPECT_EQ(p->label, "car");
+    EXPECT_EQ(p->spawnOnStart.get(), copy->transform()->Find("Wheel")->gameObject());
+    EXPECT_EQ(Take(), (std::vector<std::string>{"car.Awake", "car.OnEnable"}));
+    EXPECT_FLOAT_EQ(copy->transform()->Find("Wheel")->localPosition().x, 1.0f);
+}
+
+}  // namespace
+
+ENGINE_COMPONENT(Probe)
+ENGINE_COMPONENT(Thrower)

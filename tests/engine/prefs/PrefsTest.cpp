@@ -1,0 +1,467 @@
+#include "engine/prefs/Prefs.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cmath>
+#include <csignal>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace fs = std::filesystem;
+using engine::LogLevel;
+using engine::Prefs;
+
+namespace {
+
+class PrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override { Prefs::OpenInMemory(); }
+    void TearDown() override {
+        Prefs::SetWriteFailureForTesting(false);
+        Prefs::Close();
+    }
+};
+
+// A store file in a fresh temporary folder, below a save folder that does not exist yet.
+class PrefsFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "prefs-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        file_ = dir_ / "save" / "prefs.db";
+    }
+    void TearDown() override {
+        Prefs::Close();
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    std::vector<fs::path> AsideFiles() const {
+        std::vector<fs::path> found;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(file_.parent_path(), ec))
+            if (entry.path().filename().string().starts_with("prefs.db.corrupt-")) found.push_back(entry.path());
+        return found;
+    }
+
+    fs::path dir_;
+    fs::path file_;
+};
+
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes, std::streamoff at = 0) {
+    std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+    if (!out) out.open(file, std::ios::binary | std::ios::out);
+    out.seekp(at);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+constexpr int kNoInt = -7;
+constexpr float kNoFloat = -7.5f;
+const std::string kNoString = "unset";
+
+TEST_F(PrefsTest, AKeyReadsOnlyAsTheTypeItWasLastSetWith) {
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        int asInt;
+        float asFloat;
+        std::string asString;
+    };
+    const Case cases[] = {
+        {"int", [] { Prefs::SetInt("k", 42); }, 42, kNoFloat, kNoString},
+        {"zero int is not an empty string", [] { Prefs::SetInt("k", 0); }, 0, kNoFloat, kNoString},
+        {"float", [] { Prefs::SetFloat("k", 2.5f); }, kNoInt, 2.5f, kNoString},
+        {"whole float is not an int", [] { Prefs::SetFloat("k", 3.0f); }, kNoInt, 3.0f, kNoString},
+        {"numeric string is not a number", [] { Prefs::SetString("k", "42"); }, kNoInt, kNoFloat, "42"},
+        {"int replaced by string", [] { Prefs::SetInt("k", 1), Prefs::SetString("k", "x"); }, kNoInt, kNoFloat, "x"},
+        {"string replaced by float", [] { Prefs::SetString("k", "x"), Prefs::SetFloat("k", 1.25f); }, kNoInt, 1.25f,
+         kNoString},
+        {"float replaced by int", [] { Prefs::SetFloat("k", 1.25f), Prefs::SetInt("k", 9); }, 9, kNoFloat, kNoString},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Prefs::DeleteAll();
+        c.set();
+        EXPECT_TRUE(Prefs::HasKey("k"));
+        EXPECT_EQ(Prefs::GetInt("k", kNoInt), c.asInt);
+        EXPECT_EQ(Prefs::GetFloat("k", kNoFloat), c.asFloat);
+        EXPECT_EQ(Prefs::GetString("k", kNoString), c.asString);
+    }
+}
+
+TEST_F(PrefsTest, NumbersRoundTripBitForBit) {
+    for (int value : {INT_MIN, INT_MAX, -1, 0}) {
+        ASSERT_TRUE(Prefs::SetInt("i", value));
+        EXPECT_EQ(Prefs::GetInt("i", kNoInt), value);
+    }
+    using limits = std::numeric_limits<float>;
+    for (float value : {0.1f, 16777217.0f, limits::denorm_min(), limits::max(), limits::lowest(), -0.0f,
+                        limits::infinity(), -limits::infinity()}) {
+        SCOPED_TRACE(value);
+        ASSERT_TRUE(Prefs::SetFloat("f", value));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(Prefs::GetFloat("f", kNoFloat)), std::bit_cast<std::uint32_t>(value));
+    }
+    ASSERT_TRUE(Prefs::SetFloat("f", limits::quiet_NaN()));
+    EXPECT_TRUE(std::isnan(Prefs::GetFloat("f", kNoFloat)));
+    EXPECT_EQ(Prefs::GetInt("f", kNoInt), kNoInt);
+}
+
+TEST_F(PrefsTest, MissingKeysGiveTheDefaultAndStayMissing) {
+    EXPECT_EQ(Prefs::GetInt("missing"), 0);
+    EXPECT_EQ(Prefs::GetInt("missing", 5), 5);
+    EXPECT_EQ(Prefs::GetFloat("missing"), 0.0f);
+    EXPECT_EQ(Prefs::GetFloat("missing", 0.5f), 0.5f);
+    EXPECT_EQ(Prefs::GetString("missing"), "");
+    EXPECT_EQ(Prefs::GetString("missing", "d"), "d");
+    EXPECT_FALSE(Prefs::HasKey("missing"));
+    EXPECT_TRUE(Prefs::Keys().empty());
+}
+
+TEST_F(PrefsTest, DeleteKeyRemovesOnlyThatKeyAndDeleteAllEmptiesTheStore) {
+    Prefs::SetInt("a", 1);
+    Prefs::SetString("b", "two");
+    Prefs::SetFloat("c", 3.0f);
+    EXPECT_EQ(Prefs::Keys(), (std::vector<std::string>{"a", "b", "c"}));
+
+    EXPECT_TRUE(Prefs::DeleteKey("b"));
+    EXPECT_FALSE(Prefs::HasKey("b"));
+    EXPECT_EQ(Prefs::GetString("b", "gone"), "gone");
+    EXPECT_TRUE(Prefs::HasKey("a"));
+    EXPECT_TRUE(Prefs::DeleteKey("b"));  // already gone is not a failure
+
+    EXPECT_TRUE(Prefs::DeleteAll());
+    EXPECT_TRUE(Prefs::Keys().empty());
+    EXPECT_FALSE(Prefs::HasKey("a"));
+    EXPECT_TRUE(Prefs::SetInt("a", 4));
+    EXPECT_EQ(Prefs::GetInt("a"), 4);
+}
+
+TEST_F(PrefsTest, AwkwardTextRoundTripsAsKeyAndAsValue) {
+    const std::vector<std::string> texts = {
+        "",
+        "it's",
+        "\"quoted\"",
+        "'; DROP TABLE prefs; --",
+        "x'); DELETE FROM prefs; --",
+        "?1 ?2 :key @v $x",
+        "Grüße, 日本語, 🚗",
+        "line\nbreak\ttab",
+        "007",
+        "1.50",
+        "1e3",
+        " 12 ",
+        std::string(10000, 'z'),
+    };
+    ASSERT_TRUE(Prefs::SetInt("canary", 1));
+    for (const std::string& text : texts) ASSERT_TRUE(Prefs::SetString(text, text));
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 40));
+        EXPECT_TRUE(Prefs::HasKey(text));
+        EXPECT_EQ(Prefs::GetString(text, kNoString), text);
+    }
+    EXPECT_EQ(Prefs::GetInt("canary"), 1);
+    std::vector<std::string> expected = texts;
+    expected.push_back("canary");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Prefs::Keys(), expected);
+}
+
+TEST_F(PrefsTest, BatchLandsWholeOrNotAtAll) {
+    // A purchase: the coins go down and the car arrives, or neither happens.
+    auto buy = [] { return Prefs::SetInt("coins", 50) && Prefs::SetString("car", "red"); };
+    struct Case {
+        const char* name;
+        std::function<bool()> run;  // returns what the outermost Commit reported
+        bool lands;
+    };
+    const Case cases[] = {
+        {"commit", [&] { Prefs::Batch b; buy(); return b.Commit(); }, true},
+        {"destroyed without commit", [&] { Prefs::Batch b; buy(); return false; }, false},
+        {"explicit rollback", [&] { Prefs::Batch b; buy(); b.Rollback(); return false; }, false},
+        {"nested commit joins the outer",
+         [&] {
+             Prefs::Batch outer;
+             {
+                 Prefs::Batch inner;
+                 Prefs::SetInt("coins", 50);
+                 EXPECT_TRUE(inner.Commit());
+             }
+             Prefs::SetString("car", "red");
+             return outer.Commit();
+         },
+         true},
+        {"outer rollback undoes a committed inner",
+         [&] {
+             Prefs::Batch outer;
+             Prefs::Batch inner;
+             buy();
+             inner.Commit();
+             return false;
+         },
+         false},
+        {"inner rollback sinks the outer",
+         [&] {
+             Prefs::Batch outer;
+             { Prefs::Batch inner; Prefs::SetInt("coins", 50); }
+             Prefs::SetString("car", "red");
+             return outer.Commit();
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Log::Capture quiet;
+        Prefs::DeleteAll();
+        Prefs::SetInt("coins", 100);
+        EXPECT_EQ(c.run(), c.lands);
+        EXPECT_EQ(Prefs::GetInt("coins"), c.lands ? 50 : 100);
+        EXPECT_EQ(Prefs::HasKey("car"), c.lands);
+        // The store is back to committing sets one by one.
+        EXPECT_TRUE(Prefs::SetInt("after", 1));
+        Prefs::Batch probe;
+        probe.Rollback();
+        EXPECT_EQ(Prefs::GetInt("after"), 1);
+    }
+}
+
+TEST_F(PrefsTest, FailedWritesReturnFalseLogAndKeepTheOldValues) {
+    Prefs::SetInt("coins", 100);
+    Prefs::SetString("name", "old");
+    Prefs::SetWriteFailureForTesting(true);
+    const std::pair<const char*, std::function<bool()>> writes[] = {
+        {"SetInt", [] { return Prefs::SetInt("coins", 5); }},
+        {"SetFloat changing type", [] { return Prefs::SetFloat("coins", 5.0f); }},
+        {"SetString", [] { return Prefs::SetString("name", "new"); }},
+        {"SetString new key", [] { return Prefs::SetString("fresh", "x"); }},
+        {"DeleteKey", [] { return Prefs::DeleteKey("coins"); }},
+        {"DeleteAll", [] { return Prefs::DeleteAll(); }},
+    };
+    for (const auto& [name, write] : writes) {
+        SCOPED_TRACE(name);
+        engine::Log::Capture cap;
+        EXPECT_FALSE(write());
+        EXPECT_TRUE(cap.Contains(LogLevel::Error, "failed"));
+        EXPECT_EQ(Prefs::GetInt("coins"), 100);
+        EXPECT_EQ(Prefs::GetString("name"), "old");
+        EXPECT_FALSE(Prefs::HasKey("fresh"));
+    }
+    Prefs::SetWriteFailureForTesting(false);
+    EXPECT_TRUE(Prefs::SetInt("coins", 5));
+    EXPECT_EQ(Prefs::GetInt("coins"), 5);
+}
+
+TEST_F(PrefsTest, FailureInsideBatchLandsNothing) {
+    Prefs::SetInt("coins", 100);
+    {
+        engine::Log::Capture cap;
+        Prefs::Batch b;
+        Prefs::SetWriteFailureForTesting(true);
+        EXPECT_FALSE(Prefs::SetInt("coins", 50));
+        Prefs::SetWriteFailureForTesting(false);
+        // The disk is fine again, but the batch has lost a part and must not land half of it.
+        EXPECT_FALSE(Prefs::SetString("car", "red"));
+        EXPECT_FALSE(b.Commit());
+    }
+    EXPECT_EQ(Prefs::GetInt("coins"), 100);
+    EXPECT_FALSE(Prefs::HasKey("car"));
+    {
+        engine::Log::Capture cap;
+        Prefs::Batch b;
+        EXPECT_TRUE(Prefs::SetInt("coins", 50));
+        Prefs::SetWriteFailureForTesting(true);
+        EXPECT_FALSE(b.Commit());
+        EXPECT_TRUE(cap.Contains(LogLevel::Error, "batch commit failed"));
+        Prefs::SetWriteFailureForTesting(false);
+    }
+    EXPECT_EQ(Prefs::GetInt("coins"), 100);
+    EXPECT_TRUE(Prefs::SetInt("coins", 7));
+}
+
+TEST_F(PrefsTest, WithNoStoreOpenReadsGiveDefaultsAndWritesFail) {
+    Prefs::Close();
+    EXPECT_FALSE(Prefs::IsOpen());
+    engine::Log::Capture cap;
+    EXPECT_EQ(Prefs::GetInt("k", 3), 3);
+    EXPECT_EQ(Prefs::GetFloat("k", 0.5f), 0.5f);
+    EXPECT_EQ(Prefs::GetString("k", "d"), "d");
+    EXPECT_FALSE(Prefs::HasKey("k"));
+    EXPECT_TRUE(Prefs::Keys().empty());
+    EXPECT_FALSE(Prefs::SetInt("k", 1));
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, "no store is open"));
+    EXPECT_FALSE(Prefs::SetString("k", "v"));
+    EXPECT_FALSE(Prefs::DeleteKey("k"));
+    EXPECT_FALSE(Prefs::DeleteAll());
+    Prefs::Batch b;
+    EXPECT_FALSE(Prefs::SetFloat("k", 1.0f));
+    EXPECT_FALSE(b.Commit());
+}
+
+TEST_F(PrefsFileTest, ValuesSurviveReopen) {
+    ASSERT_TRUE(Prefs::Open(file_));
+    EXPECT_EQ(Prefs::FilePath(), file_);
+    Prefs::SetInt("coins", 250);
+    Prefs::SetFloat("volume", 0.3f);
+    Prefs::SetString("car", "Grüße 🚗");
+    Prefs::SetInt("gone", 1);
+    Prefs::DeleteKey("gone");
+    Prefs::Close();
+    EXPECT_FALSE(Prefs::IsOpen());
+
+    ASSERT_TRUE(Prefs::Open(file_));
+    EXPECT_EQ(Prefs::GetInt("coins"), 250);
+    EXPECT_EQ(Prefs::GetFloat("volume"), 0.3f);
+    EXPECT_EQ(Prefs::GetString("car"), "Grüße 🚗");
+    EXPECT_FALSE(Prefs::HasKey("gone"));
+}
+
+TEST_F(PrefsFileTest, ClosingDuringABatchRollsItBackAndLeavesTheStoreWritable) {
+    ASSERT_TRUE(Prefs::Open(file_));
+    Prefs::SetInt("coins", 100);
+    Prefs::Batch b;
+    Prefs::SetInt("coins", 50);
+    {
+        engine::Log::Capture cap;
+        Prefs::Close();
+        EXPECT_TRUE(cap.Contains(LogLevel::Warning, "batch"));
+    }
+    ASSERT_TRUE(Prefs::Open(file_));
+    EXPECT_EQ(Prefs::GetInt("coins"), 100);
+    {
+        // A new batch is its own, not a part of the stale one.
+        Prefs::Batch fresh;
+        Prefs::SetInt("coins", 2);
+    }
+    EXPECT_EQ(Prefs::GetInt("coins"), 100);
+    EXPECT_TRUE(Prefs::SetInt("coins", 1));
+    engine::Log::Capture cap;
+    EXPECT_FALSE(b.Commit());
+    EXPECT_EQ(Prefs::GetInt("coins"), 1);
+}
+
+TEST_F(PrefsFileTest, ValuesSetRightBeforeTheProcessIsKilledSurvive) {
+    pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        bool ok = Prefs::Open(file_) && Prefs::SetInt("coins", 1234);
+        {
+            Prefs::Batch purchase;
+            ok = ok && Prefs::SetInt("coins", 1000) && Prefs::SetString("car", "red") && purchase.Commit();
+        }
+        ok = ok && Prefs::SetFloat("volume", 0.75f);
+        if (!ok) _exit(1);
+        raise(SIGKILL);
+        _exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+    // The store was not closed cleanly: its last commits only live in the WAL.
+    EXPECT_TRUE(fs::exists(file_.string() + "-wal"));
+
+    ASSERT_TRUE(Prefs::Open(file_));
+    EXPECT_EQ(Prefs::GetInt("coins"), 1000);
+    EXPECT_EQ(Prefs::GetString("car"), "red");
+    EXPECT_EQ(Prefs::GetFloat("volume"), 0.75f);
+}
+
+TEST_F(PrefsFileTest, UnreadableStoreIsMovedAsideAndReplaced) {
+    auto writeStore = [this] {
+        Prefs::Open(file_);
+        for (int i = 0; i < 200; ++i) Prefs::SetString("key" + std::to_string(i), std::string(100, 'v'));
+        Prefs::Close();
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+    };
+    const Case cases[] = {
+        {"garbage bytes",
+         [this] {
+             fs::create_directories(file_.parent_path());
+             WriteBytes(file_, std::string(4096, '\x5a'));
+         }},
+        {"a text file", [this] {
+             fs::create_directories(file_.parent_path());
+             WriteBytes(file_, "coins=100\n");
+         }},
+        {"damaged table pages", [&] {
+             writeStore();
+             WriteBytes(file_, std::string(8192, '\xab'), 4096);
+         }},
+        {"another program's table", [this] {
+             fs::create_directories(file_.parent_path());
+             sqlite3* db = nullptr;
+             sqlite3_open(file_.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE prefs (name TEXT, data BLOB)", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(file_.parent_path());
+        c.damage();
+        const std::string damaged = ReadBytes(file_);
+
+        engine::Log::Capture cap;
+        ASSERT_TRUE(Prefs::Open(file_));
+        EXPECT_TRUE(cap.Contains(LogLevel::Warning, "moved it to"));
+        std::vector<fs::path> aside = AsideFiles();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(ReadBytes(aside[0]) == damaged) << "the moved file differs from the damaged one";
+
+        EXPECT_TRUE(Prefs::Keys().empty());
+        EXPECT_TRUE(Prefs::SetInt("coins", 5));
+        Prefs::Close();
+        ASSERT_TRUE(Prefs::Open(file_));
+        EXPECT_EQ(Prefs::GetInt("coins"), 5);
+        EXPECT_EQ(AsideFiles().size(), 1u);
+        Prefs::Close();
+    }
+}
+
+TEST_F(PrefsFileTest, OpenFailsWithoutTouchingWhatIsInTheWay) {
+    struct Case {
+        const char* name;
+        fs::path file;
+        std::function<void()> prepare;
+    };
+    const Case cases[] = {
+        {"folder where the file should be", file_, [this] { fs::create_directories(file_); }},
+        {"file where a folder should be", dir_ / "blocker" / "prefs.db",
+         [this] { WriteBytes(dir_ / "blocker", "not a folder"); }},
+        {"no file name", fs::path(), [] {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        engine::Log::Capture cap;
+        EXPECT_FALSE(Prefs::Open(c.file));
+        EXPECT_FALSE(Prefs::IsOpen());
+        EXPECT_TRUE(cap.Contains(LogLevel::Error, "Prefs: "));
+        EXPECT_FALSE(cap.Contains(LogLevel::Warning, "moved"));
+    }
+    EXPECT_TRUE(fs::is_directory(file_));
+    EXPECT_TRUE(AsideFiles().empty());
+    EXPECT_EQ(ReadBytes(dir_ / "blocker"), "not a folder");
+}
+
+}  // namespace

@@ -1,0 +1,32 @@
+#pragma once
+// Shared set-up for tests that drive the engine headless.
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/scene/GameLoop.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
+
+namespace enginetest {
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::GameLoop::ResetAll();
+        scene = engine::World::Get().CreateScene("Test");
+    }
+    void TearDown() override { engine::GameLoop::ResetAll(); }
+
+    // Steps frames at 60 fps.
+    void Frames(int n, double dt = 1.0 / 60) {
+        for (int i = 0; i < n; ++i) engine::GameLoop::Step(dt);
+    }
+    void Seconds(double s, double fps = 60) { engine::GameLoop::Run(s, fps); }
+
+    engine::Scene* scene = nullptr;
+};
+
+}  // namespace enginetest
