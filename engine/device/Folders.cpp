@@ -21,6 +21,7 @@ struct State {
     fs::path data;
     fs::path save;
     fs::path cache;
+    std::string refusedName;  // warned about once, not on every folder request
 };
 
 State& S() {
@@ -142,9 +143,8 @@ std::string Folders::ProductFolderName() {
     for (unsigned char c : name)
         if (c < 0x20 || c == 0x7f || c == '/' || c == '\\') safe = false;
     if (safe) return name;
-    static bool warned = false;
-    if (!warned) {
-        warned = true;
+    if (S().refusedName != name) {
+        S().refusedName = name;
         Log::Warning(std::string("Folders: the product name cannot be a folder name; using ") +
                      Settings::kDefaultProductName);
     }

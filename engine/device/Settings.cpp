@@ -32,7 +32,8 @@ nlohmann::json Defaults() {
 
 // The identity keys are read everywhere as strings: a wrong type would break every reader.
 void FillDefaults(nlohmann::json& j) {
-    for (auto& [key, value] : Defaults().items()) {
+    const nlohmann::json defaults = Defaults();
+    for (const auto& [key, value] : defaults.items()) {
         if (!j.contains(key)) {
             j[key] = value;
         } else if (j[key].type() != value.type()) {

@@ -54,7 +54,7 @@ private:
     friend struct HttpClient;
     struct Transfer;
 
-    explicit HttpRequest(std::string url) : url_(std::move(url)) {}
+    explicit HttpRequest(std::string url);
 
     std::string url_;
     bool done_ = false;

@@ -237,6 +237,7 @@ TEST(QuaternionTest, EulerOrderIsZThenXThenY) {
         Quaternion r = Random::rotation();
         EXPECT_TRUE(Quaternion::Approximately(Quaternion::Euler(r.eulerAngles()), r, 0.05f)) << r;
     }
+    Random::InitState(0);  // leave the global generator as other tests expect it
     for (float x : {89.9f, 89.99f, 90.01f, -89.99f}) {
         Quaternion r = Quaternion::Euler(x, 25, 70);
         EXPECT_TRUE(Quaternion::Approximately(Quaternion::Euler(r.eulerAngles()), r, 0.05f)) << x;

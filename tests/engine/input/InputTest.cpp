@@ -47,7 +47,7 @@ TEST_P(InputKeyEdges, ReportEdgesOnlyInTheirFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Sequences, InputKeyEdges,
+    InputSequences, InputKeyEdges,
     ::testing::Values(
         KeyCase{"PressHoldRelease", {{"P", "hd"}, {"", "h"}, {"", "h"}, {"R", "u"}, {"", ""}}},
         KeyCase{"PressAndReleaseInOneFrame", {{"PR", "du"}, {"", ""}}},
@@ -252,7 +252,7 @@ TEST_P(InputAxis, CombinesKeysWithVirtualValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, InputAxis,
+    InputCases, InputAxis,
     ::testing::Values(AxisCase{"Nothing", {}, 0, 0}, AxisCase{"RightArrow", {KeyCode::RightArrow}, 0, 1},
                       AxisCase{"A", {KeyCode::A}, 0, -1},
                       AxisCase{"OppositeKeysCancel", {KeyCode::LeftArrow, KeyCode::D}, 0, 0},

@@ -66,7 +66,7 @@ TEST_P(ClockCalendar, FixedTimeGivesItsCalendarFields) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Days, ClockCalendar,
+    ClockDays, ClockCalendar,
     ::testing::Values(
         CalendarCase{"Epoch", At(1970, 1, 1), {1970, 1, 1, 0, 0, 0, 0, 1, DayOfWeek::Thursday, 0.0}},
         CalendarCase{"LeapDayPassed", At(2024, 3, 1, 13, 45, 30, 250),

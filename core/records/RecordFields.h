@@ -1,0 +1,112 @@
+#pragma once
+// Loading for record types. A record lists its fields once, in declared order:
+//     template <class V> void VisitFields(V& v) { v("isunlcok", isunlcok_); ... }
+// (private, with `friend struct RecordFieldAccess;`), and its LoadFromDict and
+// LoadFromSavedData forward to RecordFieldAccess.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/records/DataRecord.h"
+#include "core/records/RecordDataExtensions.h"
+#include "core/records/RecordStore.h"
+#include "engine/core/Log.h"
+
+struct RecordFieldAccess {
+    template <class R>
+    static void LoadFromDict(R& record, const std::string& key, const RecordFieldTable* table) {
+        record.key_ = key;
+        if (table) {
+            TableReader reader{*table, key};
+            record.VisitFields(reader);
+        }
+        record.LoadFromSavedData(key);
+    }
+
+    template <class R>
+    static void LoadFromSavedData(R& record, const std::string& key) {
+        record.key_ = key;
+        SavedReader reader{key};
+        record.VisitFields(reader);
+    }
+
+    // (field name, type word) in declared order, as the document's schema members describe them.
+    template <class R>
+    static std::vector<std::pair<std::string, std::string>> FieldTypes() {
+        R record;
+        TypeLister lister;
+        record.VisitFields(lister);
+        return std::move(lister.fields);
+    }
+
+private:
+    // The document's values.
+    struct TableReader {
+        const RecordFieldTable& table;
+        const std::string& key;
+        void operator()(const char* name, int& f) { f = RecordStore::ReadInt(table, name, key); }
+        void operator()(const char* name, float& f) { f = RecordStore::ReadFloat(table, name, key); }
+        void operator()(const char* name, bool& f) { f = RecordStore::ReadBool(table, name, key); }
+        void operator()(const char* name, std::string& f) { f = RecordStore::ReadString(table, name, key); }
+        void operator()(const char* name, engine::Color& f) { f = RecordStore::ReadColor(table, name, key); }
+        void operator()(const char* name, std::vector<engine::Vector3>& f) {
+            f = RecordStore::ReadPoints(table, name, key);
+        }
+        template <class R>
+        void operator()(const char* name, std::shared_ptr<R>& f) {
+            RecordDataExtensions::TryGetCustom<R>(RecordStore::ReadReference(table, name, key), f);
+        }
+        template <class R>
+        void operator()(const char* name, std::vector<std::shared_ptr<R>>& f) {
+            f.clear();
+            for (const auto& refKey : RecordStore::ReadReferenceList(table, name, key)) {
+                std::shared_ptr<R> r;
+                RecordDataExtensions::TryGetCustom<R>(refKey, r);
+                f.push_back(std::move(r));
+            }
+        }
+    };
+
+    // Saved values win over the document's; the current value is the default.
+    struct SavedReader {
+        const std::string& key;
+        std::string PrefsKey(const char* name) const { return key + "_" + name; }
+        template <class V>
+        void operator()(const char* name, V& f) {
+            f = RecordStore::GetSaved(PrefsKey(name), f);
+        }
+        template <class R>
+        void operator()(const char* name, std::shared_ptr<R>& f) {
+            if (!f) return;  // an unloaded reference has nothing to replace
+            std::string stored = RecordStore::GetSaved(PrefsKey(name), f->Key());
+            if (stored == f->Key()) return;
+            if (stored.empty()) {
+                engine::Log::Warning("RecordStore: saved reference \"" + PrefsKey(name) + "\" is empty; ignored");
+                return;
+            }
+            RecordDataExtensions::TryGetCustom<R>(stored, f);
+        }
+        // Reference lists have no setter, so nothing is ever saved for them.
+        template <class R>
+        void operator()(const char*, std::vector<std::shared_ptr<R>>&) {}
+    };
+
+    struct TypeLister {
+        std::vector<std::pair<std::string, std::string>> fields;
+        void operator()(const char* name, int&) { fields.emplace_back(name, "int"); }
+        void operator()(const char* name, float&) { fields.emplace_back(name, "float"); }
+        void operator()(const char* name, bool&) { fields.emplace_back(name, "bool"); }
+        void operator()(const char* name, std::string&) { fields.emplace_back(name, "string"); }
+        void operator()(const char* name, engine::Color&) { fields.emplace_back(name, "color"); }
+        void operator()(const char* name, std::vector<engine::Vector3>&) { fields.emplace_back(name, "point[]"); }
+        template <class R>
+        void operator()(const char* name, std::shared_ptr<R>&) {
+            fields.emplace_back(name, R::kSchema);
+        }
+        template <class R>
+        void operator()(const char* name, std::vector<std::shared_ptr<R>>&) {
+            fields.emplace_back(name, std::string(R::kSchema) + "[]");
+        }
+    };
+};

@@ -1,0 +1,375 @@
+#include "core/records/RecordStore.h"
+
+#include <bit>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/Resources.h"
+
+using engine::Log;
+using engine::Prefs;
+
+namespace {
+
+constexpr std::uint8_t kPointListType = 5;
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+// Default for string reads that must tell "nothing stored" from any real value; never valid Base64.
+const std::string kNothingStored = "\x01";
+
+std::string Base64Encode(const std::vector<std::uint8_t>& bytes) {
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        std::uint32_t n = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
+        out += kAlphabet[(n >> 18) & 63];
+        out += kAlphabet[(n >> 12) & 63];
+        out += kAlphabet[(n >> 6) & 63];
+        out += kAlphabet[n & 63];
+    }
+    if (size_t rest = bytes.size() - i; rest > 0) {
+        std::uint32_t n = bytes[i] << 16;
+        if (rest == 2) n |= bytes[i + 1] << 8;
+        out += kAlphabet[(n >> 18) & 63];
+        out += kAlphabet[(n >> 12) & 63];
+        out += rest == 2 ? kAlphabet[(n >> 6) & 63] : '=';
+        out += '=';
+    }
+    return out;
+}
+
+int Base64Value(char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+}
+
+std::optional<std::vector<std::uint8_t>> Base64Decode(std::string_view text) {
+    if (text.size() % 4 != 0) return std::nullopt;
+    std::vector<std::uint8_t> out;
+    out.reserve(text.size() / 4 * 3);
+    for (size_t i = 0; i < text.size(); i += 4) {
+        bool last = i + 4 == text.size();
+        int pad = 0;
+        std::uint32_t n = 0;
+        for (size_t j = 0; j < 4; ++j) {
+            char c = text[i + j];
+            if (c == '=' && last && j >= 2) {
+                ++pad;
+                n <<= 6;
+                continue;
+            }
+            int v = Base64Value(c);
+            if (v < 0 || pad > 0) return std::nullopt;  // bad character, or data after padding
+            n = (n << 6) | static_cast<std::uint32_t>(v);
+        }
+        out.push_back(static_cast<std::uint8_t>(n >> 16));
+        if (pad < 2) out.push_back(static_cast<std::uint8_t>(n >> 8));
+        if (pad < 1) out.push_back(static_cast<std::uint8_t>(n));
+    }
+    return out;
+}
+
+void PutFloat(std::vector<std::uint8_t>& out, float f) {
+    auto bits = std::bit_cast<std::uint32_t>(f);
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(bits >> shift));
+}
+
+float GetFloatAt(const std::vector<std::uint8_t>& bytes, size_t at) {
+    std::uint32_t bits = 0;
+    for (int k = 0; k < 4; ++k) bits |= static_cast<std::uint32_t>(bytes[at + k]) << (8 * k);
+    return std::bit_cast<float>(bits);
+}
+
+const RecordFieldTable* Member(const RecordFieldTable& table, const char* field) {
+    if (!table.is_object()) return nullptr;
+    auto it = table.find(field);
+    return it == table.end() ? nullptr : &*it;
+}
+
+void Unreadable(const std::string& itemKey, const char* field, const char* wanted) {
+    Log::Warning("GameData: " + itemKey + "." + field + " is not " + wanted + "; using the default");
+}
+
+}  // namespace
+
+// ---- document ----
+
+bool RecordStore::Init(const std::string& assetName) {
+    Clear();
+    auto* asset = engine::Resources::Load<engine::TextAsset>(assetName);
+    if (!asset) {
+        Log::Error("RecordStore: the game-data text asset \"" + assetName + "\" is missing");
+        return false;
+    }
+    return InitFromText(asset->text(), assetName);
+}
+
+bool RecordStore::InitFromText(std::string_view text, std::string_view sourceName) {
+    Clear();
+    RecordFieldTable doc;
+    try {
+        doc = RecordFieldTable::parse(text);
+    } catch (const std::exception& e) {
+        Log::Error("RecordStore: game data \"" + std::string(sourceName) + "\" is not valid JSON: " + e.what());
+        return false;
+    }
+    if (!doc.is_object()) {
+        Log::Error("RecordStore: game data \"" + std::string(sourceName) + "\" is not a JSON object");
+        return false;
+    }
+    const std::string_view prefix = kSchemaPrefix;
+    for (auto& [key, value] : doc.items()) {
+        if (std::string_view(key).starts_with(prefix)) continue;
+        if (!value.is_object()) {
+            Log::Warning("GameData: item \"" + key + "\" is not an object; skipped");
+            continue;
+        }
+        auto schema = value.find(kSchemaMember);
+        if (schema == value.end() || !schema->is_string()) {
+            Log::Warning("GameData: item \"" + key + "\" names no schema; it is listed under none");
+        } else {
+            const std::string& name = schema->get_ref<const std::string&>();
+            schemaOf_[key] = name;
+            keysBySchema_[name].push_back(key);
+        }
+        items_.emplace(key, std::move(value));
+    }
+    return true;
+}
+
+void RecordStore::Clear() {
+    items_.clear();
+    schemaOf_.clear();
+    keysBySchema_.clear();
+}
+
+const RecordFieldTable* RecordStore::FindItem(const std::string& key) const {
+    auto it = items_.find(key);
+    return it == items_.end() ? nullptr : &it->second;
+}
+
+std::string RecordStore::SchemaOf(const std::string& key) const {
+    auto it = schemaOf_.find(key);
+    return it == schemaOf_.end() ? std::string() : it->second;
+}
+
+const std::vector<std::string>* RecordStore::KeysOf(const std::string& schema) const {
+    auto it = keysBySchema_.find(schema);
+    return it == keysBySchema_.end() ? nullptr : &it->second;
+}
+
+// ---- typed document reads ----
+
+int RecordStore::ReadInt(const RecordFieldTable& table, const char* field, const std::string& itemKey) {
+    const auto* v = Member(table, field);
+    if (!v) return 0;
+    if (v->is_number_integer()) {
+        if (v->is_number_unsigned()) {
+            auto u = v->get<std::uint64_t>();
+            if (u <= static_cast<std::uint64_t>(INT_MAX)) return static_cast<int>(u);
+        } else {
+            auto i = v->get<std::int64_t>();
+            if (i >= INT_MIN && i <= INT_MAX) return static_cast<int>(i);
+        }
+    } else if (v->is_number_float()) {
+        double d = v->get<double>();
+        if (std::trunc(d) == d && d >= INT_MIN && d <= INT_MAX) return static_cast<int>(d);
+    }
+    Unreadable(itemKey, field, "a whole number in range");
+    return 0;
+}
+
+float RecordStore::ReadFloat(const RecordFieldTable& table, const char* field, const std::string& itemKey) {
+    const auto* v = Member(table, field);
+    if (!v) return 0;
+    if (v->is_number()) return v->get<float>();
+    Unreadable(itemKey, field, "a number");
+    return 0;
+}
+
+bool RecordStore::ReadBool(const RecordFieldTable& table, const char* field, const std::string& itemKey) {
+    const auto* v = Member(table, field);
+    if (!v) return false;
+    if (v->is_boolean()) return v->get<bool>();
+    Unreadable(itemKey, field, "true or false");
+    return false;
+}
+
+std::string RecordStore::ReadString(const RecordFieldTable& table, const char* field, const std::string& itemKey) {
+    const auto* v = Member(table, field);
+    if (!v) return {};
+    if (v->is_string()) return v->get<std::string>();
+    Unreadable(itemKey, field, "a text");
+    return {};
+}
+
+engine::Color RecordStore::ReadColor(const RecordFieldTable& table, const char* field, const std::string& itemKey) {
+    const auto* v = Member(table, field);
+    if (!v) return engine::Color::black();
+    if (!v->is_object()) {
+        Unreadable(itemKey, field, "a colour object");
+        return engine::Color::black();
+    }
+    auto part = [&](const char* name, float fallback) {
+        auto it = v->find(name);
+        return it != v->end() && it->is_number() ? it->get<float>() : fallback;
+    };
+    return {part("r", 0), part("g", 0), part("b", 0), part("a", 1)};
+}
+
+std::string RecordStore::ReadReference(const RecordFieldTable& table, const char* field, const std::string& itemKey) {
+    return ReadString(table, field, itemKey);
+}
+
+std::vector<std::string> RecordStore::ReadReferenceList(const RecordFieldTable& table, const char* field,
+                                                        const std::string& itemKey) {
+    std::vector<std::string> keys;
+    const auto* v = Member(table, field);
+    if (!v) return keys;
+    if (!v->is_array()) {
+        Unreadable(itemKey, field, "a list of item keys");
+        return keys;
+    }
+    for (const auto& e : *v) {
+        if (e.is_string()) keys.push_back(e.get<std::string>());
+        else Unreadable(itemKey, field, "a list of item keys only");
+    }
+    return keys;
+}
+
+std::vector<engine::Vector3> RecordStore::ReadPoints(const RecordFieldTable& table, const char* field,
+                                                     const std::string& itemKey) {
+    std::vector<engine::Vector3> points;
+    const auto* v = Member(table, field);
+    if (!v) return points;
+    if (!v->is_array()) {
+        Unreadable(itemKey, field, "a list of points");
+        return points;
+    }
+    for (const auto& e : *v) {
+        if (!e.is_object()) {
+            Unreadable(itemKey, field, "a list of {x, y, z} points only");
+            continue;
+        }
+        auto part = [&](const char* name) {
+            auto it = e.find(name);
+            return it != e.end() && it->is_number() ? it->get<float>() : 0.0f;
+        };
+        points.push_back({part("x"), part("y"), part("z")});
+    }
+    return points;
+}
+
+// ---- saved values ----
+
+int RecordStore::GetSaved(const std::string& prefsKey, int defaultValue) { return Prefs::GetInt(prefsKey, defaultValue); }
+
+float RecordStore::GetSaved(const std::string& prefsKey, float defaultValue) {
+    return Prefs::GetFloat(prefsKey, defaultValue);
+}
+
+bool RecordStore::GetSaved(const std::string& prefsKey, bool defaultValue) {
+    // One read in the usual case; only the sentinel itself needs the second look.
+    int v = Prefs::GetInt(prefsKey, INT_MIN);
+    if (v == INT_MIN && !Prefs::HasKey(prefsKey)) return defaultValue;
+    return v == 1;
+}
+
+std::string RecordStore::GetSaved(const std::string& prefsKey, const std::string& defaultValue) {
+    return Prefs::GetString(prefsKey, defaultValue);
+}
+
+engine::Color RecordStore::GetSaved(const std::string& prefsKey, const engine::Color& defaultValue) {
+    std::string text = Prefs::GetString(prefsKey, kNothingStored);
+    if (text == kNothingStored) return defaultValue;
+    if (auto c = DecodeColor(text)) return *c;
+    Log::Error("RecordStore: saved colour \"" + prefsKey + "\" is unreadable; keeping the game-data value");
+    return defaultValue;
+}
+
+std::vector<engine::Vector3> RecordStore::GetSaved(const std::string& prefsKey,
+                                                   const std::vector<engine::Vector3>& defaultValue) {
+    std::string text = Prefs::GetString(prefsKey, kNothingStored);
+    if (text == kNothingStored) return defaultValue;
+    if (auto points = DecodePoints(text)) return std::move(*points);
+    Log::Error("RecordStore: saved point list \"" + prefsKey +
+               "\" is not a valid point block; keeping the game-data value");
+    return defaultValue;
+}
+
+bool RecordStore::Save(const std::string& prefsKey, int value) { return Prefs::SetInt(prefsKey, value); }
+bool RecordStore::Save(const std::string& prefsKey, float value) { return Prefs::SetFloat(prefsKey, value); }
+bool RecordStore::Save(const std::string& prefsKey, bool value) { return Prefs::SetInt(prefsKey, value ? 1 : 0); }
+bool RecordStore::Save(const std::string& prefsKey, const std::string& value) {
+    return Prefs::SetString(prefsKey, value);
+}
+bool RecordStore::Save(const std::string& prefsKey, const engine::Color& value) {
+    return Prefs::SetString(prefsKey, EncodeColor(value));
+}
+bool RecordStore::Save(const std::string& prefsKey, const std::vector<engine::Vector3>& points) {
+    return Prefs::SetString(prefsKey, EncodePoints(points));
+}
+
+// ---- stored forms ----
+
+std::string RecordStore::EncodePoints(const std::vector<engine::Vector3>& points) {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(1 + 12 * points.size());
+    bytes.push_back(kPointListType);
+    for (const auto& p : points) {
+        PutFloat(bytes, p.x);
+        PutFloat(bytes, p.y);
+        PutFloat(bytes, p.z);
+    }
+    return Base64Encode(bytes);
+}
+
+std::optional<std::vector<engine::Vector3>> RecordStore::DecodePoints(std::string_view base64) {
+    auto bytes = Base64Decode(base64);
+    if (!bytes || bytes->empty() || (*bytes)[0] != kPointListType || (bytes->size() - 1) % 12 != 0)
+        return std::nullopt;
+    std::vector<engine::Vector3> points;
+    points.reserve((bytes->size() - 1) / 12);
+    for (size_t at = 1; at < bytes->size(); at += 12)
+        points.push_back({GetFloatAt(*bytes, at), GetFloatAt(*bytes, at + 4), GetFloatAt(*bytes, at + 8)});
+    return points;
+}
+
+std::string RecordStore::EncodeColor(const engine::Color& color) {
+    std::string out;
+    for (int i = 0; i < 4; ++i) {
+        char buf[32];
+        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, color[i]);
+        if (i) out += ',';
+        out.append(buf, ec == std::errc() ? end : buf);
+    }
+    return out;
+}
+
+std::optional<engine::Color> RecordStore::DecodeColor(std::string_view text) {
+    engine::Color c;
+    const char* p = text.data();
+    const char* end = text.data() + text.size();
+    for (int i = 0; i < 4; ++i) {
+        if (i) {
+            if (p == end || *p != ',') return std::nullopt;
+            ++p;
+        }
+        float v = 0;
+        auto [next, ec] = std::from_chars(p, end, v);
+        if (ec != std::errc()) return std::nullopt;
+        c[i] = v;
+        p = next;
+    }
+    if (p != end) return std::nullopt;
+    return c;
+}

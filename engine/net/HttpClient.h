@@ -1,0 +1,60 @@
+#pragma once
+// Internal to engine/net: the one curl multi handle and the transfers on it.
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/net/HttpRequest.h"
+
+namespace engine {
+
+struct HttpRequest::Transfer {
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    std::size_t maxBytes = 0;
+    std::size_t received = 0;
+    bool tooLarge = false;
+    std::string* body = nullptr;  // the owner's body
+    // Downloads only.
+    std::FILE* file = nullptr;
+    std::filesystem::path tempPath;
+    std::filesystem::path finalPath;
+    std::string fileError;
+};
+
+struct HttpClient {
+    static HttpClient& Get();
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    enum class Kind { Get, Post, Download };
+    std::shared_ptr<HttpRequest> Start(Kind kind, const std::string& url, const std::string* body,
+                                       const HttpHeaders& headers, const std::filesystem::path* path,
+                                       const HttpOptions& options);
+    void Poll();
+    void Abort(HttpRequest& request);
+    void Wait(int milliseconds);
+
+    CURLM* multi = nullptr;
+    int pollerId = 0;
+    HttpOptions defaults;
+    std::string caFile;
+    std::vector<std::shared_ptr<HttpRequest>> active;    // on the multi handle
+    std::vector<std::shared_ptr<HttpRequest>> rejected;  // failed before starting; reported next poll
+
+private:
+    void Reject(const std::shared_ptr<HttpRequest>& request, std::string error);
+    void Finish(HttpRequest& request, CURLcode result);
+    static void Release(HttpRequest::Transfer& t, CURLM* multi);
+    static void Complete(HttpRequest& request);
+    static size_t WriteBody(char* data, size_t size, size_t count, void* user);
+};
+
+}  // namespace engine

@@ -1,0 +1,175 @@
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Registration.h"
+#include "engine/scene/Instantiate.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+class Marker : public Behaviour {
+public:
+    int value = 0;
+    Ref<GameObject> other;
+    static inline int awakes = 0;
+    void Awake() override { ++awakes; }
+    static void Reflect(TypeInfo<Marker>& t) { t.field("value", &Marker::value).field("other", &Marker::other); }
+};
+
+// Builds its level from a template in Start, as the level rules do.
+class Rules : public Behaviour {
+public:
+    static inline int awakesSeenAfterInstantiate = -1;
+    static inline bool carStartedBeforeFirstUpdate = false;
+    Ref<Marker> car;
+    void Start() override {
+        GameObject* go = Instantiate(Resources::Load<Template>("Cars/car"));
+        awakesSeenAfterInstantiate = Marker::awakes;
+        car = go->GetComponent<Marker>();
+    }
+    void Update() override {
+        if (car && !carStartedBeforeFirstUpdate) carStartedBeforeFirstUpdate = car->HasStarted();
+    }
+};
+
+class SceneManagerTest : public enginetest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        dir = fs::temp_directory_path() / ("scenes-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "Scenes");
+        fs::create_directories(dir / "Resources/Cars");
+        Write("build.json", R"({"scenes": ["A", "B"]})");
+        Write("Scenes/A.json", R"({"objects": [{"name": "InA", "components": [{"type": "Marker", "value": 1}]}]})");
+        Write("Scenes/B.json", R"({"objects": [
+            {"name": "InB", "id": "b", "components": [{"type": "Marker", "value": 2, "other": {"$ref": "car"}}]},
+            {"$template": "Cars/car", "id": "car", "name": "PlacedCar",
+             "components": [{"type": "Marker", "value": 7}]}]})");
+        Write("Resources/Cars/car.json", R"({"name": "car", "components": [{"type": "Marker", "value": 3}],
+            "children": [{"name": "Wheel"}]})");
+        Resources::SetRoot(dir / "Resources");
+        ASSERT_TRUE(SceneManager::Configure(dir));
+        Marker::awakes = 0;
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        fs::remove_all(dir);
+    }
+    void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
+    fs::path dir;
+};
+
+TEST_F(SceneManagerTest, LoadSceneAppliesAtEndOfFrame) {
+    SceneManager::LoadScene("A");
+    EXPECT_EQ(GameObject::Find("InA"), nullptr);
+    Frames(1);
+    ASSERT_NE(GameObject::Find("InA"), nullptr);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name, "A");
+    EXPECT_EQ(SceneManager::GetActiveScene()->buildIndex, 0);
+    SceneManager::LoadScene(1);
+    Frames(1);
+    EXPECT_EQ(GameObject::Find("InA"), nullptr);
+    EXPECT_NE(GameObject::Find("InB"), nullptr);
+}
+
+TEST_F(SceneManagerTest, TemplatesWithOverridesAndReferencesIntoThem) {
+    SceneManager::LoadSceneNow("B");
+    GameObject* car = GameObject::Find("PlacedCar");
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->GetComponent<Marker>()->value, 7);  // the override merged into the template's component
+    EXPECT_EQ(car->GetComponents<Marker>().size(), 1u);
+    EXPECT_NE(car->transform()->Find("Wheel"), nullptr);
+    EXPECT_EQ(GameObject::Find("InB")->GetComponent<Marker>()->other.get(), car);
+    EXPECT_EQ(Marker::awakes, 2);
+}
+
+TEST_F(SceneManagerTest, HeldAsyncLoadStopsAtNinetyPercent) {
+    auto op = SceneManager::LoadSceneAsync("B");
+    ASSERT_TRUE(op);
+    op->allowSceneActivation = false;
+    Frames(10);
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    EXPECT_FALSE(op->isDone());
+    EXPECT_EQ(GameObject::Find("InB"), nullptr);
+    int completed = 0;
+    op->completed = [&](AsyncOperation&) { ++completed; };
+    op->allowSceneActivation = true;
+    Frames(1);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+    EXPECT_NE(GameObject::Find("InB"), nullptr);
+    EXPECT_EQ(completed, 1);
+}
+
+TEST_F(SceneManagerTest, AdditiveLoadKeepsTheFirstSceneActive) {
+    SceneManager::LoadSceneNow("A");
+    int loaded = 0;
+    SceneManager::AddSceneLoaded([&](Scene* s, LoadSceneMode m) {
+        EXPECT_EQ(s->name, "B");
+        EXPECT_EQ(m, LoadSceneMode::Additive);
+        ++loaded;
+    });
+    SceneManager::LoadSceneAsync("B", LoadSceneMode::Additive);
+    Frames(5);
+    EXPECT_EQ(loaded, 1);
+    EXPECT_EQ(SceneManager::sceneCount(), 2);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name, "A");
+    EXPECT_NE(GameObject::Find("InA"), nullptr);
+}
+
+TEST_F(SceneManagerTest, MissingSceneOrBrokenFileIsLoggedNotFatal) {
+    Log::Capture cap;
+    EXPECT_EQ(SceneManager::LoadSceneAsync("Nowhere"), nullptr);
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, "Nowhere"));
+    Write("Scenes/Broken.json", "{ not json");
+    EXPECT_EQ(SceneManager::LoadSceneNow("Broken"), nullptr);
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, "broken JSON"));
+    EXPECT_EQ(SceneManager::LoadSceneAsync("../A"), nullptr);
+}
+
+TEST_F(SceneManagerTest, ResourcesRefuseUnsafePaths) {
+    struct Case {
+        const char* path;
+        bool safe;
+    };
+    for (auto c : {Case{"Cars/car", true}, Case{"../Scenes/A", false}, Case{"/etc/passwd", false},
+                   Case{"Cars\\car", false}, Case{"Cars/./car", false}, Case{"", false}, Case{"C:/x", false}}) {
+        EXPECT_EQ(Resources::IsSafePath(c.path), c.safe) << c.path;
+    }
+    Log::Capture cap;
+    EXPECT_EQ(Resources::Load<Template>("../Scenes/A"), nullptr);
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, "refused"));
+    EXPECT_NE(Resources::Load<Template>("Cars/car"), nullptr);
+    EXPECT_EQ(Resources::Load<Template>("Cars/none"), nullptr);
+}
+
+TEST_F(SceneManagerTest, InstantiateFromTemplateUnderParent) {
+    SceneManager::LoadSceneNow("A");
+    GameObject* parent = GameObject::Find("InA");
+    parent->transform()->SetPosition({10, 0, 0});
+    GameObject* car = Instantiate(Resources::Load<Template>("Cars/car"), parent->transform());
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->name, "car(Clone)");
+    EXPECT_EQ(car->transform()->parent(), parent->transform());
+    EXPECT_FLOAT_EQ(car->transform()->position().x, 10);
+    EXPECT_EQ(Marker::awakes, 2);  // the scene's and the copy's, Awake inside Instantiate
+}
+
+TEST_F(SceneManagerTest, LevelBuiltDuringStartWakesInsideInstantiateAndStartsBeforeUpdate) {
+    Write("Scenes/Level.json", R"({"objects": [{"name": "Rules", "components": [{"type": "Rules"}]}]})");
+    SceneManager::LoadSceneNow("Level");
+    EXPECT_EQ(Marker::awakes, 0);
+    Frames(1);
+    EXPECT_EQ(Rules::awakesSeenAfterInstantiate, 1);
+    EXPECT_TRUE(Rules::carStartedBeforeFirstUpdate);
+}
+
+}  // namespace
+
+ENGINE_COMPONENT(Marker)
+ENGINE_COMPONENT(Rules)
