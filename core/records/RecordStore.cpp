@@ -278,9 +278,9 @@ float RecordStore::GetSaved(const std::string& prefsKey, float defaultValue) {
 }
 
 bool RecordStore::GetSaved(const std::string& prefsKey, bool defaultValue) {
-    // One read in the usual case; only the sentinel itself needs the second look.
+    // One read in the usual case; a second one tells a stored INT_MIN from no integer at all.
     int v = Prefs::GetInt(prefsKey, INT_MIN);
-    if (v == INT_MIN && !Prefs::HasKey(prefsKey)) return defaultValue;
+    if (v == INT_MIN && Prefs::GetInt(prefsKey, 0) != INT_MIN) return defaultValue;
     return v == 1;
 }
 

@@ -115,16 +115,20 @@ protected:
     virtual void BeginLoop(int /*loop*/) {}
     // Drops value functions so captured state goes (cycles through handles included).
     virtual void ReleasePayload() {}
-    // Kills nested tweens for which `match` holds; returns how many.
-    virtual int KillNested(const std::function<bool(const Tweener&)>& /*match*/, bool /*complete*/) { return 0; }
+    // Visits the tweens nested in this one (sequences).
+    virtual void ForEachChild(const std::function<void(Tweener&)>& /*fn*/) {}
+    // Runs as the tween goes away, before on-kill (sequences stop their children).
     virtual void OnKilled() {}
 
     // Eased share of the change at `pos` in `loop` (yoyo loops run backwards).
     float EasedRatio(int loop, double pos) const;
     // Loop count that incremental loops add on top of the eased share.
     int IncrementFor(int loop) const { return loopType_ == LoopType::Incremental ? loop : 0; }
-    // Runs a callback; a throwing callback is logged, never passed on.
-    void Fire(const TweenCallback& fn, const char* what);
+    // Runs a callback; a throwing callback is logged, never passed on. False when the tween
+    // stopped meanwhile (killed, or its target lost).
+    bool Fire(const TweenCallback& fn, const char* what);
+    // Still running: active with its target alive (a lost target finishes it).
+    bool Alive();
     // The tween as a handle of its own type.
     TweenHandle Self() { return shared_from_this(); }
     // Invalid settings give a dead tween (inactive from the start, every call a no-op).
@@ -137,6 +141,8 @@ protected:
     LoopType loopType_ = LoopType::Restart;
     bool relative_ = false;
     bool started_ = false;  // start values read
+    Ease ease_;
+    bool unscaled_ = false;
 
 private:
     friend class TweenManager;
@@ -151,17 +157,27 @@ private:
     double FullDuration() const;  // movement over all loops; infinity for endless
     double Span() const;          // delay + FullDuration (what it occupies in a sequence)
     int KillMatching(const std::function<bool(const Tweener&)>& match, bool complete);
+    bool AnyMatching(const std::function<bool(const Tweener&)>& match);
+    // Drops callbacks and value functions, at once or when the running call returns.
+    void Release();
+    struct Busy {
+        explicit Busy(Tweener* t) : t_(t) { ++t_->busy_; }
+        ~Busy() {
+            if (--t_->busy_ == 0 && t_->releasePending_) t_->Release();
+        }
+        Tweener* t_;
+    };
 
-    Ease ease_;
     EaseParams easeParams_;
     std::shared_ptr<const AnimationCurve> curve_;
-    bool unscaled_ = false;
     bool autoKill_ = true;
     bool active_ = true;
     bool playing_ = true;
     bool complete_ = false;
     bool startNotified_ = false;
     bool finished_ = false;
+    bool releasePending_ = false;
+    int busy_ = 0;
     double elapsed_ = 0;   // since the (re)start, delay included
     int loop_ = 0;         // loop being played
     double pos_ = 0;       // seconds into that loop

@@ -1,8 +1,10 @@
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "core/time/TimeFreezer.h"
 #include "core/time/TimeManager.h"
+#include "engine/core/Registration.h"
 #include "tests/support/EngineFixture.h"
 
 using engine::GameObject;
@@ -10,6 +12,17 @@ using engine::Json;
 using engine::Log;
 using engine::SceneManager;
 using engine::Time;
+
+namespace {
+
+class EarlyTimeUser : public engine::Behaviour {
+public:
+    void Awake() override { TimeManager::GetInstance(); }
+};
+
+}  // namespace
+
+ENGINE_COMPONENT(EarlyTimeUser)
 
 namespace {
 
@@ -60,7 +73,6 @@ TEST_F(TimeManagerTest, FreezeAndUnfreezeAcrossFrames) {
     EXPECT_EQ(RepairLines(log), 0);
     Frames(1);
     EXPECT_FLOAT_EQ(Time::timeScale(), 1);
-    auto entries = log.Entries();
     ASSERT_EQ(RepairLines(log), 1);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Fix TimeSale :1"));
     Frames(3);
@@ -179,18 +191,20 @@ TEST_F(TimeManagerTest, LaterSceneDuplicateDestroysItselfAndLeavesTheFirstInChar
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f);
 }
 
-TEST_F(TimeManagerTest, LookupAdoptsAPlacedManagerAndRemovesTheRest) {
-    // Placed managers that were never remembered (kept off until now).
-    SceneManager::LoadSceneFromJson("Garage", Json::parse(R"({"objects": [
-        {"name": "A", "active": false, "components": [{"type": "TimeManager"}]},
-        {"name": "B", "active": false, "components": [{"type": "TimeManager"}]}
+TEST_F(TimeManagerTest, LookupAdoptsThePlacedManagerAndRemovesTheRest) {
+    // The root's Awake asks for the service before the managers below it have woken.
+    SceneManager::LoadSceneFromJson("Splash", Json::parse(R"({"objects": [
+        {"name": "Root", "components": [{"type": "EarlyTimeUser"}], "children": [
+            {"name": "A", "components": [{"type": "TimeManager"}]},
+            {"name": "B", "components": [{"type": "TimeManager"}]}]}
     ]})"));
-    EXPECT_EQ(TimeManager::UnSafeInstance(), nullptr);
-    // Woken by hand while nothing is remembered: each would claim the role, so wake them
-    // through the lookup's eyes instead: both active, neither remembered.
-    TimeManager::keepAcrossSceneLoads = false;
-    GameObject::Find("Garage") ;
-    TimeManager::keepAcrossSceneLoads = true;
+    TimeManager* adopted = TimeManager::UnSafeInstance();
+    ASSERT_NE(adopted, nullptr);
+    EXPECT_EQ(adopted->gameObject()->name, "A");
+    EXPECT_TRUE(adopted->gameObject()->scene()->isPersistent);
+    Frames(1);
+    EXPECT_EQ(engine::FindObjectsOfType<TimeManager>().size(), 1u);
+    EXPECT_EQ(TimeManager::GetInstance(), adopted);
 }
 
 struct FreezerCase {

@@ -1,0 +1,86 @@
+#pragma once
+#include "engine/core/Rect.h"
+#include "engine/core/Transform.h"
+#include "engine/core/Vector2.h"
+#include "engine/core/Vector3.h"
+
+namespace engine {
+
+class GameObject;
+
+// The placement of a canvas element inside its parent's rectangle: anchors (fractions of the
+// parent), a pivot (a fraction of itself), the pivot's offset from the anchors and the size added
+// to what the anchors span. localPosition follows these values and the parent's rect; a write
+// to localPosition or position (a tween, a drag) is taken back into anchoredPosition.
+class RectTransform : public Transform {
+public:
+    enum class Axis { Horizontal = 0, Vertical = 1 };
+    enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
+
+    Vector2 anchorMin() const { return anchorMin_; }
+    void SetAnchorMin(Vector2 v);
+    Vector2 anchorMax() const { return anchorMax_; }
+    void SetAnchorMax(Vector2 v);
+    Vector2 pivot() const { return pivot_; }
+    void SetPivot(Vector2 v);
+    Vector2 anchoredPosition() const;
+    void SetAnchoredPosition(Vector2 v);
+    Vector3 anchoredPosition3D() const;
+    void SetAnchoredPosition3D(Vector3 v);
+    Vector2 sizeDelta() const { return sizeDelta_; }
+    void SetSizeDelta(Vector2 v);
+    // Lower-left and upper-right corners relative to the anchors.
+    Vector2 offsetMin() const;
+    void SetOffsetMin(Vector2 v);
+    Vector2 offsetMax() const;
+    void SetOffsetMax(Vector2 v);
+
+    // In local space: the pivot is at (0, 0).
+    Rect rect() const;
+    void SetSizeWithCurrentAnchors(Axis axis, float size);
+    // Anchors to one parent edge, inset from it, with the given size along that axis.
+    void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
+    // Bottom-left, top-left, top-right, bottom-right.
+    void GetLocalCorners(Vector3 corners[4]) const;
+    // On a screen-space canvas world coordinates are screen pixels (origin bottom-left).
+    void GetWorldCorners(Vector3 corners[4]) const;
+
+    // The object's rect transform, replacing a plain transform (hierarchy and pose kept).
+    static RectTransform* Ensure(GameObject* go);
+    // Brings localPosition in line with the parent's rect; the canvas pass runs it every frame.
+    void SyncWithParent();
+
+    static void Reflect(TypeInfo<RectTransform>& t);
+
+protected:
+    void CopyPoseFrom(const Transform& other) override;
+    void OnTransformParentChanged() override;
+
+private:
+    Rect ParentRect() const;
+    Rect RectIn(const Rect& parentRect) const;
+    Vector2 AnchorReference(const Rect& parentRect) const;
+    void Reconcile() const;
+    // Writes localPosition from the anchored values and tells children and components when the
+    // rect changed from `before`.
+    void Apply(const Rect& before);
+    void FollowParent();
+    void NotifyDimensions();
+    void SetLocalPositionFromFile(const Vector3& p);
+    void SetAnchoredPositionFromFile(const Vector2& v);
+
+    Vector2 anchorMin_{0.5f, 0.5f};
+    Vector2 anchorMax_{0.5f, 0.5f};
+    Vector2 pivot_{0.5f, 0.5f};
+    Vector2 sizeDelta_{100.0f, 100.0f};
+    mutable Vector2 anchoredPosition_;
+    // The localPosition this component last wrote and the parent rect it used: a different
+    // localPosition means someone moved the transform directly.
+    mutable Vector3 writtenLocal_;
+    mutable Rect parentRectUsed_;
+    // Converted from a plain transform: take its local position once the parent is known.
+    mutable bool adopt_ = false;
+    bool anchoredFromFile_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,193 @@
+#include "engine/render/Texture2D.h"
+
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/Log.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Resources.h"
+
+namespace engine {
+
+namespace {
+int WrapCoord(int v, int size, TextureWrapMode mode) {
+    switch (mode) {
+        case TextureWrapMode::Clamp:
+            return std::clamp(v, 0, size - 1);
+        case TextureWrapMode::Mirror: {
+            int period = size * 2;
+            int m = ((v % period) + period) % period;
+            return m < size ? m : period - 1 - m;
+        }
+        case TextureWrapMode::Repeat:
+        default:
+            return ((v % size) + size) % size;
+    }
+}
+
+void AppendBytes(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<uint8_t>*>(context);
+    auto* bytes = static_cast<uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+}
+
+// stb wants rows top first; ours run bottom first.
+std::vector<uint8_t> TopDownBytes(const std::vector<Color32>& pixels, int width, int height) {
+    std::vector<uint8_t> out(static_cast<size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        const Color32* row = &pixels[static_cast<size_t>(height - 1 - y) * width];
+        uint8_t* dst = &out[static_cast<size_t>(y) * width * 4];
+        for (int x = 0; x < width; ++x) {
+            dst[x * 4 + 0] = row[x].r;
+            dst[x * 4 + 1] = row[x].g;
+            dst[x * 4 + 2] = row[x].b;
+            dst[x * 4 + 3] = row[x].a;
+        }
+    }
+    return out;
+}
+
+std::unique_ptr<Object> LoadTextureFile(const std::filesystem::path& file, const std::string& path) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return nullptr;
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto tex = std::make_unique<Texture2D>(1, 1);
+    if (!tex->LoadImage(bytes)) return nullptr;
+    auto slash = path.find_last_of('/');
+    tex->name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return tex;
+}
+
+std::unique_ptr<Object> LoadSpriteFile(const std::filesystem::path&, const std::string& path) {
+    // The texture is a resource of its own, so both loads share the pixels.
+    auto* tex = Resources::Load<Texture2D>(path);
+    if (!tex) return nullptr;
+    auto sprite = Sprite::Create(tex, Rect(0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())),
+                                 Vector2(0.5f, 0.5f));
+    if (sprite) sprite->name = tex->name;
+    return sprite;
+}
+
+const bool g_loaders = [] {
+    Resources::RegisterLoader(typeid(Texture2D), {".png", ".jpg", ".jpeg"}, LoadTextureFile);
+    Resources::RegisterLoader(typeid(Sprite), {".png", ".jpg", ".jpeg"}, LoadSpriteFile);
+    return true;
+}();
+}  // namespace
+
+Texture2D::Texture2D(int width, int height)
+    : width_(std::max(1, width)), height_(std::max(1, height)),
+      pixels_(static_cast<size_t>(width_) * height_, Color32(0, 0, 0, 0)) {}
+
+size_t Texture2D::Index(int x, int y) const { return static_cast<size_t>(y) * width_ + x; }
+
+Color32 Texture2D::GetPixel32(int x, int y) const {
+    return pixels_[Index(WrapCoord(x, width_, wrapMode), WrapCoord(y, height_, wrapMode))];
+}
+
+Color Texture2D::GetPixel(int x, int y) const { return GetPixel32(x, y); }
+
+std::vector<Color> Texture2D::GetPixels() const {
+    std::vector<Color> out;
+    out.reserve(pixels_.size());
+    for (auto& p : pixels_) out.push_back(p);
+    return out;
+}
+
+void Texture2D::SetPixel(int x, int y, const Color& c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    pixels_[Index(x, y)] = Color32(c);
+}
+
+bool Texture2D::SetPixels(const std::vector<Color>& pixels) {
+    if (pixels.size() != pixels_.size()) {
+        Log::Error("Texture2D.SetPixels: " + std::to_string(pixels.size()) + " pixels for a " + std::to_string(width_) +
+                   "x" + std::to_string(height_) + " texture");
+        return false;
+    }
+    for (size_t i = 0; i < pixels.size(); ++i) pixels_[i] = Color32(pixels[i]);
+    return true;
+}
+
+bool Texture2D::SetPixels32(const std::vector<Color32>& pixels) {
+    if (pixels.size() != pixels_.size()) {
+        Log::Error("Texture2D.SetPixels32: " + std::to_string(pixels.size()) + " pixels for a " +
+                   std::to_string(width_) + "x" + std::to_string(height_) + " texture");
+        return false;
+    }
+    pixels_ = pixels;
+    return true;
+}
+
+bool Texture2D::Reinitialize(int width, int height) {
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
+        Log::Error("Texture2D.Reinitialize: refused size " + std::to_string(width) + "x" + std::to_string(height));
+        return false;
+    }
+    width_ = width;
+    height_ = height;
+    pixels_.assign(static_cast<size_t>(width) * height, Color32(0, 0, 0, 0));
+    return true;
+}
+
+bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes) { return LoadImage(bytes.data(), bytes.size()); }
+
+bool Texture2D::LoadImage(const uint8_t* bytes, size_t size) {
+    if (!bytes || size == 0 || size > static_cast<size_t>(INT_MAX)) {
+        Log::Error("Texture2D.LoadImage: no image data");
+        return false;
+    }
+    int w = 0, h = 0, channels = 0;
+    int len = static_cast<int>(size);
+    if (!stbi_info_from_memory(bytes, len, &w, &h, &channels)) {
+        Log::Error(std::string("Texture2D.LoadImage: not a readable image (") + stbi_failure_reason() + ")");
+        return false;
+    }
+    if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) {
+        Log::Error("Texture2D.LoadImage: refused image of " + std::to_string(w) + "x" + std::to_string(h));
+        return false;
+    }
+    stbi_uc* data = stbi_load_from_memory(bytes, len, &w, &h, &channels, 4);
+    if (!data) {
+        Log::Error(std::string("Texture2D.LoadImage: cannot decode image (") + stbi_failure_reason() + ")");
+        return false;
+    }
+    width_ = w;
+    height_ = h;
+    pixels_.resize(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        const stbi_uc* row = data + static_cast<size_t>(h - 1 - y) * w * 4;
+        for (int x = 0; x < w; ++x)
+            pixels_[Index(x, y)] = Color32(row[x * 4], row[x * 4 + 1], row[x * 4 + 2], row[x * 4 + 3]);
+    }
+    stbi_image_free(data);
+    return true;
+}
+
+std::vector<uint8_t> Texture2D::EncodeToPNG() const {
+    std::vector<uint8_t> out;
+    auto raw = TopDownBytes(pixels_, width_, height_);
+    if (!stbi_write_png_to_func(AppendBytes, &out, width_, height_, 4, raw.data(), width_ * 4)) {
+        Log::Error("Texture2D.EncodeToPNG failed");
+        out.clear();
+    }
+    return out;
+}
+
+std::vector<uint8_t> Texture2D::EncodeToJPG(int quality) const {
+    std::vector<uint8_t> out;
+    auto raw = TopDownBytes(pixels_, width_, height_);
+    if (!stbi_write_jpg_to_func(AppendBytes, &out, width_, height_, 4, raw.data(), std::clamp(quality, 1, 100))) {
+        Log::Error("Texture2D.EncodeToJPG failed");
+        out.clear();
+    }
+    return out;
+}
+
+}  // namespace engine

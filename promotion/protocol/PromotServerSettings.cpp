@@ -1,0 +1,59 @@
+#include "promotion/protocol/PromotServerSettings.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "promotion/protocol/PromotDebug.h"
+
+namespace PromotSystem {
+
+namespace {
+// The file's top-level object, or null (with an error line when it exists but is unreadable).
+nlohmann::json ReadObject(const std::filesystem::path& file, bool quietWhenMissing) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        if (!quietWhenMissing) PromotDebug::LogError("Promotion settings: no file " + file.string());
+        return nullptr;
+    }
+    std::ifstream in(file, std::ios::binary);
+    auto j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        PromotDebug::LogError("Promotion settings: " + file.string() + " is not a JSON object");
+        return nullptr;
+    }
+    return j;
+}
+
+std::string ReadText(const nlohmann::json& j, const char* key, const std::filesystem::path& file) {
+    if (!j.is_object()) return {};
+    auto it = j.find(key);
+    if (it == j.end()) return {};
+    if (!it->is_string()) {
+        PromotDebug::LogError(std::string("Promotion settings: \"") + key + "\" in " + file.string() +
+                              " is not a string");
+        return {};
+    }
+    return it->get<std::string>();
+}
+}  // namespace
+
+PromotServerSettings PromotServerSettings::Load(const std::filesystem::path& settingsFile,
+                                                const std::filesystem::path& saveFolder) {
+    PromotServerSettings s;
+    auto settings = ReadObject(settingsFile, false);
+    s.host = ReadText(settings, "promotionHost", settingsFile);
+    s.appKey = ReadText(settings, "promotionAppKey", settingsFile);
+
+    if (const char* env = std::getenv("PROMOT_APP_SECRET"); env && *env) {
+        s.appSecret = env;
+    } else if (!saveFolder.empty()) {
+        auto file = saveFolder / "secrets.json";
+        s.appSecret = ReadText(ReadObject(file, true), "promotionAppSecret", file);
+    }
+    if (s.appSecret.empty())
+        PromotDebug::PrintMessage("Promotion: no app secret (PROMOT_APP_SECRET or secrets.json); promotion stays off");
+    return s;
+}
+
+}  // namespace PromotSystem

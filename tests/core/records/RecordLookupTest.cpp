@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/records/Records.h"
+#include "tests/core/records/RecordTestSupport.h"
+
+using engine::LogLevel;
+using engine::Prefs;
+using engine::Vector3;
+using recordtest::Fetch;
+using recordtest::RecordTest;
+
+namespace {
+
+std::vector<std::string> Keys(const std::vector<std::shared_ptr<ItemRecord>>& list) {
+    return RecordDataExtensions::GetKeysList<ItemRecord>(list);
+}
+
+TEST_F(RecordTest, ReferencesAreBuiltDownTheWholeTreeAsFreshCopies) {
+    auto car = Fetch<CarRecord>("car1");
+    ASSERT_TRUE(car);
+    EXPECT_EQ(Keys(car->paint_list), (std::vector<std::string>{"car1_Paint1", "car1_Paint2"}));
+    EXPECT_EQ(Keys(car->wheel_list), (std::vector<std::string>{"car1_Wheel1"}));
+    EXPECT_TRUE(car->borad_list.empty());
+    ASSERT_TRUE(car->unLockItem() && car->unLockItem()->unlockType() && car->unLockItem()->itemType());
+    EXPECT_EQ(car->unLockItem()->unlockType()->TypeName(), "Coin");
+    EXPECT_EQ(car->unLockItem()->itemType()->TypeName(), "Vehicle");
+    EXPECT_EQ(car->nowpaint()->unLockItem()->coin(), 30);
+    EXPECT_EQ(car->nowpaint()->paintcolor(), engine::Color(1, 0.5f, 0.25f, 1));
+    // Same item, separate objects.
+    EXPECT_EQ(car->nowpaint()->Key(), car->paint_list[0]->Key());
+    EXPECT_NE(car->nowpaint(), car->paint_list[0]);
+    EXPECT_NE(car->nowpaint(), car->temppaint());
+    EXPECT_NE(Fetch<CarRecord>("car1")->nowpaint(), car->nowpaint());
+}
+
+TEST_F(RecordTest, CopiesOfOneItemReachedThroughTwoVehiclesAreIndependent) {
+    auto car1 = Fetch<CarRecord>("car1");
+    auto car2 = Fetch<CarRecord>("car2");
+    ASSERT_EQ(car1->upgradeItem()->Key(), car2->upgradeItem()->Key());
+
+    EXPECT_TRUE(car1->upgradeItem()->set_goodCount(2));
+    EXPECT_EQ(car2->upgradeItem()->goodCount(), 3);
+    EXPECT_EQ(Fetch<CarRecord>("car2")->upgradeItem()->goodCount(), 2);
+}
+
+TEST_F(RecordTest, MissingReferencesBecomeUnboundRecordsWithAnError) {
+    auto car2 = Fetch<CarRecord>("car2");
+    ASSERT_TRUE(car2);
+    // A list keeps one entry per key; the missing one is unbound.
+    EXPECT_EQ(Keys(car2->paint_list), (std::vector<std::string>{"car1_Paint1", "", "car1_Paint2"}));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Null Item Of Target Key: (ItemRecord).(noSuchPaint)"));
+    // A reference field the item does not name at all.
+    ASSERT_TRUE(car2->temppaint());
+    EXPECT_TRUE(RecordDataExtensions::IsNullOrEmpty(car2->temppaint()));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Null Item Of Target Key: (ItemRecord).()"));
+}
+
+TEST_F(RecordTest, AMissingItemIsUnboundHoldsItsSavedValuesAndSavesUnderUnderscore) {
+    Prefs::SetInt("level41_nowStars", 2);
+    std::shared_ptr<LevelDataRecord> level;
+    EXPECT_FALSE(RecordDataExtensions::TryGetCustom<LevelDataRecord>("level41", level));
+    ASSERT_TRUE(level);
+    EXPECT_EQ(level->Key(), "");
+    EXPECT_EQ(level->nowStars(), 2);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Null Item Of Target Key: (LevelDataRecord).(level41)"));
+    EXPECT_EQ(RecordDataExtensions::TryGetCustom<LevelDataRecord>("level41"), nullptr);
+
+    // An unbound car keeps its references none: there was nothing to load them from.
+    std::shared_ptr<CarRecord> car;
+    EXPECT_FALSE(RecordDataExtensions::TryGetCustom<CarRecord>("car9", car));
+    EXPECT_EQ(car->unLockItem(), nullptr);
+
+    EXPECT_TRUE(level->set_isunlcok(true));
+    EXPECT_EQ(Prefs::GetInt("_isunlcok", -1), 1);
+    EXPECT_FALSE(Prefs::HasKey("level41_isunlcok"));
+
+    EXPECT_FALSE(RecordDataExtensions::ExistKey("level41"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Null Item Of Target Key:level41"));
+    EXPECT_TRUE(RecordDataExtensions::ExistKey("level1"));
+}
+
+TEST_F(RecordTest, ListsAreBuiltAndSearchedByKey) {
+    auto levels = RecordDataExtensions::GetDataList<LevelDataRecord>(std::vector<std::string>{"level3", "level9", "level1"});
+    ASSERT_EQ(levels.size(), 2u);  // level9 is skipped
+    EXPECT_EQ(levels[0]->Key(), "level3");
+
+    EXPECT_EQ(RecordDataExtensions::GetElementIndex<LevelDataRecord>(levels, "level1"), 1);
+    EXPECT_EQ(RecordDataExtensions::GetElementIndex<LevelDataRecord>(levels, "level2"), -1);
+    auto found = RecordDataExtensions::TryGetCustom<LevelDataRecord>(levels, "level1");
+    EXPECT_EQ(found, levels[1]);
+    std::shared_ptr<LevelDataRecord> out = levels[0];
+    EXPECT_FALSE(RecordDataExtensions::TryGetCustom<LevelDataRecord>(levels, "level2", out));
+    EXPECT_EQ(out, nullptr);
+
+    log.Clear();
+    EXPECT_EQ(RecordDataExtensions::GetElementIndex<LevelDataRecord>(levels, std::make_shared<LevelDataRecord>()), -1);
+    EXPECT_EQ(RecordDataExtensions::GetElementIndex<LevelDataRecord>(levels, std::shared_ptr<LevelDataRecord>()), -1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Data Key is null"));
+
+    std::vector<std::shared_ptr<LevelDataRecord>> holey{nullptr, std::make_shared<LevelDataRecord>(), levels[1]};
+    EXPECT_EQ(RecordDataExtensions::GetElementIndex<LevelDataRecord>(holey, "level1"), 2);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Error : list[0] is null!"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Error : list[1] is null!"));
+
+    EXPECT_TRUE(RecordDataExtensions::IsNullOrEmpty(std::shared_ptr<LevelDataRecord>()));
+    EXPECT_TRUE(RecordDataExtensions::IsNullOrEmpty(std::make_shared<LevelDataRecord>()));
+    EXPECT_FALSE(RecordDataExtensions::IsNullOrEmpty(levels[0]));
+    // A record made with a key only is bound, but loads nothing.
+    auto bare = std::make_shared<LevelDataRecord>("level2");
+    EXPECT_FALSE(RecordDataExtensions::IsNullOrEmpty(bare));
+    EXPECT_EQ(bare->Time(), 0.0f);
+}
+
+TEST_F(RecordTest, KeysAndListsKeepDocumentOrder) {
+    recordtest::UseDocument(recordtest::Fixture("order"));
+    std::vector<std::string> levels;
+    for (int n = 1; n <= 12; ++n) levels.push_back("level" + std::to_string(n));
+    EXPECT_EQ(RecordDataExtensions::GetKeysList("LevelData"), levels);
+    EXPECT_EQ(RecordDataExtensions::GetKeysList<CarRecord>(), (std::vector<std::string>{"car2", "car10", "car1"}));
+
+    auto records = RecordDataExtensions::GetDataList<LevelDataRecord>();
+    EXPECT_EQ(RecordDataExtensions::GetKeysList<LevelDataRecord>(records), levels);
+    EXPECT_EQ(records[9]->Time(), 110.0f);
+    EXPECT_EQ(RecordDataExtensions::GetDataList<CarRecord>("Car").size(), 3u);
+    EXPECT_TRUE(RecordDataExtensions::GetKeysList("Stunt").empty());
+}
+
+TEST_F(RecordTest, SchemaDescriptionsAreNotItems) {
+    EXPECT_EQ(RecordDataExtensions::GetDataDictionary().count("$schema:UnlockType"), 0u);
+    EXPECT_EQ(RecordDataExtensions::GetKeysList("UnlockType"), (std::vector<std::string>{"Coin", "CoinAndWatchAd"}));
+}
+
+TEST_F(RecordTest, PositionsAreStoredAsBase64OfTypeFiveAndLittleEndianFloats) {
+    auto level = Fetch<LevelDataRecord>("level1");
+    level->positions = {{1, 2, 3}, {-0.5f, 0.25f, 100}};
+    EXPECT_TRUE(level->Set_positions());
+    EXPECT_EQ(Prefs::GetString("level1_positions"), "BQAAgD8AAABAAABAQAAAAL8AAIA+AADIQg==");
+    EXPECT_EQ(Fetch<LevelDataRecord>("level1")->positions, level->positions);
+
+    // An empty list is stored too, and wins over the document's points.
+    auto level2 = Fetch<LevelDataRecord>("level2");
+    level2->positions.clear();
+    EXPECT_TRUE(level2->Set_positions());
+    EXPECT_EQ(Prefs::GetString("level2_positions"), "BQ==");
+    EXPECT_TRUE(Fetch<LevelDataRecord>("level2")->positions.empty());
+
+    Prefs::SetWriteFailureForTesting(true);
+    EXPECT_FALSE(level->Set_positions());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "saving positions failed"));
+}
+
+TEST_F(RecordTest, AStoredPointBlockOfTheWrongFormIsIgnored) {
+    const char* broken[] = {
+        "not base64!",                 // not Base64 at all
+        "BQECAw=",                     // Base64 of the wrong length
+        "BQECAw==",                    // type 5, but 3 bytes are not a point
+        "BgAAAAAAAAAAAAAAAA==",        // one point, but type 6
+        "AAAA",                        // type 0
+        "",                            // nothing
+    };
+    for (const char* text : broken) {
+        SCOPED_TRACE(text);
+        log.Clear();
+        Prefs::SetString("level2_positions", text);
+        EXPECT_EQ(Fetch<LevelDataRecord>("level2")->positions, (std::vector<Vector3>{{1, 2, 3}}));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "saved point list \"level2_positions\" is not a valid point block"));
+    }
+}
+
+}  // namespace
