@@ -31,9 +31,7 @@ bool CheckTypeName(std::string_view typeName) {
 void Collect(GameObject* go, std::string_view typeName, bool includeInactive, std::vector<Component*>& out) {
     if (!includeInactive && !go->activeInHierarchy()) return;
     if (Component* c = go->GetComponent(typeName)) out.push_back(c);
-    // Copy: a child list can change if a hook runs while we hold results.
-    std::vector<Transform*> children = go->transform()->children();
-    for (Transform* child : children) Collect(child->gameObject(), typeName, includeInactive, out);
+    for (Transform* child : go->transform()->children()) Collect(child->gameObject(), typeName, includeInactive, out);
 }
 
 Component* FindFirst(GameObject* go, std::string_view typeName, bool includeInactive) {

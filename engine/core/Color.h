@@ -28,7 +28,7 @@ struct Color {
     static constexpr Color red() { return {1.0f, 0.0f, 0.0f, 1.0f}; }
     static constexpr Color green() { return {0.0f, 1.0f, 0.0f, 1.0f}; }
     static constexpr Color blue() { return {0.0f, 0.0f, 1.0f, 1.0f}; }
-    // Unity's yellow (1, 0.92, 0.016), not pure #FFFF00 (TryParseHtmlString("yellow") is #FFFF00).
+    // The game's yellow (1, 0.92, 0.016), not pure #FFFF00 (TryParseHtmlString("yellow") is #FFFF00).
     static constexpr Color yellow() { return {1.0f, 0.921568632f, 0.0156862754f, 1.0f}; }
     static constexpr Color cyan() { return {0.0f, 1.0f, 1.0f, 1.0f}; }
     static constexpr Color magenta() { return {1.0f, 0.0f, 1.0f, 1.0f}; }
@@ -76,7 +76,7 @@ constexpr Color operator*(const Color& x, float s) { return {x.r * s, x.g * s, x
 constexpr Color operator*(float s, const Color& x) { return {x.r * s, x.g * s, x.b * s, x.a * s}; }
 constexpr Color operator/(const Color& x, float s) { return {x.r / s, x.g / s, x.b / s, x.a / s}; }
 
-// 8-bit per channel colour. Converts to/from Color implicitly, like Unity.
+// 8-bit per channel colour. Converts to/from Color implicitly.
 struct Color32 {
     uint8_t r = 0;
     uint8_t g = 0;
@@ -85,7 +85,7 @@ struct Color32 {
 
     constexpr Color32() = default;
     constexpr Color32(uint8_t r_, uint8_t g_, uint8_t b_, uint8_t a_ = 255) : r(r_), g(g_), b(b_), a(a_) {}
-    // Clamps each channel to 0..1, scales by 255 and rounds halves to even (Unity's Mathf.Round).
+    // Clamps each channel to 0..1, scales by 255 and rounds halves to even (Mathf::Round).
     Color32(const Color& c) : r(ToByte(c.r)), g(ToByte(c.g)), b(ToByte(c.b)), a(ToByte(c.a)) {}
     // Each channel / 255.
     constexpr operator Color() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }

@@ -1,5 +1,5 @@
 #pragma once
-// Scalar math helpers, Unity Mathf style. Angles are in degrees unless a name says otherwise.
+// Scalar math helpers. Angles are in degrees unless a name says otherwise.
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -10,7 +10,7 @@ namespace engine::Mathf {
 inline constexpr float PI = 3.14159265358979323846f;
 inline constexpr float Deg2Rad = PI / 180.0f;
 inline constexpr float Rad2Deg = 180.0f / PI;
-// Like Unity (C# float.Epsilon): the smallest positive subnormal float, NOT FLT_EPSILON.
+// The smallest positive subnormal float, NOT FLT_EPSILON.
 inline constexpr float Epsilon = std::numeric_limits<float>::denorm_min();
 inline constexpr float Infinity = std::numeric_limits<float>::infinity();
 inline constexpr float NegativeInfinity = -std::numeric_limits<float>::infinity();
@@ -22,7 +22,7 @@ constexpr float Min(float a, float b) { return a < b ? a : b; }
 constexpr int Min(int a, int b) { return a < b ? a : b; }
 constexpr float Max(float a, float b) { return a > b ? a : b; }
 constexpr int Max(int a, int b) { return a > b ? a : b; }
-// Empty list returns 0, like Unity.
+// Empty list returns 0.
 constexpr float Min(std::initializer_list<float> v) {
     if (v.size() == 0) return 0.0f;
     float r = *v.begin();
@@ -63,7 +63,7 @@ constexpr float InverseLerp(float a, float b, float value) {
     return a != b ? Clamp01((value - a) / (b - a)) : 0.0f;
 }
 
-// Returns 1 for 0 (and for +0/-0), like Unity.
+// Returns 1 for 0 (and for +0/-0).
 constexpr float Sign(float f) { return f >= 0.0f ? 1.0f : -1.0f; }
 
 inline float Sqrt(float f) { return std::sqrt(f); }
@@ -82,7 +82,7 @@ inline float Atan2(float y, float x) { return std::atan2(y, x); }
 inline float Floor(float f) { return std::floor(f); }
 inline float Ceil(float f) { return std::ceil(f); }
 
-// Banker's rounding (halves go to the even neighbour), like C# Math.Round / Unity Mathf.Round.
+// Banker's rounding (halves go to the even neighbour), like C# Math.Round.
 inline float Round(float f) {
     float fl = std::floor(f);
     float diff = f - fl;  // exact for all finite floats
@@ -140,7 +140,7 @@ constexpr float SmoothStep(float from, float to, float t) {
     t = -2.0f * t * t * t + 3.0f * t * t;
     return to * t + from * (1.0f - t);
 }
-// Critically damped spring towards target (Game Programming Gems 4, 1.10), as in Unity.
+// Critically damped spring towards target (Game Programming Gems 4, 1.10).
 // deltaTime <= 0 leaves current and velocity untouched.
 inline float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime,
                         float maxSpeed, float deltaTime) {
@@ -164,7 +164,7 @@ inline float SmoothDamp(float current, float target, float& currentVelocity, flo
     return output;
 }
 
-// |a-b| is below a relative tolerance of 1e-6 (or a tiny absolute one), like Unity.
+// |a-b| is below a relative tolerance of 1e-6 (or a tiny absolute one).
 constexpr bool Approximately(float a, float b) {
     return Abs(b - a) < Max(1e-6f * Max(Abs(a), Abs(b)), Epsilon * 8.0f);
 }

@@ -4,9 +4,9 @@
 //
 // Projection conventions: Perspective and Ortho map a left-handed view space (camera at the
 // origin looking down +Z, +Y up, +X right) to OpenGL clip space (NDC x, y, z in [-1, 1], near
-// plane -> z = -1, far plane -> z = +1, clip w = +z_view). Unlike Unity's versions they do NOT
+// plane -> z = -1, far plane -> z = +1, clip w = +z_view). They do NOT
 // flip z, because our camera space already looks down +Z.
-// LookAt returns the camera-to-world (object) transform like Unity; the view matrix is its inverse().
+// LookAt returns the camera-to-world (object) transform; the view matrix is its inverse().
 #include <cassert>
 #include <iosfwd>
 
@@ -19,7 +19,7 @@ namespace engine {
 struct Matrix4x4 {
     float m[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
-    // Zero matrix (like Unity's default); use identity() for the identity.
+    // Zero matrix; use identity() for the identity.
     constexpr Matrix4x4() = default;
     // Four columns.
     constexpr Matrix4x4(const Vector4& c0, const Vector4& c1, const Vector4& c2, const Vector4& c3)
@@ -34,7 +34,7 @@ struct Matrix4x4 {
 
     constexpr float& operator()(int row, int col) { assert(row >= 0 && row < 4 && col >= 0 && col < 4); return m[col * 4 + row]; }
     constexpr float operator()(int row, int col) const { assert(row >= 0 && row < 4 && col >= 0 && col < 4); return m[col * 4 + row]; }
-    // Flat column-major index, like Unity's this[int].
+    // Flat column-major index.
     constexpr float& operator[](int i) { assert(i >= 0 && i < 16); return m[i]; }
     constexpr float operator[](int i) const { assert(i >= 0 && i < 16); return m[i]; }
 
@@ -74,7 +74,7 @@ struct Matrix4x4 {
     // Camera-to-world transform at `from` looking at `to` (TRS(from, LookRotation(to - from, up), 1)).
     static Matrix4x4 LookAt(const Vector3& from, const Vector3& to, const Vector3& up = Vector3::up());
 
-    // General inverse; returns zero() when the matrix is singular (like Unity).
+    // General inverse; returns zero() when the matrix is singular.
     Matrix4x4 inverse() const;
     float determinant() const;
     constexpr Matrix4x4 transpose() const {
@@ -88,7 +88,7 @@ struct Matrix4x4 {
     // Column lengths of the upper 3x3 (sign of negative scale is lost).
     Vector3 lossyScale() const;
 
-    // Full projective transform: divides by w (no guard against w == 0, like Unity).
+    // Full projective transform: divides by w (no guard against w == 0).
     constexpr Vector3 MultiplyPoint(const Vector3& p) const {
         float x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
         float y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];

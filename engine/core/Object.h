@@ -38,21 +38,19 @@ private:
     uint64_t id_;
 };
 
-// Weak handle: reads null once its target is destroyed.
+// Weak handle: reads null once its target is destroyed. Reading it needs no
+// complete type, so headers can hold Refs to forward-declared classes.
 template <class T>
 class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* p) : handle_(p ? p->Handle() : nullptr) {}
+    Ref(T* p) : handle_(p ? p->Handle() : nullptr), ptr_(p) {}
     template <class U>
         requires std::is_convertible_v<U*, T*>
     Ref(const Ref<U>& other) : Ref(other.get()) {}
 
-    T* get() const {
-        if (!handle_ || !handle_->target) return nullptr;
-        return static_cast<T*>(handle_->target);
-    }
+    T* get() const { return handle_ && handle_->target ? ptr_ : nullptr; }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
@@ -66,6 +64,7 @@ public:
 
 private:
     std::shared_ptr<ObjectHandle> handle_;
+    T* ptr_ = nullptr;
 };
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 // Rotation quaternion (x, y, z, w). Left-handed, Y up, angles in degrees.
 // Positive angles follow the left-hand rule (clockwise seen from the axis tip looking at the origin):
-// AngleAxis(90, up) * forward == right, AngleAxis(90, right) * forward == down, as in Unity.
+// AngleAxis(90, up) * forward == right, AngleAxis(90, right) * forward == down.
 // Euler(x, y, z) rotates about Z first, then X, then Y: Euler = Y * X * Z.
 #include <cmath>
 #include <iosfwd>
@@ -17,7 +17,7 @@ struct Quaternion {
     float z = 0.0f;
     float w = 1.0f;
 
-    // Default-constructs to identity (not Unity's all-zero quaternion).
+    // Default-constructs to identity, not to all zeros.
     constexpr Quaternion() = default;
     constexpr Quaternion(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
 

@@ -1,5 +1,5 @@
 #pragma once
-// Global game random numbers, Unity style: one std::mt19937 (seeded 0 until InitState) behind a
+// Global game random numbers: one std::mt19937 (seeded 0 until InitState) behind a
 // static API. Tests may inject a raw 32-bit source with SetSource. Not thread-safe: use from the
 // main thread only (or own a std::mt19937 yourself).
 #include <cstdint>

@@ -23,7 +23,7 @@ struct Rect {
         return {xmin, ymin, xmax - xmin, ymax - ymin};
     }
 
-    // Raw edges like Unity: xMin() == x and xMax() == x + width even for a negative width.
+    // Raw edges: xMin() == x and xMax() == x + width even for a negative width.
     constexpr float xMin() const { return x; }
     constexpr float xMax() const { return x + width; }
     constexpr float yMin() const { return y; }

@@ -4,6 +4,8 @@
 // A type whose parent is itself a registered component (other than Behaviour or
 // Component) names it in Reflect with t.base<Parent>() so inherited fields and
 // methods are found by name.
+#include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "engine/core/Component.h"
@@ -14,7 +16,10 @@ namespace engine {
 template <class T>
 void RegisterComponentType(const char* name) {
     static_assert(std::is_base_of_v<Component, T>);
-    TypeDesc& d = TypeRegistry::Get().Add(name, typeid(T));
+    // Scene files name engine types plainly: "Transform", not "engine::Transform".
+    std::string_view plain = name;
+    if (plain.rfind("engine::", 0) == 0) plain.remove_prefix(8);
+    TypeDesc& d = TypeRegistry::Get().Add(std::string(plain), typeid(T));
     d.isComponent = true;
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
         d.create = [] { return std::unique_ptr<Component>(new T()); };

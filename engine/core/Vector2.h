@@ -48,7 +48,7 @@ struct Vector2 {
     constexpr bool operator==(const Vector2& o) const { return x == o.x && y == o.y; }
     constexpr bool operator!=(const Vector2& o) const { return !(*this == o); }
 
-    // True if |a-b| < eps (squared distance < eps^2; default 1e-10 like Unity's ==).
+    // True if |a-b| < eps (squared distance < eps^2; default 1e-10).
     static constexpr bool Approximately(const Vector2& a, const Vector2& b, float eps = 1e-5f) {
         float dx = a.x - b.x, dy = a.y - b.y;
         return dx * dx + dy * dy < eps * eps;
@@ -146,7 +146,7 @@ struct Vector2 {
 
 constexpr Vector2 operator+(const Vector2& a, const Vector2& b) { return {a.x + b.x, a.y + b.y}; }
 constexpr Vector2 operator-(const Vector2& a, const Vector2& b) { return {a.x - b.x, a.y - b.y}; }
-// Component-wise, as in Unity.
+// Component-wise.
 constexpr Vector2 operator*(const Vector2& a, const Vector2& b) { return {a.x * b.x, a.y * b.y}; }
 constexpr Vector2 operator/(const Vector2& a, const Vector2& b) { return {a.x / b.x, a.y / b.y}; }
 constexpr Vector2 operator*(const Vector2& a, float s) { return {a.x * s, a.y * s}; }

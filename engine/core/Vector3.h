@@ -59,7 +59,7 @@ struct Vector3 {
     constexpr bool operator==(const Vector3& o) const { return x == o.x && y == o.y && z == o.z; }
     constexpr bool operator!=(const Vector3& o) const { return !(*this == o); }
 
-    // True if |a-b| < eps (squared distance < eps^2; default 1e-10 like Unity's ==).
+    // True if |a-b| < eps (squared distance < eps^2; default 1e-10).
     static constexpr bool Approximately(const Vector3& a, const Vector3& b, float eps = 1e-5f) {
         float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
         return dx * dx + dy * dy + dz * dz < eps * eps;
@@ -134,7 +134,7 @@ struct Vector3 {
     static constexpr Vector3 Max(const Vector3& a, const Vector3& b) {
         return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y), Mathf::Max(a.z, b.z)};
     }
-    // Vector version of Mathf::SmoothDamp (as Unity). deltaTime <= 0 returns current unchanged.
+    // Vector version of Mathf::SmoothDamp. deltaTime <= 0 returns current unchanged.
     static Vector3 SmoothDamp(const Vector3& current, Vector3 target, Vector3& currentVelocity,
                               float smoothTime, float maxSpeed, float deltaTime);
     // Spherical interpolation of direction, linear interpolation of magnitude. t is clamped.

@@ -60,8 +60,7 @@ Scene* World::FindScene(std::string_view name) const {
 
 void World::UnloadScene(Scene* scene) {
     if (!scene) return;
-    auto roots = scene->roots_;
-    for (GameObject* go : roots) DestroyNow(go);
+    // Leave the scene before its objects go, so objects made by their OnDestroy land elsewhere.
     scene->isLoaded = false;
     std::erase(sceneOrder_, scene);
     if (active_ == scene) {
@@ -73,6 +72,10 @@ void World::UnloadScene(Scene* scene) {
             }
     }
     if (persistent_ == scene) persistent_ = nullptr;
+    while (!scene->roots_.empty()) {
+        auto roots = scene->roots_;
+        for (GameObject* go : roots) DestroyNow(go);
+    }
     std::erase_if(scenes_, [scene](const std::unique_ptr<Scene>& s) { return s.get() == scene; });
 }
 
@@ -103,6 +106,7 @@ void World::MoveToScene(GameObject* root, Scene* scene) {
 // ---- objects and lifecycle ----
 
 GameObject* World::NewObject(std::string name, Scene* scene, bool dormant) {
+    if (scene && !scene->isLoaded) scene = nullptr;
     if (!scene) scene = active_ ? active_ : CreateScene("Untitled");
     auto owned = std::unique_ptr<GameObject>(new GameObject());
     GameObject* go = owned.get();

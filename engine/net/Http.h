@@ -10,7 +10,7 @@ namespace engine {
 // HTTP client on libcurl's multi interface. Requests start at once and are
 // advanced by a poller the frame loop runs, so completions (and onComplete)
 // arrive on the main thread. Only http and https are allowed, also after
-// redirects; certificates and host names are always checked.
+// redirects; certificates and host names are always checked. Main thread only.
 //
 //   auto req = Http::Post(url, body, {{"Content-Type", "application/json"}});
 //   req->onComplete = [](HttpRequest& r) { ... };

@@ -14,7 +14,7 @@ using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
 struct HttpOptions {
     double timeoutSeconds = 30;                  // whole request, connect included; 0: none
-    std::size_t maxResponseBytes = 64u << 20;    // bigger bodies fail the request
+    std::size_t maxResponseBytes = 64u << 20;    // bigger bodies fail the request; 0: no cap
 };
 
 // One HTTP exchange, made by Http::Post / Get / Download and driven by the

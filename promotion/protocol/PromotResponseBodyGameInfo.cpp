@@ -1,5 +1,6 @@
 #include "promotion/protocol/PromotResponseBodyGameInfo.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "promotion/protocol/JsonCustom.h"
@@ -25,8 +26,12 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 std::string PromotResponseBodyGameInfo::ToString() const { return game_id + ", " + name + ", " + url; }
 
 std::string PromotResponseBodyGameInfo::GetRatingValueShowString() const {
+    // Halves round away from zero: 4.25 shows as 4.3.
+    double tenths = rating_value * 10;
+    double value = rating_value;
+    if (std::fabs(tenths - std::trunc(tenths)) == 0.5) value = (std::trunc(tenths) + std::copysign(1.0, tenths)) / 10;
     char text[64];
-    std::snprintf(text, sizeof text, "(%.1f)", rating_value);
+    std::snprintf(text, sizeof text, "(%.1f)", value);
     return text;
 }
 

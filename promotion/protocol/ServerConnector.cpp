@@ -359,7 +359,7 @@ engine::Routine ServerConnector::Run(std::string url, Exchange exchange, Failure
 
         const std::string& text = http.request->text();
         if (http.request->error().empty()) {
-            PromotDebug::Log("url:" + signedUrl + " -> Result Text:" + Clip(text));
+            if (PromotDebug::showDebugLog()) PromotDebug::Log("url:" + signedUrl + " -> Result Text:" + Clip(text));
             bool ok = false;
             auto record = exchange.read(text, ok);
             busy.Release();

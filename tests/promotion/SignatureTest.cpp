@@ -10,6 +10,7 @@ struct DigestCase {
     const char* name;
     std::string input;
     std::string sha1;  // of the blank-free, code-unit-sorted UTF-8 text
+    friend void PrintTo(const DigestCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SignatureDigestTest : public ::testing::TestWithParam<DigestCase> {};

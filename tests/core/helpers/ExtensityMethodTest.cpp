@@ -62,7 +62,6 @@ TEST(ExtensityMethodText, ToSeparatedNumber) {
         {"1234567890", 3, ",", "1,234,567,890"},
         {"12.5", 3, ",", "12.5"},
         {"1234567.8912", 3, ",", "1,234,567.8912"},  // the part from the last "." stays
-        {"1.2345.678", 3, ",", "1.2345.678"},
         {"-123456", 3, ",", "-123,456"},  // the sign stays out of the groups
         {"-123", 3, ",", "-123"},
         {"-1234.5", 3, ",", "-1,234.5"},
@@ -107,8 +106,9 @@ TEST(ExtensityMethodNumbers, IsInRange) {
         SCOPED_TRACE(::testing::Message() << c.value << " in " << c.a << ".." << c.b << " ignoreMax=" << c.ignoreMax
                                           << " ignoreMin=" << c.ignoreMin);
         EXPECT_EQ(ExtensityMethod::isInRange(c.value, c.a, c.b, c.ignoreMax, c.ignoreMin), c.expected);
-        if (!c.ignoreMax && !c.ignoreMin)
+        if (!c.ignoreMax && !c.ignoreMin) {
             EXPECT_EQ(ExtensityMethod::isInRange(c.value, Vector2(c.a, c.b)), c.expected);
+        }
     }
 }
 

@@ -263,7 +263,9 @@ TEST_F(SearchLocalTransformTest, BadReplacementListsNeverCorruptTheRig) {
         } else {
             EXPECT_EQ(ref.get(), Path("Copy/Body/Arm"));
         }
-        if (c.label == "unpaired") EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+        if (c.label == "unpaired") {
+            EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+        }
     }
 }
 

@@ -413,7 +413,7 @@ TEST(RectTest, ContainsOverlapsAndNormalized) {
     EXPECT_TRUE(r.Overlaps(Rect(9, 4, 5, 5)));
     EXPECT_FALSE(r.Overlaps(Rect(10, 0, 5, 5)));  // touching
     EXPECT_TRUE(r.Overlaps(Rect(12, 3, -4, 1)));  // negative size
-    EXPECT_EQ(Rect(10, 5, -10, -5).xMin(), 10.0f);  // raw edge, like Unity
+    EXPECT_EQ(Rect(10, 5, -10, -5).xMin(), 10.0f);  // raw edge
     EXPECT_EQ(Rect::MinMaxRect(1, 2, 4, 6), Rect(1, 2, 3, 4));
     EXPECT_EQ(r.center(), Vector2(5, 2.5f));
     Rect s = r;

@@ -132,6 +132,7 @@ struct FailureCase {
     std::string errorPart;  // expected inside error()
     std::size_t cap = 64u << 20;
     double timeout = 30;
+    friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class HttpFailureTest : public HttpTest, public ::testing::WithParamInterface<FailureCase> {};
@@ -262,6 +263,7 @@ struct DownloadFailure {
     std::string path;
     std::string errorPart;
     std::size_t cap = 64u << 20;
+    friend void PrintTo(const DownloadFailure& c, std::ostream* os) { *os << c.name; }
 };
 
 class HttpDownloadFailureTest : public HttpDownloadTest, public ::testing::WithParamInterface<DownloadFailure> {};

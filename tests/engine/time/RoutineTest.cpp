@@ -126,8 +126,9 @@ TEST_F(TimeTest, RoutinesStopWithTheirOwner) {
 }
 
 TEST_F(TimeTest, FixedStepsFollowScaledTime) {
-    int steps = 0;
-    GameLoop::AddHook(FramePhase::PhysicsStep, [&] { ++steps; });
+    static int steps;
+    steps = 0;
+    int hook = GameLoop::AddHook(FramePhase::PhysicsStep, [] { ++steps; });
     Seconds(1);
     EXPECT_NEAR(steps, 50, 1);
     steps = 0;
@@ -138,6 +139,7 @@ TEST_F(TimeTest, FixedStepsFollowScaledTime) {
     steps = 0;
     Seconds(1);
     EXPECT_NEAR(steps, 25, 1);
+    GameLoop::RemoveHook(hook);
 }
 
 TEST_F(TimeTest, LongFrameIsCappedForScaledTime) {
