@@ -56,10 +56,9 @@ float Main::animatorSpeed() {
     if (!hub->_userData) hub->GetUserData();
     float speed = hub->_userData->animatorSpeed();
     if (speed > 0 && std::isfinite(speed)) return speed;
-    // Stunt timings divide by this factor.
-    static bool reported = false;
-    if (!reported) {
-        reported = true;
+    // Stunt timings divide by this factor. Read every frame, so said once per hub.
+    if (!hub->speedReported_) {
+        hub->speedReported_ = true;
         Log::Error("Main: animatorSpeed " + std::to_string(speed) + " is not a positive number; using 1");
     }
     return 1;
@@ -99,9 +98,12 @@ bool Main::AdjustMoney(int offset, bool playSoundEffect) { return Adjust(offset,
 bool Main::PayMoeny(const std::shared_ptr<UnLockItemRecord>& item, bool playSoundEffect) {
     if (!HasPrice(item, "PayMoeny")) return false;
     RecordBatch batch;
-    if (!Adjust(-static_cast<std::int64_t>(item->coin()), false, "PayMoeny")) return false;
-    SellUnlockItems(item);
-    if (!batch.Commit()) {
+    bool landed = Adjust(-static_cast<std::int64_t>(item->coin()), false, "PayMoeny");
+    if (landed) {
+        SellUnlockItems(item);
+        landed = batch.Commit();
+    }
+    if (!landed) {
         Log::Error("Main.PayMoeny: paying for " + item->Key() + " could not be saved; nothing was charged or sold");
         return false;
     }

@@ -19,7 +19,7 @@ public:
 
     // The cached user record ("UserData"); fetched again while it is unbound. Never none.
     std::shared_ptr<UserDataRecord> GetUserData();
-    // Speed factor of the stunt animations (1, with an error logged once, when it is not positive).
+    // Speed factor of the stunt animations; 1, with an error logged once, when it is not positive.
     static float animatorSpeed();
 
     static std::string GetLevelDataKey(int number);  // "level" + number
@@ -52,5 +52,6 @@ private:
 
     std::shared_ptr<LevelDataRecord> nowLevel;
     std::shared_ptr<UserDataRecord> _userData;
+    bool speedReported_ = false;
     static engine::Ref<Main> _mainSington;
 };

@@ -56,7 +56,8 @@ public:
     // Saved values, the stored value or the default when none is stored.
     static int GetSaved(const std::string& prefsKey, int defaultValue);
     static float GetSaved(const std::string& prefsKey, float defaultValue);
-    static bool GetSaved(const std::string& prefsKey, bool defaultValue);  // true only for a stored 1
+    // True only for a stored integer 1; the default when no integer is stored.
+    static bool GetSaved(const std::string& prefsKey, bool defaultValue);
     static std::string GetSaved(const std::string& prefsKey, const std::string& defaultValue);
     static engine::Color GetSaved(const std::string& prefsKey, const engine::Color& defaultValue);
     static std::vector<engine::Vector3> GetSaved(const std::string& prefsKey,

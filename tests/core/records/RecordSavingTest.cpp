@@ -21,9 +21,13 @@ using Stored = std::variant<int, float, std::string>;
 
 void ExpectStored(const std::string& key, const Stored& expected) {
     ASSERT_TRUE(Prefs::HasKey(key)) << key;
-    if (auto* i = std::get_if<int>(&expected)) EXPECT_EQ(Prefs::GetInt(key, -12345), *i) << key;
-    if (auto* f = std::get_if<float>(&expected)) EXPECT_EQ(Prefs::GetFloat(key, -12345), *f) << key;
-    if (auto* s = std::get_if<std::string>(&expected)) EXPECT_EQ(Prefs::GetString(key, "?"), *s) << key;
+    if (auto* i = std::get_if<int>(&expected)) {
+        EXPECT_EQ(Prefs::GetInt(key, -12345), *i) << key;
+    } else if (auto* f = std::get_if<float>(&expected)) {
+        EXPECT_EQ(Prefs::GetFloat(key, -12345), *f) << key;
+    } else {
+        EXPECT_EQ(Prefs::GetString(key, "?"), std::get<std::string>(expected)) << key;
+    }
 }
 
 struct SaveCase {
