@@ -22,7 +22,8 @@ TweenManager::TweenManager() {
 }
 
 void TweenManager::Add(TweenHandle tween) {
-    if (!tween || !tween->active_) return;
+    if (!tween || !tween->active_ || tween->managed_ || tween->parent_) return;
+    tween->managed_ = true;
     if (dirty_ && !ticking_) Compact();
     tweens_.push_back(std::move(tween));
 }

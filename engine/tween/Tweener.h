@@ -129,7 +129,7 @@ protected:
     bool Fire(const TweenCallback& fn, const char* what);
     // Still running: active with its target alive (a lost target finishes it).
     bool Alive();
-    // The tween as a handle of its own type.
+    // This tween as a handle (tweens are always made shared).
     TweenHandle Self() { return shared_from_this(); }
     // Invalid settings give a dead tween (inactive from the start, every call a no-op).
     void MarkDead() { active_ = false; }
@@ -177,6 +177,7 @@ private:
     bool startNotified_ = false;
     bool finished_ = false;
     bool releasePending_ = false;
+    bool managed_ = false;  // in the manager's list
     int busy_ = 0;
     double elapsed_ = 0;   // since the (re)start, delay included
     int loop_ = 0;         // loop being played
@@ -192,3 +193,6 @@ private:
 };
 
 }  // namespace engine
+
+ENGINE_ENUM_NAMES(engine::LoopType, {"Restart", engine::LoopType::Restart}, {"Yoyo", engine::LoopType::Yoyo},
+                  {"Incremental", engine::LoopType::Incremental})

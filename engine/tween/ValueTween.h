@@ -58,13 +58,14 @@ public:
             start = current;
         }
         start_ = start;
+        end_ = current;
         change_ = current - start;
         Write(start_);
         return Self();
     }
 
     const T& startValue() const { return start_; }
-    T endValue() const { return start_ + change_; }
+    const T& endValue() const { return end_; }
 
 protected:
     bool Startup() override {
@@ -76,13 +77,18 @@ protected:
             end = current;
         }
         start_ = current;
+        end_ = end;
         change_ = end - current;
         return true;
     }
 
     void Apply(int loop, double pos, bool) override {
-        float k = EasedRatio(loop, pos) + static_cast<float>(IncrementFor(loop));
-        Write(start_ + change_ * k);
+        const float e = EasedRatio(loop, pos);
+        const float inc = static_cast<float>(IncrementFor(loop));
+        // The ends are written exactly, not as start + change * 1.
+        if (e == 1.0f) Write(inc == 0 ? end_ : end_ + change_ * inc);
+        else if (e == 0.0f) Write(inc == 0 ? start_ : start_ + change_ * inc);
+        else Write(start_ + change_ * (e + inc));
     }
 
     void ReleasePayload() override {
@@ -99,6 +105,7 @@ private:
     Setter setter_;
     T endParam_{};
     T start_{};
+    T end_{};
     T change_{};
     bool from_ = false;
     bool snapping_ = false;
