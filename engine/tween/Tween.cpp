@@ -1,5 +1,7 @@
 #include "engine/tween/Tween.h"
 
+#include "engine/core/GameObject.h"
+
 #include <string>
 
 #include "engine/core/Log.h"
@@ -259,6 +261,19 @@ int Tween::Kill(Object* target, bool complete) {
 int Tween::Kill(const std::string& id, bool complete) { return TweenManager::Get().KillWhere(ById(id), complete); }
 
 int Tween::Kill(int64_t id, bool complete) { return TweenManager::Get().KillWhere(ById(id), complete); }
+
+int Tween::KillTargetsInScene(const Scene* scene, bool complete) {
+    if (!scene) return 0;
+    return TweenManager::Get().KillWhere(
+        [scene](const Tweener& t) {
+            Object* o = t.target();
+            GameObject* go = dynamic_cast<GameObject*>(o);
+            if (!go)
+                if (auto c = dynamic_cast<Component*>(o)) go = c->gameObject();
+            return go && go->scene() == scene;
+        },
+        complete);
+}
 
 int Tween::KillAll(bool complete) {
     return TweenManager::Get().KillWhere([](const Tweener&) { return true; }, complete);

@@ -53,6 +53,8 @@
 
 namespace engine {
 
+class Scene;
+
 class Tween {
 public:
     // ---- any value through a getter and a setter ----
@@ -129,6 +131,8 @@ public:
     static int Kill(int64_t id, bool complete = false);
     static int Kill(int id, bool complete = false) { return Kill(static_cast<int64_t>(id), complete); }
     static int KillAll(bool complete = false);
+    // Every tween whose target lives in the given scene (what a scene change leaves behind).
+    static int KillTargetsInScene(const Scene* scene, bool complete = false);
     static int Complete(Object* target);
     static int Complete(const std::string& id);
     static int Pause(Object* target);
