@@ -168,8 +168,10 @@ Json EventBase::WritePersistent(WriteContext& ctx) const {
         e["target"] = c.target ? ctx.RefFor(c.target.get()) : Json(nullptr);
         e["method"] = c.method;
         if (!c.component.empty()) e["component"] = c.component;
-        if (c.argIsObject) e["arg"] = c.argObject ? ctx.RefFor(c.argObject.get()) : Json(nullptr);
-        else if (!c.arg.is_null()) e["arg"] = c.arg;
+        if (c.argIsObject)
+            e["arg"] = c.argObject ? ctx.RefFor(c.argObject.get()) : Json(nullptr);
+        else if (!c.arg.is_null())
+            e["arg"] = c.arg;
         out.push_back(std::move(e));
     }
     return out;

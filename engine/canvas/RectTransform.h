@@ -40,6 +40,8 @@ public:
     void SetSizeWithCurrentAnchors(Axis axis, float size);
     // Anchors to one parent edge, inset from it, with the given size along that axis.
     void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
+    // Sets the four placement values at once (layout groups, canvases).
+    void SetPlacement(Vector2 anchorMin, Vector2 anchorMax, Vector2 anchoredPosition, Vector2 sizeDelta);
     // Bottom-left, top-left, top-right, bottom-right.
     void GetLocalCorners(Vector3 corners[4]) const;
     // On a screen-space canvas world coordinates are screen pixels (origin bottom-left).
@@ -66,8 +68,8 @@ private:
     void Apply(const Rect& before);
     void FollowParent();
     void NotifyDimensions();
-    void SetLocalPositionFromFile(const Vector3& p);
-    void SetAnchoredPositionFromFile(const Vector2& v);
+    void SetLocalPositionFromFile(Vector3 p);
+    void SetAnchoredPositionFromFile(Vector2 v);
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};
@@ -80,6 +82,7 @@ private:
     mutable Rect parentRectUsed_;
     // Converted from a plain transform: take its local position once the parent is known.
     mutable bool adopt_ = false;
+    mutable bool unsynced_ = false;
     bool anchoredFromFile_ = false;
 };
 

@@ -6,10 +6,15 @@
 namespace engine {
 
 Sprite::Sprite(std::string n, Texture2D* texture, Rect rect, Vector2 pivotPixels, float pixelsPerUnit, Vector4 border)
-    : name(std::move(n)), texture_(texture), rect_(rect), pivot_(pivotPixels),
-      pixelsPerUnit_(pixelsPerUnit > 0 ? pixelsPerUnit : 100.0f), border_(border) {}
+    : name(std::move(n)),
+      texture_(texture),
+      rect_(rect),
+      pivot_(pivotPixels),
+      pixelsPerUnit_(pixelsPerUnit > 0 ? pixelsPerUnit : 100.0f),
+      border_(border) {}
 
-std::unique_ptr<Sprite> Sprite::Create(Texture2D* texture, Rect rect, Vector2 pivot, float pixelsPerUnit, Vector4 border) {
+std::unique_ptr<Sprite> Sprite::Create(Texture2D* texture, Rect rect, Vector2 pivot, float pixelsPerUnit,
+                                       Vector4 border) {
     if (!texture) {
         Log::Error("Sprite.Create: no texture");
         return nullptr;

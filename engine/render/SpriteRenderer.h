@@ -1,14 +1,13 @@
 #pragma once
-#include <string>
-
 #include "engine/core/Color.h"
-#include "engine/core/Component.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
 
-// Draws a sprite in the world. Headless it only keeps its state.
-class SpriteRenderer : public Behaviour {
+// Draws a sprite in the world, sprite pixels / pixelsPerUnit units large around its pivot.
+// Headless it only keeps its state.
+class SpriteRenderer : public Renderer {
 public:
     Sprite* sprite() const { return sprite_.get(); }
     void SetSprite(Sprite* s) { sprite_ = s; }
@@ -17,8 +16,8 @@ public:
 
     bool flipX = false;
     bool flipY = false;
-    int sortingOrder = 0;
-    std::string sortingLayerName = "Default";
+
+    bool LocalBounds(Bounds& out) const override;
 
     static void Reflect(TypeInfo<SpriteRenderer>& t);
 

@@ -82,7 +82,8 @@ const bool g_loaders = [] {
 }  // namespace
 
 Texture2D::Texture2D(int width, int height)
-    : width_(std::max(1, width)), height_(std::max(1, height)),
+    : width_(std::max(1, width)),
+      height_(std::max(1, height)),
       pixels_(static_cast<size_t>(width_) * height_, Color32(0, 0, 0, 0)) {}
 
 size_t Texture2D::Index(int x, int y) const { return static_cast<size_t>(y) * width_ + x; }

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace engine {
+
+class RectTransform;
+
+// The layout pass: rects follow their parents, then fitters and layout groups place things,
+// first along x for the whole tree, then along y (heights may depend on widths).
+struct LayoutRebuilder {
+    // Lays out the tree below rect now, rewriting every child a group controls.
+    static void ForceRebuildLayoutImmediate(RectTransform* rect);
+    // The per-frame pass does the work; kept for callers that mark what changed.
+    static void MarkLayoutForRebuild(RectTransform*) {}
+    static void Rebuild(RectTransform* root, bool force);
+};
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Vector2.h"
+
+namespace engine {
+
+// Clips the elements below it to its own rect; outside it they are not hit by the pointer.
+class Mask : public Behaviour {
+public:
+    bool showMaskGraphic = true;
+    bool IsRaycastLocationValid(Vector2 screenPoint) const;
+    static void Reflect(TypeInfo<Mask>& t);
+};
+
+}  // namespace engine

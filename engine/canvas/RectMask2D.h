@@ -1,0 +1,16 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Vector2.h"
+#include "engine/core/Vector4.h"
+
+namespace engine {
+
+// A rectangular clip without a graphic; padding (left, bottom, right, top) shrinks it.
+class RectMask2D : public Behaviour {
+public:
+    Vector4 padding;
+    bool IsRaycastLocationValid(Vector2 screenPoint) const;
+    static void Reflect(TypeInfo<RectMask2D>& t);
+};
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+#pragma once
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
+#include "engine/core/Vector2.h"
+
+namespace engine {
+
+// A drop shadow behind a graphic; headless it only keeps its settings.
+class Shadow : public Behaviour {
+public:
+    Color effectColor{0, 0, 0, 0.5f};
+    Vector2 effectDistance{1, -1};
+    bool useGraphicAlpha = true;
+    static void Reflect(TypeInfo<Shadow>& t);
+};
+
+}  // namespace engine
