@@ -121,6 +121,27 @@ TEST_F(ScriptDriverTest, ExecutableRunsFramesAndReportsScriptResults) {
     EXPECT_EQ(RunExecutable("--fps nope", &out), 2);
 }
 
+TEST_F(ScriptDriverTest, PlayerPicksALevelInTheGarageAndReachesTheLevelThroughLoading) {
+    // A player who has opened level 2 before.
+    ASSERT_TRUE(engine::Prefs::Open(dir / "save/prefs.db"));
+    engine::Prefs::SetInt("level2_isunlcok", 1);
+    engine::Prefs::Close();
+    auto script = WriteScript(R"(frames 2
+expect-scene Garage
+click Canvas/LevelPanel/Pages/Level_1
+expect-pref UserData_nowlevel 2
+wait 0.6
+expect-scene Loading
+wait 2.5
+expect-scene ingame
+)");
+    std::string out;
+    std::string data = (fs::path(GAME_SOURCE_DIR) / "data").string();
+    int code = RunExecutable("--headless --data " + data + " --save " + (dir / "save").string() + " --script " +
+                                 script.string(), &out);
+    EXPECT_EQ(code, 0) << out;
+}
+
 TEST_F(ScriptDriverTest, CorruptStoreIsMovedAsideAndTheGameStartsFresh) {
     fs::create_directories(dir / "save");
     std::ofstream(dir / "save/prefs.db") << "this is not a database at all, just noise";
