@@ -20,6 +20,9 @@ bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransfor
 
 bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vector2 screenPoint,
                                                               Vector2& localPoint) {
+    // A rect scaled flat has no inside: inverting it would map every point onto its pivot.
+    Vector3 scale = rect->lossyScale();
+    if (std::fabs(scale.x) < 1e-6f || std::fabs(scale.y) < 1e-6f) return false;
     Vector3 world;
     if (!ScreenPointToWorldPointInRectangle(rect, screenPoint, world)) return false;
     Vector3 local = rect->InverseTransformPoint(world);

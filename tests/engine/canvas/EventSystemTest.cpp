@@ -77,6 +77,12 @@ TEST_F(HitTest, WhatThePointerPassesThroughAndWhatItDoesNot) {
     onPanel->gameObject()->SetActive(false);
     EXPECT_EQ(TopAt({500, 300}), clear->gameObject());
     EXPECT_EQ(TopAt({10, 10}), nullptr);
+
+    // Scaled flat to hide it: it must not catch touches anywhere on screen.
+    Image* flat = MakeImageAt("Flat", canvas, {900, 600}, {50, 50});
+    flat->transform()->SetLocalScale(Vector3(0, 0, 1));
+    EXPECT_EQ(TopAt({10, 10}), nullptr);
+    EXPECT_EQ(TopAt({500, 300}), clear->gameObject());
 }
 
 class ClickTest : public CanvasTest {
