@@ -107,7 +107,7 @@ void Canvas::UpdateRoot() {
     if (!isRootCanvas()) return;
     auto* scaler = GetComponent<CanvasScaler>();
     if (scaler && scaler->isActiveAndEnabled())
-        scaler->Handle();
+        scaler->ApplyScale();
     else
         PlaceOnScreen();
 }

@@ -42,14 +42,14 @@ float CanvasScaler::ComputeScaleFactor() const {
     return 1.0f;
 }
 
-void CanvasScaler::Handle() {
+void CanvasScaler::ApplyScale() {
     Canvas* c = GetComponent<Canvas>();
     if (!c || !c->isRootCanvas()) return;
     c->referencePixelsPerUnit = referencePixelsPerUnit;
     c->SetScaleFactor(ComputeScaleFactor());
 }
 
-void CanvasScaler::OnEnable() { Handle(); }
+void CanvasScaler::OnEnable() { ApplyScale(); }
 
 void CanvasScaler::OnDisable() {
     if (Canvas* c = GetComponent<Canvas>(); c && c->isRootCanvas()) c->SetScaleFactor(1);

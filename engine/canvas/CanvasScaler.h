@@ -26,7 +26,7 @@ public:
 
     float ComputeScaleFactor() const;
     // Gives the factor to the canvas.
-    void Handle();
+    void ApplyScale();
 
     void OnEnable() override;
     void OnDisable() override;

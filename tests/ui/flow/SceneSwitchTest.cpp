@@ -1,0 +1,85 @@
+#include <filesystem>
+
+#include "engine/canvas/RectTransform.h"
+#include "engine/prefs/Prefs.h"
+#include "tests/support/EngineFixture.h"
+#include "ui/flow/SceneLoading.h"
+#include "ui/levels/LevelAndScenePanelControl.h"
+
+using namespace engine;
+
+namespace {
+
+const std::filesystem::path kData = std::filesystem::path(GAME_SOURCE_DIR) / "data";
+
+class SceneSwitchTest : public enginetest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Prefs::OpenInMemory();
+        Resources::SetRoot(kData / "Resources");
+        ASSERT_TRUE(SceneManager::Configure(kData));
+        SceneManager::LoadSceneNow("ingame");
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        Prefs::Close();
+    }
+    std::string Active() { return SceneManager::GetActiveScene()->name; }
+    // A switch panel with its progress display.
+    SceneLoading* MakePanel(bool withProgress) {
+        GameObject* go = GameObject::Create("Switch");
+        go->AddComponent<RectTransform>();
+        auto* panel = go->AddComponent<SceneLoading>();
+        if (withProgress) {
+            GameObject* root = GameObject::Create("Progress");
+            root->transform()->SetParent(go->transform());
+            panel->loadingProcessInfoRoot = root;
+            panel->loadingPercentText = root->AddComponent<Text>();
+            GameObject* bar = GameObject::Create("Bar");
+            bar->transform()->SetParent(root->transform());
+            panel->loadingSprite = bar->AddComponent<Image>();
+        }
+        return panel;
+    }
+};
+
+TEST_F(SceneSwitchTest, EmptyNameLoadsTheFirstSceneOfTheBuild) {
+    SceneLoading* panel = MakePanel(false);
+    Frames(1);
+    Log::Capture cap;
+    panel->LoadScene(std::string());
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, "ApplicationLoadLevel -> index0 -> isAsyncFalse Time "));
+    Frames(1);
+    EXPECT_EQ(Active(), "Garage");
+}
+
+TEST_F(SceneSwitchTest, AsyncLoadShowsProgressAndActivatesAfterASecond) {
+    SceneLoading* panel = MakePanel(true);
+    Frames(1);
+    EXPECT_FALSE(panel->loadingProcessInfoRoot->activeSelf());  // nothing loading
+    Time::SetTimeScale(0);  // the hold runs on real time
+    panel->LoadScene(std::string("Loading"));
+    Frames(5);
+    EXPECT_EQ(Active(), "ingame");
+    EXPECT_TRUE(panel->loadingProcessInfoRoot->activeSelf());
+    EXPECT_EQ(panel->loadingPercentText->text(), "90.00%");
+    EXPECT_FLOAT_EQ(panel->loadingSprite->fillAmount(), 0.9f);
+    Seconds(1.05);
+    EXPECT_EQ(Active(), "Loading");
+}
+
+TEST_F(SceneSwitchTest, LevelPanelShowsAndHidesByScaleWithoutTweens) {
+    GameObject* go = GameObject::Create("Panel");
+    auto* panel = go->AddComponent<LevelAndScenePanelControl>();
+    Frames(1);
+    EXPECT_EQ(LevelAndScenePanelControl::instance(), panel);
+    EXPECT_FALSE(panel->isShow);
+    panel->Hide();
+    EXPECT_FLOAT_EQ(go->transform()->localScale().x, 0);
+    panel->Show();
+    EXPECT_TRUE(panel->isShow);
+    EXPECT_FLOAT_EQ(go->transform()->localScale().x, 1);
+}
+
+}  // namespace
