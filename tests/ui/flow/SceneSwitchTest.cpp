@@ -1,6 +1,8 @@
 #include <filesystem>
 
 #include "engine/canvas/RectTransform.h"
+#include "engine/input/Input.h"
+#include "ui/pages/PageSelect.h"
 #include "engine/prefs/Prefs.h"
 #include "tests/support/EngineFixture.h"
 #include "ui/flow/SceneLoading.h"
@@ -80,6 +82,27 @@ TEST_F(SceneSwitchTest, LevelPanelShowsAndHidesByScaleWithoutTweens) {
     panel->Show();
     EXPECT_TRUE(panel->isShow);
     EXPECT_FLOAT_EQ(go->transform()->localScale().x, 1);
+}
+
+TEST_F(SceneSwitchTest, DraggingTheLevelPanelTurnsToTheNextPage) {
+    SceneManager::LoadSceneNow("Garage");
+    Frames(2);
+    auto* pages = dynamic_cast<RectTransform*>(GameObject::Find("Canvas/LevelPanel/Pages")->transform());
+    ASSERT_NE(pages, nullptr);
+    float start = pages->anchoredPosition().x;
+    Input::SetMousePosition(Vector2(1000, 360));
+    Input::SetMouseButton(0, true);
+    Frames(1);
+    for (int x = 1000; x >= 300; x -= 50) {
+        Input::SetMousePosition(Vector2(static_cast<float>(x), 360));
+        Frames(1);
+    }
+    Input::SetMouseButton(0, false);
+    Seconds(2);
+    EXPECT_NEAR(pages->anchoredPosition().x, start - 1280, 2.0f);
+    auto* pager = GameObject::Find("Canvas/LevelPanel")->GetComponent<PageSelect>();
+    ASSERT_NE(pager, nullptr);
+    EXPECT_EQ(pager->nowPage, 1);
 }
 
 }  // namespace
