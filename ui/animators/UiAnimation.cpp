@@ -6,6 +6,7 @@
 #include "core/time/TimeManager.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/RectTransform.h"
+#include "engine/core/Log.h"
 #include "engine/core/Registration.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
@@ -58,6 +59,12 @@ float UiAnimation::showerHeight() const {
 }
 
 void UiAnimation::StartPlay() {
+    // Without frames every start would stop at once, and a finish action that starts it again
+    // would never return.
+    if (FrameCount() == 0) {
+        engine::Log::Warning("UiAnimation '" + movieName + "' has no frames to play", this);
+        return;
+    }
     doPlay = true;
     if (shower) shower->SetEnabled(true);
     Play(curFrame);
@@ -74,8 +81,7 @@ void UiAnimation::Play(int iFrame) {
             iFrame = 0;
         }
     }
-    // Nothing to show without frames (the repeats still count down to the stop).
-    if (!doPlay) return;
+    if (!doPlay || iFrame >= FrameCount()) return;
     curFrame = iFrame;
     if (engine::Image* img = shower.get()) {
         img->SetSprite(lSprites[static_cast<size_t>(iFrame)].get());

@@ -221,8 +221,21 @@ void UITween::SetActive() {
     if (keep && isHide) root->SetActive(hideActive);
 }
 
-void UITween::DoTweenStartEvent() { TweenStartEvent.Invoke(); }
-void UITween::DoTweenOverEvent() { TweenOverEvent.Invoke(); }
+void UITween::DoTweenStartEvent() { RaiseOnce(TweenStartEvent, raisingStartEvent_, "TweenStartEvent"); }
+void UITween::DoTweenOverEvent() { RaiseOnce(TweenOverEvent, raisingOverEvent_, "TweenOverEvent"); }
+
+void UITween::RaiseOnce(engine::Event<>& event, bool& raising, const char* what) {
+    // A listener that snaps this tween again (SetShow from the start event, SetHide from the end
+    // event) would raise the same event inside itself without end.
+    if (raising) {
+        Log::Warning(std::string(what) + " of '" + tweenName + "' raised again by its own listener; skipped", this);
+        return;
+    }
+    Ref<UITween> self(this);
+    raising = true;
+    event.Invoke();
+    if (self) raising = false;
+}
 
 void UITween::ShowUIByName() { ShowTween(tweenName, true); }
 void UITween::HideUIByName() { HideTween(tweenName, true); }

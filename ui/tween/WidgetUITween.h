@@ -163,12 +163,15 @@ private:
     static void ForEachNamed(const std::string& tweenId, const std::function<void(UITween&)>& fn);
     void PerformOnHideTweensByName() { PerformOnHideTweens(); }
     void StorePose(Pose pose);
+    void RaiseOnce(engine::Event<>& event, bool& raising, const char* what);
 
     engine::Ref<UITween> m_handler;
     engine::TweenHandle waitForDestroyTweener;
     engine::Ref<engine::Image> _uiImage;
     engine::Ref<engine::CanvasGroup> canvasGroup;
     engine::Ref<engine::SpriteRenderer> spriteRenderer;
+    bool raisingStartEvent_ = false;
+    bool raisingOverEvent_ = false;
 };
 
 }  // namespace Tolvane::Widget

@@ -42,9 +42,10 @@ TEST_F(ButtonStatesTest, PressedButtonGrowsAndComesBackWhenReleasedOrLeft) {
         EXPECT_TRUE(Vector3::Approximately(t->localScale(), {1.1f, 1.1f, 1.1f}, kTol)) << t->localScale();
         MoveTo(c.moveTo);
         Seconds(0.4);
-        if (c.moveTo == kAway)
+        if (c.moveTo == kAway) {
             EXPECT_TRUE(Vector3::Approximately(t->localScale(), feedback->oldScale, kTol))
                 << "back as soon as the finger leaves: " << t->localScale();
+        }
         Release(c.releaseAt);
         Seconds(0.4);
         EXPECT_TRUE(Vector3::Approximately(t->localScale(), feedback->oldScale, kTol)) << t->localScale();

@@ -68,17 +68,27 @@ TEST_F(UiAnimationTest, PlaysThroughItsRepeatsThenStopsAndALaterStartWrapsOnce) 
     }
 }
 
-TEST_F(UiAnimationTest, WithoutFramesItShowsNothingAndDoesNotBreak) {
-    UiAnimation* a = Make(0, 2);
+TEST_F(UiAnimationTest, WithoutFramesItDoesNotStartAndARestartingFinishDoesNotLoop) {
+    engine::Log::Capture log;
+    UiAnimation* a = Make(0, 0);
+    a->finishAction = [this, &a] {
+        ++finished;
+        a->StartPlay();  // play it again when it ends
+    };
     Frames(1);
-    ASSERT_TRUE(a->doPlay);
-    a->Play(-4);  // wraps to frame 0, of which there is none
-    Seconds(1);
-    EXPECT_FALSE(a->doPlay) << "the repeats ran out";
+    EXPECT_FALSE(a->doPlay);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "has no frames to play"));
+    a->Play(-4);  // past the end of nothing: it stops, and the finish action's restart is refused
     EXPECT_EQ(finished, 1);
+    Seconds(1);
     EXPECT_EQ(a->process(), 0);
     EXPECT_TRUE(shown.empty());
-    EXPECT_EQ(a->shower->sprite(), nullptr);
+
+    UiAnimation* b = Make(2, 3);
+    Frames(1);
+    b->lSprites.clear();  // emptied while playing
+    Seconds(1);
+    EXPECT_EQ(b->shower->sprite(), sprites[0].get()) << "the last frame shown stays";
 }
 
 TEST_F(UiAnimationTest, FrameCallbacksCanBeRemovedAndMayChangeTheListWhileRunning) {

@@ -443,3 +443,27 @@ TEST_F(WidgetTweenTest, AuthoringStoresTheLivePropertyAsAPose) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WidgetTweenTest, ListenerThatSnapsItsOwnTweenAgainDoesNotRecurse) {
+    engine::Log::Capture log;
+    UITween* t = Make("Panel", "Panel");
+    int overs = 0;
+    t->TweenOverEvent.AddListener([&] {
+        ++overs;
+        t->SetUIHideByName();  // raises the end event again, inside itself
+    });
+    t->TweenStartEvent.AddListener([t] { t->SetShow(); });
+    t->SetHide();
+    EXPECT_EQ(overs, 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "raised again by its own listener"));
+    EXPECT_EQ(Pos(t), kHide);
+    t->SetShow();
+    EXPECT_EQ(Pos(t), kStart);
+    t->Hide();
+    Seconds(0.5);
+    EXPECT_EQ(overs, 2) << "raised again once the first has returned";
+}
+
+}  // namespace
