@@ -8,7 +8,10 @@
 #include <iostream>
 #include <sstream>
 
+#include "apps/game/FrameStats.h"
 #include "apps/game/ScriptDriver.h"
+#include "apps/game/SdlAudio.h"
+#include "apps/game/Window.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/GameObject.h"
@@ -63,6 +66,7 @@ std::optional<GameOptions> ParseOptions(int argc, char** argv, std::string* erro
             if (arg == "--headless") o.headless = true;
             else if (arg == "--window") o.window = true;
             else if (arg == "--mute") o.mute = true;
+            else if (arg == "--frame-stats") o.frameStats = true;
             else if (arg == "--data") { if (!value(v)) return std::nullopt; o.dataDir = v; }
             else if (arg == "--save") { if (!value(v)) return std::nullopt; o.saveDir = v; }
             else if (arg == "--script") { if (!value(v)) return std::nullopt; o.script = v; }
@@ -127,8 +131,27 @@ int RunGame(const GameOptions& o) {
         std::cerr << "no scenes to run in " << (o.dataDir / "build.json") << "\n";
         return 2;
     }
-    if (o.window && !o.headless)
-        engine::Log::Warning("this build has no window yet; running headless");
+    // A window with a display (or when asked for); --headless always wins.
+    std::unique_ptr<GameWindow> window;
+    bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    if (!o.headless && (o.window || display)) {
+        window = GameWindow::Open({o.width, o.height, o.fps, engine::Application::productName()});
+        if (!window) engine::Log::Warning("running headless");
+    }
+    // Sound comes with the window; headless runs stay silent.
+    std::unique_ptr<SdlAudio> audio;
+    if (window && !o.mute) audio = SdlAudio::Open();
+    FrameStats headlessStats;
+    auto step = [&] {
+        if (window) {
+            window->PumpEvents();
+            engine::GameLoop::Step(1.0 / o.fps);
+            return;
+        }
+        if (o.frameStats) headlessStats.Begin();
+        engine::GameLoop::Step(1.0 / o.fps);
+        if (o.frameStats) headlessStats.End();
+    };
     if (!engine::SceneManager::LoadSceneNow(engine::SceneManager::BuildList()[0])) {
         std::cerr << "the first scene could not be loaded\n";
         return 2;
@@ -140,22 +163,30 @@ int RunGame(const GameOptions& o) {
         code = driver.Run(*script);
     }
     if (o.frames >= 0) {
-        for (long i = 0; i < o.frames && !g_stop && !engine::Application::isQuitRequested(); ++i)
-            engine::GameLoop::Step(1.0 / o.fps);
+        for (long i = 0; i < o.frames && !g_stop && !engine::Application::isQuitRequested(); ++i) step();
+    } else if (!script && window) {
+        // The window paces its own frames.
+        while (!g_stop && !engine::Application::isQuitRequested()) step();
     } else if (!script) {
         engine::Log::Info("running headless; Ctrl-C to stop");
         // Paced to the wall clock so an endless headless run does not spin a core.
         auto next = std::chrono::steady_clock::now();
-        auto step = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / o.fps));
+        auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / o.fps));
         while (!g_stop && !engine::Application::isQuitRequested()) {
-            engine::GameLoop::Step(1.0 / o.fps);
-            next += step;
+            step();
+            next += period;
             std::this_thread::sleep_until(next);
         }
+    }
+    if (o.frameStats) {
+        if (window) window->stats().Print(std::cout, window->drawableWidth(), window->drawableHeight(), "window");
+        else headlessStats.Print(std::cout, engine::Screen::width(), engine::Screen::height(), "headless");
     }
 
     engine::World::Get().Broadcast([](engine::Component* c) { c->OnApplicationQuit(); });
     engine::GameLoop::ResetAll();
+    audio.reset();
+    window.reset();
     engine::Prefs::Close();
     return code;
 }

@@ -9,6 +9,7 @@ struct GameOptions {
     bool headless = false;
     bool window = false;
     bool mute = false;
+    bool frameStats = false;  // print frame times at the end
     std::filesystem::path dataDir = "data";
     std::filesystem::path saveDir;  // empty: the XDG data folder
     std::optional<unsigned> seed;

@@ -27,6 +27,7 @@ const CommandShape kCommands[] = {
     {"wait", 1, 1},          {"frames", 1, 1},        {"click", 1, 1},        {"key", 1, 1},
     {"axis", 2, 2},          {"expect-scene", 1, 1},  {"expect-active", 1, 1}, {"expect-inactive", 1, 1},
     {"expect-text", 2, 2},   {"expect-pref", 2, 2},   {"print", 1, 2},        {"screenshot", 1, 1},
+    {"click-at", 2, 2},
 };
 
 std::optional<std::vector<std::string>> Tokenize(const std::string& line, std::string* error) {
@@ -106,6 +107,8 @@ std::optional<std::vector<ScriptDriver::Line>> ScriptDriver::Parse(const std::st
         if ((line.command == "wait" || line.command == "frames") && (!ParseNumber(line.args[0], v) || v < 0))
             return bad("expected a non-negative number");
         if (line.command == "axis" && !ParseNumber(line.args[1], v)) return bad("expected a number");
+        if (line.command == "click-at" && (!ParseNumber(line.args[0], v) || !ParseNumber(line.args[1], v)))
+            return bad("expected two numbers");
         if (line.command == "key" && engine::KeyCodeFromName(line.args[0]) == engine::KeyCode::None)
             return bad("unknown key '" + line.args[0] + "'");
         if (line.command == "print" && line.args[0] != "scene" && line.args.size() != 2)
@@ -118,7 +121,10 @@ std::optional<std::vector<ScriptDriver::Line>> ScriptDriver::Parse(const std::st
 ScriptDriver::ScriptDriver(double fps, std::ostream& out, std::ostream& err)
     : fps_(fps > 0 ? fps : 60), out_(out), err_(err) {}
 
-void ScriptDriver::Frame() { engine::GameLoop::Step(1.0 / fps_); }
+void ScriptDriver::Frame() {
+    if (platform.beforeFrame) platform.beforeFrame();
+    engine::GameLoop::Step(1.0 / fps_);
+}
 
 bool ScriptDriver::Fail(const Line& line, const std::string& message) {
     err_ << "script line " << line.number << " (" << line.command << "): " << message << "\n";
@@ -207,6 +213,19 @@ bool ScriptDriver::Execute(const Line& line) {
         if (ref) ForHandlers<engine::IPointerUpHandler>(go, [&](auto* h) { h->OnPointerUp(e); });
         if (ref) ForHandlers<engine::IPointerClickHandler>(go, [&](auto* h) { h->OnPointerClick(e); });
         Frame();
+        return true;
+    }
+    if (cmd == "click-at") {
+        engine::Vector2 point(std::stof(a[0]), std::stof(a[1]));
+        for (bool pressed : {true, false}) {
+            if (platform.pointer) {
+                platform.pointer(point, pressed);
+            } else {
+                engine::Input::SetMousePosition(point);
+                engine::Input::SetMouseButton(0, pressed);
+            }
+            Frame();
+        }
         return true;
     }
     if (cmd == "expect-scene") {

@@ -1,8 +1,11 @@
 #pragma once
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/core/Vector2.h"
 
 namespace engine {
 class GameObject;
@@ -14,8 +17,17 @@ namespace game {
 //   wait 2.5 | frames 10 | click Canvas/Play | key Escape | axis Horizontal 1
 //   expect-scene Garage | expect-active Canvas/Win | expect-text Canvas/HUD/Time "Time: 00:50"
 //   expect-pref UserData_money 175 | print pref KEY | print scene | print text PATH | screenshot out.png
+//   click-at 640 360 (press and release the primary button at a screen pixel, origin bottom-left)
 class ScriptDriver {
 public:
+    // What a window adds: its events handed over before every frame, and pointer presses that
+    // travel through the window system like a real mouse. Unset, presses go to Input directly.
+    struct Platform {
+        std::function<void()> beforeFrame;
+        std::function<void(engine::Vector2 screenPoint, bool pressed)> pointer;
+    };
+    static inline Platform platform;
+
     struct Line {
         int number = 0;
         std::string command;

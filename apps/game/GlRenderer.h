@@ -1,0 +1,56 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "apps/game/Batch2D.h"
+#include "apps/game/GlProgram.h"
+#include "apps/game/GlResources.h"
+#include "apps/game/TextRenderer.h"
+
+namespace engine {
+class Camera;
+class Light;
+class MeshRenderer;
+}  // namespace engine
+
+namespace game {
+
+class CanvasDrawer;
+class GuiDrawer;
+
+// Draws a frame with OpenGL 3.3 into an offscreen frame of the window's size: every camera in
+// depth order (meshes lit by the scene's lights, Lambert plus ambient), then the canvases in
+// sorting order, then the immediate-mode GUI. The window copies the frame to the screen; the
+// frame stays readable for screenshots until the next one.
+class GlRenderer {
+public:
+    // Null, with a log line, when the shaders cannot be built.
+    static std::unique_ptr<GlRenderer> Create();
+    ~GlRenderer();
+
+    void Draw(int width, int height);
+    // Copies the frame to the window's framebuffer (0) of the given size.
+    void Present(int windowWidth, int windowHeight);
+    bool ReadFrame(int& width, int& height, std::vector<uint8_t>& rgb);
+
+private:
+    GlRenderer();
+    bool Init();
+    bool EnsureFrame(int width, int height);
+    void DrawCamera(engine::Camera& camera);
+    void DrawMeshes(engine::Camera& camera);
+    void DrawSprites(engine::Camera& camera);
+
+    GlResources resources_;
+    GlProgram lit_;
+    Batch2D batch_;
+    TextRenderer text_;
+    std::unique_ptr<CanvasDrawer> canvases_;
+    std::unique_ptr<GuiDrawer> gui_;
+    GLuint frameFbo_ = 0, frameColor_ = 0, frameDepth_ = 0;
+    int frameWidth_ = 0, frameHeight_ = 0;
+    bool drawn_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,202 @@
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Registration.h"
+#include "engine/device/Screen.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/scene/GameLoop.h"
+
+namespace engine {
+
+namespace {
+// Enabled cameras in the order they were enabled.
+std::vector<Ref<Camera>>& Enabled() {
+    static std::vector<Ref<Camera>> cameras;
+    return cameras;
+}
+const int g_resetHook = GameLoop::AddResetHook([] { Enabled().clear(); });
+
+Vector3 ViewPointAtDepth(const Matrix4x4& inverseProjection, Vector2 ndc, float depth) {
+    // Unproject the near and far ends of the pixel's line, then walk it to the wanted depth:
+    // this serves perspective, orthographic and hand-set projections alike.
+    Vector3 a = inverseProjection.MultiplyPoint(Vector3(ndc.x, ndc.y, -1));
+    Vector3 b = inverseProjection.MultiplyPoint(Vector3(ndc.x, ndc.y, 1));
+    float dz = b.z - a.z;
+    if (std::fabs(dz) < 1e-12f) return Vector3(a.x, a.y, depth);
+    float t = (depth - a.z) / dz;
+    return a + (b - a) * t;
+}
+}  // namespace
+
+
+RenderTexture* Camera::targetTexture() const { return targetTexture_.get(); }
+void Camera::SetTargetTexture(RenderTexture* texture) { targetTexture_ = texture; }
+
+Vector2 Camera::TargetSize() const {
+    if (auto* t = targetTexture_.get()) return Vector2(static_cast<float>(t->width()), static_cast<float>(t->height()));
+    return Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+}
+
+Rect Camera::pixelRect() const {
+    Vector2 size = TargetSize();
+    float x0 = std::clamp(rect.xMin(), 0.0f, 1.0f), x1 = std::clamp(rect.xMax(), 0.0f, 1.0f);
+    float y0 = std::clamp(rect.yMin(), 0.0f, 1.0f), y1 = std::clamp(rect.yMax(), 0.0f, 1.0f);
+    return Rect::MinMaxRect(x0 * size.x, y0 * size.y, std::max(x0, x1) * size.x, std::max(y0, y1) * size.y);
+}
+
+int Camera::pixelWidth() const { return static_cast<int>(std::lround(pixelRect().width)); }
+int Camera::pixelHeight() const { return static_cast<int>(std::lround(pixelRect().height)); }
+
+float Camera::aspect() const {
+    if (aspect_) return *aspect_;
+    Rect r = pixelRect();
+    return r.height > 0 ? r.width / r.height : 1.0f;
+}
+
+void Camera::SetAspect(float a) {
+    if (a > 0 && std::isfinite(a)) aspect_ = a;
+}
+
+Matrix4x4 Camera::projectionMatrix() const {
+    if (projectionOverride_) return *projectionOverride_;
+    float n = std::max(nearClipPlane, 1e-5f);
+    float f = std::max(farClipPlane, n + 1e-3f);
+    if (orthographic) {
+        float h = orthographicSize, w = orthographicSize * aspect();
+        return Matrix4x4::Ortho(-w, w, -h, h, n, f);
+    }
+    return Matrix4x4::Perspective(std::clamp(fieldOfView, 1e-3f, 179.0f), aspect(), n, f);
+}
+
+Matrix4x4 Camera::worldToCameraMatrix() const {
+    if (viewOverride_) return *viewOverride_;
+    // The camera's scale does not stretch the view.
+    return Matrix4x4::TRS(transform()->position(), transform()->rotation(), Vector3::one()).inverse();
+}
+
+Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
+    Vector3 view = worldToCameraMatrix().MultiplyPoint3x4(world);
+    Vector4 clip = projectionMatrix() * Vector4(view.x, view.y, view.z, 1);
+    float w = std::fabs(clip.w) < 1e-12f ? 1e-12f : clip.w;
+    return Vector3((clip.x / w + 1) * 0.5f, (clip.y / w + 1) * 0.5f, view.z);
+}
+
+Vector3 Camera::WorldToScreenPoint(const Vector3& world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+
+Vector3 Camera::ViewportToScreenPoint(const Vector3& v) const {
+    Rect r = pixelRect();
+    return Vector3(r.x + v.x * r.width, r.y + v.y * r.height, v.z);
+}
+
+Vector3 Camera::ScreenToViewportPoint(const Vector3& s) const {
+    Rect r = pixelRect();
+    float w = r.width != 0 ? r.width : 1, h = r.height != 0 ? r.height : 1;
+    return Vector3((s.x - r.x) / w, (s.y - r.y) / h, s.z);
+}
+
+Vector3 Camera::ViewportToWorldPoint(const Vector3& v) const {
+    Vector3 view = ViewPointAtDepth(projectionMatrix().inverse(), Vector2(v.x * 2 - 1, v.y * 2 - 1), v.z);
+    return cameraToWorldMatrix().MultiplyPoint3x4(view);
+}
+
+Vector3 Camera::ScreenToWorldPoint(const Vector3& s) const { return ViewportToWorldPoint(ScreenToViewportPoint(s)); }
+
+Ray Camera::ViewportPointToRay(const Vector3& v) const {
+    Matrix4x4 inv = projectionMatrix().inverse();
+    Vector2 ndc(v.x * 2 - 1, v.y * 2 - 1);
+    Matrix4x4 toWorld = cameraToWorldMatrix();
+    Vector3 nearPoint = toWorld.MultiplyPoint3x4(ViewPointAtDepth(inv, ndc, nearClipPlane));
+    Vector3 farPoint = toWorld.MultiplyPoint3x4(ViewPointAtDepth(inv, ndc, farClipPlane));
+    return Ray(nearPoint, farPoint - nearPoint);
+}
+
+Ray Camera::ScreenPointToRay(const Vector3& s) const { return ViewportPointToRay(ScreenToViewportPoint(s)); }
+
+bool Camera::Sees(const Bounds& b, int layer) const {
+    if (layer < 0 || layer > 31) return false;
+    if (((static_cast<unsigned>(cullingMask) >> layer) & 1u) == 0) return false;
+    Matrix4x4 view = worldToCameraMatrix();
+    Matrix4x4 clipFromWorld = projectionMatrix() * view;
+    Vector3 mn = b.min(), mx = b.max();
+    Vector4 corners[8];
+    float nearestZ = INFINITY;
+    for (int i = 0; i < 8; ++i) {
+        Vector3 c((i & 1) ? mx.x : mn.x, (i & 2) ? mx.y : mn.y, (i & 4) ? mx.z : mn.z);
+        corners[i] = clipFromWorld * Vector4(c.x, c.y, c.z, 1);
+        nearestZ = std::min(nearestZ, view.MultiplyPoint3x4(c).z);
+    }
+    // Outside when every corner lies beyond the same clip plane.
+    for (int plane = 0; plane < 6; ++plane) {
+        bool allOut = true;
+        for (auto& c : corners) {
+            float axis = plane < 2 ? c.x : plane < 4 ? c.y : c.z;
+            bool out = (plane % 2 == 0) ? axis < -c.w : axis > c.w;
+            if (!out) {
+                allOut = false;
+                break;
+            }
+        }
+        if (allOut) return false;
+    }
+    float limit = layerCullDistances[static_cast<size_t>(layer)];
+    if (limit > 0) {
+        float distance = layerCullSpherical ? std::sqrt(b.SqrDistance(transform()->position())) : std::max(0.0f, nearestZ);
+        if (distance > limit) return false;
+    }
+    return true;
+}
+
+void Camera::OnEnable() {
+    auto& list = Enabled();
+    std::erase_if(list, [this](const Ref<Camera>& c) { return !c || c.get() == this; });
+    list.push_back(this);
+}
+
+void Camera::OnDisable() {
+    std::erase_if(Enabled(), [this](const Ref<Camera>& c) { return !c || c.get() == this; });
+}
+
+std::vector<Camera*> Camera::allCameras() {
+    std::vector<Camera*> out;
+    for (auto& c : Enabled())
+        if (c && c->isActiveAndEnabled()) out.push_back(c.get());
+    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    return out;
+}
+
+Camera* Camera::main() {
+    for (auto& c : Enabled())
+        if (c && c->isActiveAndEnabled() && c->CompareTag("MainCamera")) return c.get();
+    return nullptr;
+}
+
+void Camera::Reflect(TypeInfo<Camera>& t) {
+    t.field("orthographic", &Camera::orthographic)
+        .field("fieldOfView", &Camera::fieldOfView)
+        .field("orthographicSize", &Camera::orthographicSize)
+        .field("nearClipPlane", &Camera::nearClipPlane)
+        .field("farClipPlane", &Camera::farClipPlane)
+        .field("clearFlags", &Camera::clearFlags)
+        .field("backgroundColor", &Camera::backgroundColor)
+        .field("depth", &Camera::depth)
+        .field("cullingMask", &Camera::cullingMask)
+        .field("rect", &Camera::rect)
+        .property(
+            "layerCullDistances",
+            [](const Camera& c) { return std::vector<float>(c.layerCullDistances.begin(), c.layerCullDistances.end()); },
+            [](Camera& c, const std::vector<float>& v) {
+                c.layerCullDistances.fill(0);
+                std::copy_n(v.begin(), std::min<size_t>(v.size(), 32), c.layerCullDistances.begin());
+            })
+        .field("layerCullSpherical", &Camera::layerCullSpherical)
+        .property(
+            "targetTexture", [](const Camera& c) { return Ref<RenderTexture>(c.targetTexture()); },
+            [](Camera& c, const Ref<RenderTexture>& r) { c.SetTargetTexture(r.get()); });
+}
+
+}  // namespace engine
+
+ENGINE_COMPONENT_AS(engine::Camera, "Camera")

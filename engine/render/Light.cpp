@@ -1,0 +1,50 @@
+#include "engine/render/Light.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Registration.h"
+#include "engine/scene/GameLoop.h"
+
+namespace engine {
+
+namespace {
+std::vector<Ref<Light>>& Enabled() {
+    static std::vector<Ref<Light>> lights;
+    return lights;
+}
+const int g_resetHook = GameLoop::AddResetHook([] { Enabled().clear(); });
+}  // namespace
+
+void Light::OnEnable() {
+    std::erase_if(Enabled(), [this](const Ref<Light>& l) { return !l || l.get() == this; });
+    Enabled().push_back(this);
+}
+
+void Light::OnDisable() {
+    std::erase_if(Enabled(), [this](const Ref<Light>& l) { return !l || l.get() == this; });
+}
+
+std::vector<Light*> Light::allLights() {
+    std::vector<Light*> out;
+    for (auto& l : Enabled())
+        if (l && l->isActiveAndEnabled()) out.push_back(l.get());
+    return out;
+}
+
+void Light::Reflect(TypeInfo<Light>& t) {
+    // "type" names the component in files, so the kind of light goes by "lightType".
+    t.field("lightType", &Light::type)
+        .field("color", &Light::color)
+        .field("intensity", &Light::intensity)
+        .field("range", &Light::range)
+        .field("spotAngle", &Light::spotAngle)
+        .field("shadows", &Light::shadows)
+        .field("shadowStrength", &Light::shadowStrength)
+        .field("bounceIntensity", &Light::bounceIntensity)
+        .field("cullingMask", &Light::cullingMask);
+}
+
+}  // namespace engine
+
+ENGINE_COMPONENT_AS(engine::Light, "Light")

@@ -1,0 +1,19 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Registration.h"
+#include "engine/render/MeshFilter.h"
+
+namespace engine {
+
+bool MeshRenderer::LocalBounds(Bounds& out) const {
+    auto* filter = GetComponent<MeshFilter>();
+    Mesh* mesh = filter ? filter->sharedMesh() : nullptr;
+    if (!mesh || mesh->vertexCount() == 0) return false;
+    out = mesh->bounds();
+    return true;
+}
+
+}  // namespace engine
+
+ENGINE_COMPONENT_AS(engine::MeshRenderer, "MeshRenderer")

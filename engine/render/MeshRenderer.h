@@ -1,0 +1,14 @@
+#pragma once
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+// Draws the mesh of the object's MeshFilter, sub-mesh i with material i (the last material
+// serves the sub-meshes beyond the list).
+class MeshRenderer : public Renderer {
+public:
+    bool LocalBounds(Bounds& out) const override;
+    static void Reflect(TypeInfo<MeshRenderer>& t) { t.base<Renderer>(); }
+};
+
+}  // namespace engine
