@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/scene/GameLoop.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
@@ -25,6 +26,26 @@ protected:
         for (int i = 0; i < n; ++i) engine::GameLoop::Step(dt);
     }
     void Seconds(double s, double fps = 60) { engine::GameLoop::Run(s, fps); }
+
+    // The primary pointer, one frame per step, as a player's finger.
+    void Press(engine::Vector2 p) {
+        engine::Input::SetMousePosition(p);
+        engine::Input::SetMouseButton(0, true);
+        Frames(1);
+    }
+    void Release(engine::Vector2 p) {
+        engine::Input::SetMousePosition(p);
+        engine::Input::SetMouseButton(0, false);
+        Frames(1);
+    }
+    void MoveTo(engine::Vector2 p) {
+        engine::Input::SetMousePosition(p);
+        Frames(1);
+    }
+    void Click(engine::Vector2 p) {
+        Press(p);
+        Release(p);
+    }
 
     engine::Scene* scene = nullptr;
 };

@@ -101,24 +101,6 @@ protected:
         return l;
     }
 
-    void MoveTo(engine::Vector2 p) {
-        engine::Input::SetMousePosition(p);
-        Frames(1);
-    }
-    void Press(engine::Vector2 p) {
-        engine::Input::SetMousePosition(p);
-        engine::Input::SetMouseButton(0, true);
-        Frames(1);
-    }
-    void Release(engine::Vector2 p) {
-        engine::Input::SetMousePosition(p);
-        engine::Input::SetMouseButton(0, false);
-        Frames(1);
-    }
-    void Click(engine::Vector2 p) {
-        Press(p);
-        Release(p);
-    }
     engine::GameObject* TopAt(engine::Vector2 p) { return engine::EventSystem::current()->RaycastTop(p); }
 
     std::vector<std::string> events;

@@ -64,24 +64,6 @@ protected:
         return Panel(name, parent, centre)->gameObject()->AddComponent<engine::Image>();
     }
 
-    void Press(engine::Vector2 p) {
-        engine::Input::SetMousePosition(p);
-        engine::Input::SetMouseButton(0, true);
-        Frames(1);
-    }
-    void Release(engine::Vector2 p) {
-        engine::Input::SetMousePosition(p);
-        engine::Input::SetMouseButton(0, false);
-        Frames(1);
-    }
-    void MoveTo(engine::Vector2 p) {
-        engine::Input::SetMousePosition(p);
-        Frames(1);
-    }
-    void Click(engine::Vector2 p) {
-        Press(p);
-        Release(p);
-    }
 
     engine::GameObject* canvas = nullptr;
 };

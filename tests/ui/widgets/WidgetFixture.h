@@ -62,13 +62,6 @@ protected:
         return go->AddComponent<engine::Button>();
     }
 
-    void Click(engine::Vector2 p) {
-        engine::Input::SetMousePosition(p);
-        engine::Input::SetMouseButton(0, true);
-        Frames(1);
-        engine::Input::SetMouseButton(0, false);
-        Frames(1);
-    }
 
     // On screen: switched on and faded fully in.
     static bool Shown(Widget* w) {
