@@ -46,7 +46,7 @@ bool ParseSize(const std::string& s, int& w, int& h) {
 
 const char* Usage() {
     return "usage: game [--headless | --window] [--data DIR] [--save DIR] [--seed N] [--fps N]\n"
-           "            [--frames N] [--script FILE] [--size WxH] [--mute]\n";
+           "            [--frames N] [--script FILE] [--size WxH] [--mute] [--frame-stats]\n";
 }
 
 std::optional<GameOptions> ParseOptions(int argc, char** argv, std::string* error) {
