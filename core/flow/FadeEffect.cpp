@@ -46,15 +46,8 @@ void FadeEffect::DoChangeScene(const std::string& sceneName, float ftime, float 
 }
 
 void FadeEffect::BackLastScene(float ftime, float keeptime) {
-    if (single) return;
-    FadeEffect* f = Make(true);
-    if (!f) return;
-    f->ftime = ftime;
-    f->keeptime = keeptime;
-    f->SceneName = LastSceneName;
-    Scene* active = SceneManager::GetActiveScene();
-    LastSceneName = active ? active->name : "";
-    f->StartFadeChangeScene();
+    std::string target = LastSceneName;  // DoChangeScene overwrites it with the scene being left
+    DoChangeScene(target, ftime, keeptime);
 }
 
 void FadeEffect::FadeTo(float alpha, float delay, void (FadeEffect::*then)()) {

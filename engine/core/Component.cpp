@@ -79,9 +79,7 @@ bool CallMethod(Component* target, std::string_view method, const std::any* arg,
 Object* AdaptRef(Object* found, const std::type_info&, const std::function<Object*(Object*)>& pick) {
     if (!found) return nullptr;
     if (Object* o = pick(found)) return o;
-    GameObject* go = dynamic_cast<GameObject*>(found);
-    if (!go)
-        if (auto c = dynamic_cast<Component*>(found)) go = c->gameObject();
+    GameObject* go = GameObjectOf(found);
     if (!go) return nullptr;
     if (Object* o = pick(go)) return o;
     for (auto& c : go->components())

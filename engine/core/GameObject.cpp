@@ -178,13 +178,17 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view t) 
     return out;
 }
 
+GameObject* GameObjectOf(Object* object) {
+    if (auto go = dynamic_cast<GameObject*>(object)) return go;
+    if (auto c = dynamic_cast<Component*>(object)) return c->gameObject();
+    return nullptr;
+}
+
 void Destroy(Object* object, float delay) { World::Get().Destroy(object, delay, World::Get().now); }
 void DestroyImmediate(Object* object) { World::Get().DestroyImmediate(object); }
 
 void DontDestroyOnLoad(Object* object) {
-    GameObject* go = dynamic_cast<GameObject*>(object);
-    if (!go)
-        if (auto c = dynamic_cast<Component*>(object)) go = c->gameObject();
+    GameObject* go = GameObjectOf(object);
     if (!go) return;
     if (go->transform()->parent()) {
         Log::Warning("DontDestroyOnLoad only works for root objects; keeping its root", go);

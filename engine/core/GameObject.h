@@ -146,6 +146,9 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false);
 template <class T>
 T* FindObjectOfType(bool includeInactive = false);
 
+// The object itself, or the object a component is on; null for anything else.
+GameObject* GameObjectOf(Object* object);
+
 // Destroys at the end of the frame (or after a delay in scaled seconds).
 void Destroy(Object* object, float delay = 0);
 void DestroyImmediate(Object* object);

@@ -266,10 +266,7 @@ int Tween::KillTargetsInScene(const Scene* scene, bool complete) {
     if (!scene) return 0;
     return TweenManager::Get().KillWhere(
         [scene](const Tweener& t) {
-            Object* o = t.target();
-            GameObject* go = dynamic_cast<GameObject*>(o);
-            if (!go)
-                if (auto c = dynamic_cast<Component*>(o)) go = c->gameObject();
+            GameObject* go = GameObjectOf(t.target());
             return go && go->scene() == scene;
         },
         complete);

@@ -117,9 +117,7 @@ void SceneLoading::FillInfo(Text* text, const std::string& info) {
 }
 
 void SceneLoading::SetActive(Object* item, bool flag) {
-    GameObject* go = dynamic_cast<GameObject*>(item);
-    if (!go)
-        if (auto c = dynamic_cast<Component*>(item)) go = c->gameObject();
+    GameObject* go = GameObjectOf(item);
     if (go && go->activeSelf() != flag) go->SetActive(flag);
 }
 
