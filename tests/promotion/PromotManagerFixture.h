@@ -11,6 +11,7 @@
 #include "engine/device/Application.h"
 #include "engine/device/Device.h"
 #include "engine/net/Http.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "promotion/cache/PromotCache.h"
 #include "promotion/manager/PromotSystemManagers.h"
