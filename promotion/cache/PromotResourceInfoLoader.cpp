@@ -45,14 +45,14 @@ std::string PromotResourceInfoLoader::GetCachesDirFilePath() const {
 std::string PromotResourceInfoLoader::Md5Hex(std::span<const std::uint8_t> bs) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int n = 0;
-    if (EVP_Digest(bs.data(), bs.size(), digest, &n, EVP_md5(), nullptr) != 1) return {};
+    // Sixteen bytes make exactly 32 digits, leading zeros included.
+    if (EVP_Digest(bs.data(), bs.size(), digest, &n, EVP_md5(), nullptr) != 1 || n != 16) return {};
     static constexpr char hex[] = "0123456789abcdef";
     std::string text;
     for (unsigned i = 0; i < n; ++i) {
         text.push_back(hex[digest[i] >> 4]);
         text.push_back(hex[digest[i] & 0xF]);
     }
-    while (text.size() < 32) text.insert(text.begin(), '0');
     return text;
 }
 

@@ -133,7 +133,7 @@ void PromotSystemManagers::Init(bool forceClearAll) {
 
     for (auto kind : {PromotViewKind::Banner, PromotViewKind::Interstitial, PromotViewKind::FullScreenInterstitial,
                       PromotViewKind::MoreGames})
-        if (views && views->IsLive(kind)) views->Destroy(kind);
+        if (Views().IsLive(kind)) Views().Destroy(kind);
 
     if (forceClearAll) promotFlag = PromotResponseBodyPromotFlag{};
 
@@ -756,15 +756,15 @@ void PromotSystemManagers::ShowBannerAd(const PromotBannerShowOptions* options) 
     PromotBannerShowOptions wanted = options ? *options : preBannerShowOptions;
     PromotSystemManagers* instance = Instance();
     bool ready = instance && instance->IsPromotBannerReady();
-    if (views->IsLive(PromotViewKind::Banner) && ready && wanted.Position == preBannerShowOptions.Position &&
+    if (Views().IsLive(PromotViewKind::Banner) && ready && wanted.Position == preBannerShowOptions.Position &&
         wanted.Size == preBannerShowOptions.Size) {
-        views->Display(PromotViewKind::Banner);
-        views->RelayoutBanner(wanted);
+        Views().Display(PromotViewKind::Banner);
+        Views().RelayoutBanner(wanted);
     } else {
         preBannerShowOptions = wanted;
-        views->LoadBanner(wanted);
+        Views().LoadBanner(wanted);
     }
-    if (BannerLocked(lockBannerItems) || !enablePromot()) views->Hide(PromotViewKind::Banner);
+    if (BannerLocked(lockBannerItems) || !enablePromot()) Views().Hide(PromotViewKind::Banner);
 }
 
 void PromotSystemManagers::LoadBanner(const PromotBannerShowOptions* options, bool hide) {
@@ -774,12 +774,12 @@ void PromotSystemManagers::LoadBanner(const PromotBannerShowOptions* options, bo
 
 void PromotSystemManagers::HideBannerAd() {
     isBannerWantShowNow = false;
-    if (views->IsLive(PromotViewKind::Banner)) views->Hide(PromotViewKind::Banner);
+    if (Views().IsLive(PromotViewKind::Banner)) Views().Hide(PromotViewKind::Banner);
 }
 
 void PromotSystemManagers::DestroyBannerAd() {
     isBannerWantShowNow = false;
-    if (views->IsLive(PromotViewKind::Banner)) views->Destroy(PromotViewKind::Banner);
+    if (Views().IsLive(PromotViewKind::Banner)) Views().Destroy(PromotViewKind::Banner);
 }
 
 void PromotSystemManagers::LockBanner(engine::Object* item) {
@@ -787,7 +787,7 @@ void PromotSystemManagers::LockBanner(engine::Object* item) {
     if (!m || !item) return;
     for (auto& h : m->lockBannerItems)
         if (h.get() == item) return;
-    if (m->views->IsLive(PromotViewKind::Banner)) m->views->Hide(PromotViewKind::Banner);
+    if (m->Views().IsLive(PromotViewKind::Banner)) m->Views().Hide(PromotViewKind::Banner);
     m->lockBannerItems.emplace_back(item);
 }
 
@@ -805,7 +805,7 @@ bool PromotSystemManagers::IsInShowingBanner() {
     PromotSystemManagers* m = Instance();
     if (!isBannerWantShowNow || !m || !m->IsPromotBannerReady()) return false;
     if (BannerLocked(m->lockBannerItems)) return false;
-    return m->views->IsLive(PromotViewKind::Banner);
+    return m->Views().IsLive(PromotViewKind::Banner);
 }
 
 std::string PromotSystemManagers::GetOptionsInfo(const PromotBannerShowOptions& options) {
@@ -816,13 +816,13 @@ std::string PromotSystemManagers::GetOptionsInfo(const PromotBannerShowOptions& 
 void PromotSystemManagers::ShowInterstitialAds() {
     bool ready = IsPromotInterstitialReady();
     PromotDebug::Log("enablePromot" + Bool(enablePromot()) + " --> IsPromotInterstitialReady:" + Bool(ready));
-    if (ready && enablePromot()) views->Display(PromotViewKind::Interstitial);
+    if (ready && enablePromot()) Views().Display(PromotViewKind::Interstitial);
 }
 
 void PromotSystemManagers::ShowFullScreenInterstitialAds() {
     bool ready = IsPromotFullScreenInterstitialReady();
     PromotDebug::Log("enablePromot" + Bool(enablePromot()) + " --> IsPromotFullScreenInterstitialReady:" + Bool(ready));
-    if (ready && enablePromot()) views->Display(PromotViewKind::FullScreenInterstitial);
+    if (ready && enablePromot()) Views().Display(PromotViewKind::FullScreenInterstitial);
 }
 
 bool PromotSystemManagers::OpenGameMarketPage() { return PromotPlatForm::OpenMarketPage(promotFlag.game_url); }
@@ -830,16 +830,16 @@ bool PromotSystemManagers::OpenGameMarketPage() { return PromotPlatForm::OpenMar
 bool PromotSystemManagers::OpenPromotMoreGames(bool isPublisher) {
     bool result = true;
     if (isPublisher) result = PromotPlatForm::OpenMarketPage(promotFlag.account_url);
-    else views->CheckAndCreate(PromotViewKind::MoreGames);
+    else Views().CheckAndCreate(PromotViewKind::MoreGames);
     PromotDebug::Log("Open Promot MoreGames : isPublisher" + Bool(isPublisher) + " -> result :" + Bool(result));
     return result;
 }
 
-bool PromotSystemManagers::InShowingPromotMoregames() const { return views->IsActiveSelf(PromotViewKind::MoreGames); }
+bool PromotSystemManagers::InShowingPromotMoregames() const { return Views().IsActiveSelf(PromotViewKind::MoreGames); }
 
 bool PromotSystemManagers::InShowingInterstitalTypePromotItem() const {
-    return views->IsActiveSelf(PromotViewKind::Interstitial) ||
-           views->IsActiveSelf(PromotViewKind::FullScreenInterstitial);
+    return Views().IsActiveSelf(PromotViewKind::Interstitial) ||
+           Views().IsActiveSelf(PromotViewKind::FullScreenInterstitial);
 }
 
 // ---------------------------------------------------------------- statistics

@@ -240,12 +240,13 @@ public:
     // Clears the statics between tests.
     static void ResetStatics();
 
+    // The installed views, or ones that show nothing when none are.
+    PromotViews& Views() const {
+        static PromotViews none;
+        return views ? *views : none;
+    }
+
 private:
-    struct KindLists {
-        PromotGameList* source;
-        PromotGameList* ready;
-        std::vector<PromotResourceType>* types;
-    };
     PromotGameRecord ChooseGame(PromotGameList& source, PromotGameList& ready,
                                 const std::vector<PromotResourceType>& types, bool requireReady,
                                 const PromotGameRecord& cullItem);
