@@ -174,9 +174,11 @@ TEST_F(PromotCacheTest, RefusedLinksSizesAndPicturesFailTheirLoader) {
     auto ftpLink = Record(Resource("f2", Type::Icon, Png()));
     ftpLink->url = "ftp://127.0.0.1/x.png";
     auto huge = Record(Resource("huge", Type::Icon, Png(4097, 1)));
+    auto hop = Record(Resource("hop", Type::Icon, Png()));
+    RouteFile("hop.png", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("ftp://127.0.0.1/x"); });
     auto* m = Queue([](PromotSystemManagers& m) { m.maxResourceBytes = 3000; });
     std::vector<PromotResourceInfoLoader::Ptr> failed;
-    for (auto& r : {tooLarge, fileLink, ftpLink}) failed.push_back(m->GetResourceLoader(true, r));
+    for (auto& r : {tooLarge, fileLink, ftpLink, hop}) failed.push_back(m->GetResourceLoader(true, r));
     auto picture = m->GetResourceLoader(true, huge);
     ASSERT_TRUE(SettleDownloads(m));
     for (auto& l : failed) EXPECT_EQ(l->state, LState::Failed) << l->ToString();

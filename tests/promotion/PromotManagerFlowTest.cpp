@@ -1,5 +1,6 @@
 #include "tests/promotion/PromotManagerFixture.h"
 
+#include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 
 using namespace PromotSystem;
@@ -164,6 +165,63 @@ TEST_F(PromotFlowTest, EmptyFirstPageAnswersWaitingViewsWithTheEnd) {
     EXPECT_EQ(m->unPromotGamesPageElementCount, -1);
     EXPECT_EQ(answers, (std::vector<std::string>{"games:0", "end"}));
     EXPECT_TRUE(m->cacheGetUnPromotGameInfosCallbacks.empty());
+}
+
+TEST_F(PromotFlowTest, InitAbandonsARequestUnderWayAndItsBusyFlag) {
+    std::atomic<int> calls{0};
+    std::atomic<bool> release{false};
+    Answer("/game/promote/enable", [&](const httplib::Request& req, httplib::Response& res) {
+        if (calls++ == 0)
+            while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        Ok({{"enable_promote_other", true}})(req, res);
+    });
+    auto* m = MakeManager();
+    Frames(1);
+    ASSERT_TRUE(RunUntil([&] { return calls == 1; }));
+    engine::Log::Capture log;
+    m->Init(true);  // the stalled request is dropped; the new one is not told to wait
+    release = true;
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(m->enablePromot());
+    for (const auto& e : log.Entries()) EXPECT_EQ(e.message.find("RequestPromotFlagFail"), std::string::npos) << e.message;
+    EXPECT_FALSE(ServerConnector::inActioning());
+}
+
+TEST_F(PromotFlowTest, ReadinessStartsDownloadsForTheFirstGamesOnly) {
+    std::string png = Png();
+    Json games = Json::array();
+    for (int i = 0; i < 7; ++i) {
+        std::string id = "g" + std::to_string(i);
+        games.push_back(Game(id, {Resource("i" + id, Type::Icon, png), Resource("h" + id, Type::InterstitialHouseAd, png)}));
+    }
+    Answer("/game/promote/active/list", Ok({{"inner_games", games}}));
+    auto* m = MakeManager([](PromotSystemManagers& m) { m.promotInterstitialResourceTypes = {Type::InterstitialHouseAd}; });
+    Frames(1);
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(SettleDownloads(m));
+    EXPECT_EQ(PromotResourceInfoLoaderArray::GetLoaders(m->items, Type::Icon).size(), 5u);
+    EXPECT_EQ(PromotResourceInfoLoaderArray::GetLoaders(m->items, Type::InterstitialHouseAd).size(), 5u);
+    EXPECT_FALSE(m->requireAutoFreshResourceTypes.empty());
+    // The refresh after the downloads rebuilds the ready lists from what is now on disk.
+    m->promotBannerResourceReadyGames.clear();
+    Seconds(10.5);
+    EXPECT_EQ(Ids(m->promotBannerResourceReadyGames), (std::vector<std::string>{"g0", "g1", "g2", "g3", "g4"}));
+    EXPECT_EQ(m->promotInterstitialResourceReadyGames.size(), 5u);
+    EXPECT_TRUE(m->requireAutoFreshResourceTypes.empty());
+    EXPECT_TRUE(m->IsPromotInterstitialReady());
+    m->ShowInterstitialAds();
+    EXPECT_TRUE(m->InShowingInterstitalTypePromotItem());
+
+    // A freely configured item's types are sorted and its group is shared.
+    std::vector<PromotResourceType> types{Type::ShortVideo, Type::Icon};
+    PromotResourceReadyInfoPtr group;
+    EXPECT_FALSE(m->IsPromotResourceReady(group, types)) << "no game has a video";
+    EXPECT_EQ(types, (std::vector<PromotResourceType>{Type::Icon, Type::ShortVideo}));
+    std::vector<PromotResourceType> same{Type::Icon, Type::ShortVideo};
+    PromotResourceReadyInfoPtr other;
+    m->IsPromotResourceReady(other, same);
+    EXPECT_EQ(group, other);
+    EXPECT_TRUE(m->IsPromotResourceReady(3, {Type::Icon}));
 }
 
 TEST_F(PromotFlowTest, ChoiceAvoidsTheShownGameUnlessItIsTheOnlyOne) {
