@@ -1,6 +1,7 @@
 #include "tests/promotion/PromotManagerFixture.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 
 using namespace PromotSystem;
@@ -165,6 +166,21 @@ TEST_F(PromotFlowTest, EmptyFirstPageAnswersWaitingViewsWithTheEnd) {
     EXPECT_EQ(m->unPromotGamesPageElementCount, -1);
     EXPECT_EQ(answers, (std::vector<std::string>{"games:0", "end"}));
     EXPECT_TRUE(m->cacheGetUnPromotGameInfosCallbacks.empty());
+}
+
+TEST_F(PromotFlowTest, InstanceComesFromItsTemplateOncePerRun) {
+    auto previousRoot = engine::Resources::Root();
+    engine::Resources::SetRoot(std::filesystem::path(GAME_SOURCE_DIR) / "data" / "Resources");
+    auto* m = PromotSystemManagers::Instance();
+    engine::Resources::SetRoot(previousRoot);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->gameObject()->name, "PromotSystemManagers");
+    EXPECT_EQ(PromotSystemManagers::Instance(), m);
+    engine::Destroy(m->gameObject());
+    Frames(1);
+    EXPECT_EQ(PromotSystemManagers::Instance(), nullptr) << "no second manager from the template";
+    auto* placed = MakeManager();
+    EXPECT_EQ(PromotSystemManagers::Instance(), placed) << "one placed in a scene is found";
 }
 
 TEST_F(PromotFlowTest, InitAbandonsARequestUnderWayAndItsBusyFlag) {
