@@ -128,5 +128,3 @@ void BM_ManagerDownloads(benchmark::State& state) {
 BENCHMARK(BM_ManagerDownloads)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-
-BENCHMARK_MAIN();
