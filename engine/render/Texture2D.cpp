@@ -139,10 +139,7 @@ bool Texture2D::Reinitialize(int width, int height) {
 
 bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes) { return LoadImage(bytes.data(), bytes.size()); }
 
-bool Texture2D::LoadImage(const uint8_t* bytes, size_t size) { return LoadImage(bytes, size, kMaxSide); }
-
-bool Texture2D::LoadImage(const uint8_t* bytes, size_t size, int maxSide) {
-    maxSide = std::clamp(maxSide, 1, kMaxSide);
+bool Texture2D::LoadImage(const uint8_t* bytes, size_t size) {
     if (!bytes || size == 0 || size > static_cast<size_t>(INT_MAX)) {
         Log::Error("Texture2D.LoadImage: no image data");
         return false;
@@ -153,7 +150,7 @@ bool Texture2D::LoadImage(const uint8_t* bytes, size_t size, int maxSide) {
         Log::Error(std::string("Texture2D.LoadImage: not a readable image (") + stbi_failure_reason() + ")");
         return false;
     }
-    if (w < 1 || h < 1 || w > maxSide || h > maxSide) {
+    if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) {
         Log::Error("Texture2D.LoadImage: refused image of " + std::to_string(w) + "x" + std::to_string(h));
         return false;
     }

@@ -47,8 +47,6 @@ public:
     // refused with a log line and the texture stays as it was.
     bool LoadImage(const std::vector<uint8_t>& bytes);
     bool LoadImage(const uint8_t* bytes, size_t size);
-    // The same with a smaller largest side (pictures from outside data).
-    bool LoadImage(const uint8_t* bytes, size_t size, int maxSide);
     // Empty on failure.
     std::vector<uint8_t> EncodeToPNG() const;
     std::vector<uint8_t> EncodeToJPG(int quality = 75) const;

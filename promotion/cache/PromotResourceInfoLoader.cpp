@@ -1,7 +1,9 @@
 #include "promotion/cache/PromotResourceInfoLoader.h"
 
 #include <openssl/evp.h>
+#include <stb/stb_image.h>
 
+#include <climits>
 #include <exception>
 
 #include "engine/core/Rect.h"
@@ -105,9 +107,15 @@ engine::Sprite* PromotResourceInfoLoader::GetSprite() {
             return nullptr;
         }
         try {
+            // The size is read from the header first: a server picture must not make us decode a giant.
+            int w = 0, h = 0, channels = 0;
+            if (!data || data->size() > static_cast<size_t>(INT_MAX) ||
+                !stbi_info_from_memory(data->data(), static_cast<int>(data->size()), &w, &h, &channels))
+                throw std::runtime_error("not a picture");
+            if (w > kMaxPictureSide || h > kMaxPictureSide)
+                throw std::runtime_error("picture of " + std::to_string(w) + "x" + std::to_string(h) + " is too big");
             auto texture = std::make_unique<engine::Texture2D>(512, 512);
-            if (!data || !texture->LoadImage(data->data(), data->size(), kMaxPictureSide))
-                throw std::runtime_error("not a picture of at most " + std::to_string(kMaxPictureSide) + " pixels a side");
+            if (!texture->LoadImage(*data)) throw std::runtime_error("cannot decode the picture");
             texture->name = resourceInfo->resource_id;
             auto sprite = engine::Sprite::Create(
                 texture.get(),

@@ -1,12 +1,11 @@
 #include "promotion/protocol/PromotServerSettings.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "engine/device/Application.h"
 #include "promotion/protocol/PromotDebug.h"
+#include "engine/device/Application.h"
 
 namespace PromotSystem {
 
@@ -41,9 +40,10 @@ std::string ReadText(const nlohmann::json& j, const char* key, const std::filesy
 }  // namespace
 
 bool PromotServerSettings::IsSecretForm(const std::string& secret) {
-    return secret.size() == 32 && std::all_of(secret.begin(), secret.end(), [](char c) {
-               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-           });
+    if (secret.size() != 32) return false;
+    for (char c : secret)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
 }
 
 PromotServerSettings PromotServerSettings::Load(const std::filesystem::path& settingsFile,
