@@ -390,6 +390,8 @@ void PromotSystemManagers::RequestUnPromotListFromServer() {
 }
 
 void PromotSystemManagers::OnUnPromotSuccess(const PromotResponseBodyUnPromotGames& u, int askedPage) {
+    // A view's callback may run Init; what follows then belongs to the old lists.
+    unsigned generation = initGeneration_;
     try {
         PromotGameList page = u.games;
         std::erase(page, nullptr);
@@ -400,6 +402,7 @@ void PromotSystemManagers::OnUnPromotSuccess(const PromotResponseBodyUnPromotGam
             unPromotGamesCurrentPage = -1;
             // No page will come to supply replacements: the promoted list is as complete as it gets.
             ServePromotGameInfoRequests();
+            if (generation != initGeneration_) return;
         } else {
             if (unPromotGamesCurrentPage != -1) ++unPromotGamesCurrentPage;
             if (unPromotGamesPageElementCount <= 0) unPromotGamesPageElementCount = static_cast<int>(page.size());
@@ -407,9 +410,11 @@ void PromotSystemManagers::OnUnPromotSuccess(const PromotResponseBodyUnPromotGam
             if (cullInstalledGames())
                 std::erase_if(page, [&](const PromotGameRecord& g) { return IsInstalled(*g); });
             ReplaceInstalledPromotGames(page);
+            if (generation != initGeneration_) return;
             unPromotGames.insert(unPromotGames.end(), page.begin(), page.end());
         }
         ServeUnPromotGameInfoRequests();
+        if (generation != initGeneration_) return;
         if (!cacheGetUnPromotGameInfosCallbacks.empty() && !HasReachUnPromotListEnd()) RequestUnPromotListFromServer();
     } catch (const std::exception& ex) {
         PromotDebug::LogError(std::string("RequestUnPromotListSuccess Error:") + ex.what());
@@ -522,7 +527,9 @@ void PromotSystemManagers::ServePromotGameInfoRequests() {
     if (promotGames.empty()) return;
     // Callbacks may ask again: serve a snapshot, then drop what was served or orphaned.
     auto waiting = cacheGetPromotGameInfosCallbacks;
+    unsigned generation = initGeneration_;
     for (auto& request : waiting) {
+        if (generation != initGeneration_) return;
         if (!request->item) {
             request->state = State::Failed;
             continue;
@@ -562,7 +569,10 @@ void PromotSystemManagers::ServeUnPromotGameInfoRequests() {
     if (unPromotGames.empty() && !end) return;
     auto waiting = cacheGetUnPromotGameInfosCallbacks;
     long count = static_cast<long>(unPromotGames.size());
+    unsigned generation = initGeneration_;
     for (auto& request : waiting) {
+        // A callback that ran Init has emptied the lists and the queue.
+        if (generation != initGeneration_) return;
         if (!request->item) {
             request->state = State::Failed;
             continue;

@@ -153,6 +153,22 @@ TEST_F(PromotFlowTest, PageRequestsAreAnsweredInOrderAndEndWithEmptyListAndNull)
     EXPECT_EQ(Requests("/game/promote/inactive/list").size(), asked);
 }
 
+TEST_F(PromotFlowTest, AViewThatRestartsTheManagerFromItsCallbackEndsTheServing) {
+    Answer("/game/promote/active/list", Ok({{"inner_games", {Game("a")}}}));
+    Answer("/game/promote/inactive/list", Ok({{"games", {Game("p1"), Game("p2")}}}));
+    auto* m = MakeManager([](PromotSystemManagers& m) { m.unPromotResourceTypes = {}; });
+    Frames(1);
+    auto* view = engine::GameObject::Create("list");
+    int first = 0, second = 0;
+    m->GetUnPromotGameInfos(view, [&](const PromotGameList*) { ++first, m->Init(false); }, 0);
+    m->GetUnPromotGameInfos(view, [&](const PromotGameList*) { ++second; }, 0);
+    ASSERT_TRUE(RunUntil([&] { return first > 0; }));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 0) << "Init dropped the waiting request";
+    EXPECT_EQ(Ids(m->unPromotGames), (std::vector<std::string>{"p1", "p2"})) << "filled once, by the fresh flow";
+}
+
 TEST_F(PromotFlowTest, EmptyFirstPageAnswersWaitingViewsWithTheEnd) {
     Answer("/game/promote/active/list", Ok({{"inner_games", {Game("a")}}}));
     auto* m = MakeManager([](PromotSystemManagers& m) { m.unPromotResourceTypes = {}; });
