@@ -167,10 +167,16 @@ std::string PromotCache::SaveFileToCachesDir(const std::string& fileName, std::s
         return {};
     }
     std::error_code ec;
-    bool exists = fs::exists(path, ec);
-    if (ec) {
+    auto status = fs::symlink_status(path, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory) {
         PromotDebug::LogError("SaveFileToCachesDir " + path + " ExceptionType " + ErrorKind(ec) +
                               " --> Error:" + ec.message());
+        return {};
+    }
+    bool exists = fs::exists(status);
+    // Only a plain file of ours counts; a folder or link of that name is not our file.
+    if (exists && !fs::is_regular_file(status)) {
+        PromotDebug::LogError("SaveFileToCachesDir " + path + " ExceptionType file --> Error:not a plain file");
         return {};
     }
     if (exists && !overrideFile) return path;

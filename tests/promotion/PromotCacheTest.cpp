@@ -141,6 +141,18 @@ TEST_F(PromotCacheTest, DigestMismatchFailsAndAChangedCacheFileIsFetchedAgain) {
     EXPECT_EQ(Slurp(Folder() / "0_r4.png"), png);
 }
 
+TEST_F(PromotCacheTest, AFailedCacheWriteLeavesTheLoaderFailed) {
+    auto* m = Queue();
+    auto record = Record(Resource("w1", Type::Icon, Png()));
+    std::filesystem::create_directory(Folder() / "0_w1.png");  // the name is taken by something else
+    auto loader = m->GetResourceLoader(true, record);
+    ASSERT_TRUE(SettleDownloads(m));
+    EXPECT_EQ(loader->state, LState::Failed);
+    EXPECT_FALSE(loader->data);
+    EXPECT_EQ(loader->GetFilePath(), "");
+    EXPECT_EQ(PromotCache::SaveFileToCachesDir("0_w1.png", std::vector<std::uint8_t>{1}, true), "");
+}
+
 TEST_F(PromotCacheTest, QueueRunsAtMostTheBoundAndStartsWaitingOnesInOrder) {
     std::atomic<bool> release{false};
     auto* m = Queue([](PromotSystemManagers& m) { m.maxResourceLoading = 2; });
