@@ -106,6 +106,14 @@ TEST_F(PromotFlowTest, ListCullsInstalledGamesAndPagesReplaceThem) {
     Frames(2);
     EXPECT_EQ(Ids(m->promotGames), (std::vector<std::string>{"c", "x"}));
     for (auto& g : m->promotBannerResourceReadyGames) EXPECT_NE(g->game_id, "a");
+
+    // Everything installed: the lists are fetched again, keeping the flag.
+    engine::Device::SetInstalledApps({"com.pub.a", "com.pub.b", "com.pub.c", "com.pub.x"});
+    engine::SceneManager::LoadSceneFromJson("Third", Json{{"objects", Json::array()}});
+    Frames(2);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Requests("/game/promote/active/list").size(), 2u);
+    EXPECT_EQ(Requests("/game/promote/enable").size(), 1u);
 }
 
 TEST_F(PromotFlowTest, PageRequestsAreAnsweredInOrderAndEndWithEmptyListAndNull) {
