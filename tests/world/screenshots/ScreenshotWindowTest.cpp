@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -52,7 +54,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    int Play(const std::string& script, std::string* output) {
+    int Play(const std::string& script, std::string* output, const std::string& data = GAME_SOURCE_DIR "/data") {
         fs::path file = dir / "script.txt";
         std::ofstream(file) << script;
         int display = 100 + static_cast<int>((::getpid() + 211) % 400);
@@ -60,7 +62,9 @@ protected:
         cmd += std::to_string(display);
         cmd += " -s '-screen 0 1280x720x24' env ASAN_OPTIONS=detect_leaks=0 XDG_PICTURES_DIR=";
         cmd += (dir / "Pictures").string();
-        cmd += " " GAME_BINARY_DIR "/apps/game/game --window --size 1280x720 --data " GAME_SOURCE_DIR "/data --save ";
+        cmd += " " GAME_BINARY_DIR "/apps/game/game --window --size 1280x720 --data ";
+        cmd += data;
+        cmd += " --save ";
         cmd += (dir / "save").string();
         cmd += " --script ";
         cmd += file.string();
@@ -128,6 +132,41 @@ TEST_F(ScreenshotWindowTest, ACaptureIsPreviewedFliesIntoTheGalleryAndIsStoredWi
     EXPECT_TRUE(frame.r > 240 && frame.g > 240 && frame.b > 240) << Show(frame);
     Rgb dimmed = shown.At(640, 700);
     EXPECT_LT(dimmed.r + dimmed.g + dimmed.b, sky.r + sky.g + sky.b - 150) << Show(dimmed);
+}
+
+TEST_F(ScreenshotWindowTest, CameraCapturesAreDrawnOffScreenWithoutTheCanvas) {
+    // Two captures a second apart (one name per second): the camera alone, then the screen.
+    std::string script =
+        "frames 3\n"
+        "click Canvas/CameraShot\n"
+        "wait 1.1\n"
+        "click Canvas/ScreenShot\n"
+        "frames 2\n";
+    std::string out;
+    ASSERT_EQ(Play(script, &out, GAME_SOURCE_DIR "/tests/world/screenshots/fixtures/cameras"), 0) << out;
+    std::vector<fs::path> shots;
+    for (auto& e : fs::directory_iterator(dir / "Pictures" / "ShotFixture")) shots.push_back(e.path());
+    std::sort(shots.begin(), shots.end());
+    ASSERT_EQ(shots.size(), 2u) << out;
+    EXPECT_EQ(out.find("picture is black"), std::string::npos) << out;
+
+    Picture camera, screen;
+    ASSERT_TRUE(camera.Load(shots[0]));
+    ASSERT_TRUE(screen.Load(shots[1]));
+    ASSERT_EQ(camera.width, 1280);
+    ASSERT_EQ(camera.height, 720);
+    // The box lit by the sun behind the camera, in both.
+    for (const Picture* p : {&camera, &screen}) {
+        Rgb box = p->At(363, 360);
+        EXPECT_TRUE(std::abs(box.r - 26) < 8 && std::abs(box.g - 77) < 8 && std::abs(box.b - 230) < 8) << Show(box);
+    }
+    // The camera's own clear colour where the canvas has its red square and buttons.
+    for (auto [x, y] : {std::pair{640, 360}, {100, 60}}) {
+        Rgb c = camera.At(x, y);
+        EXPECT_TRUE(std::abs(c.r - 0x30) < 6 && std::abs(c.g - 0xA0) < 6 && std::abs(c.b - 0x50) < 6) << Show(c);
+    }
+    Rgb red = screen.At(640, 360);
+    EXPECT_TRUE(red.r > 240 && red.g < 20 && red.b < 20) << Show(red);
 }
 
 }  // namespace
