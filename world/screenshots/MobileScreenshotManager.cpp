@@ -327,6 +327,8 @@ void MobileScreenshotManager::Hide() {
     if (scrollViewCanvas->setTimeScale) TimeManager::scale(1);
 }
 
+void MobileScreenshotManager::Reset() { gameObject()->name = "MobileScreenshotManager"; }
+
 void MobileScreenshotManager::Reflect(engine::TypeInfo<MobileScreenshotManager>& t) {
     t.field("screenshotAutoShow", &MobileScreenshotManager::screenshotAutoShow)
         .field("screenshotLogo", &MobileScreenshotManager::screenshotLogo)
@@ -339,7 +341,8 @@ void MobileScreenshotManager::Reflect(engine::TypeInfo<MobileScreenshotManager>&
         .field("pictureFormat", &MobileScreenshotManager::pictureFormat)
         .method("ClearAllScreenshots", &MobileScreenshotManager::ClearAllScreenshots)
         .method("Show", &MobileScreenshotManager::Show)
-        .method("Hide", &MobileScreenshotManager::Hide);
+        .method("Hide", &MobileScreenshotManager::Hide)
+        .method("Reset", &MobileScreenshotManager::Reset);
 }
 
 }  // namespace MobileScreenshot

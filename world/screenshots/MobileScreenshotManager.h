@@ -85,6 +85,8 @@ public:
 
     void Show(int index);
     void Hide();
+    // Editing aid: names the object after the class.
+    void Reset();
 
     static void Reflect(engine::TypeInfo<MobileScreenshotManager>& t);
 

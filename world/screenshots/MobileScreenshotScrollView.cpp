@@ -253,6 +253,8 @@ void MobileScreenshotScrollView::Update() {
                 dataList[static_cast<size_t>(i)]->Dispose();
 }
 
+void MobileScreenshotScrollView::Reset() { gameObject()->name = "MobileScreenshotScrollView"; }
+
 void MobileScreenshotScrollView::Reflect(engine::TypeInfo<MobileScreenshotScrollView>& t) {
     t.field("setTimeScale", &MobileScreenshotScrollView::setTimeScale)
         .field("manager", &MobileScreenshotScrollView::manager)
@@ -276,7 +278,8 @@ void MobileScreenshotScrollView::Reflect(engine::TypeInfo<MobileScreenshotScroll
         .method("PageStep", static_cast<void (MobileScreenshotScrollView::*)(int)>(&MobileScreenshotScrollView::PageStep))
         .method("OnBeginDrag", &MobileScreenshotScrollView::OnBeginDrag)
         .method("OnDrag", &MobileScreenshotScrollView::OnDrag)
-        .method("OnEndDrag", &MobileScreenshotScrollView::OnEndDrag);
+        .method("OnEndDrag", &MobileScreenshotScrollView::OnEndDrag)
+        .method("Reset", &MobileScreenshotScrollView::Reset);
 }
 
 }  // namespace MobileScreenshot

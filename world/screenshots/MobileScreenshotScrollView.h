@@ -83,6 +83,8 @@ public:
     float StripPosition() const;
     void SetStripPosition(float x);
     static int RepeatIndex(int index, int count);
+    // Editing aid: names the object after the class.
+    void Reset();
 
     static void Reflect(engine::TypeInfo<MobileScreenshotScrollView>& t);
 

@@ -120,6 +120,27 @@ TEST_F(GalleryTest, ALoadLimitKeepsOnlyPicturesNearTheShownOne) {
     EXPECT_EQ(loaded, (std::vector<int>{0, 1, 2, 18, 19}));
 }
 
+TEST_F(GalleryTest, ADragSnapsToTheNearestPage) {
+    MakeShots(3);
+    manager->Show(0);
+    Frames(2);
+    float d = view->PageDistance();
+    ASSERT_GT(d, 0);
+    // A finger dragged leftwards 40 % of a page, then 60 %, from the middle of the view.
+    for (auto [share, shown] : {std::pair{0.4f, "20260101000003.png"}, {0.6f, "20260101000002.png"}}) {
+        SCOPED_TRACE(share);
+        engine::Vector2 from(900, 380);
+        Press(from);
+        for (int step = 1; step <= 10; ++step) MoveTo({from.x - d * share * step / 10, from.y});
+        EXPECT_TRUE(view->onDraging);
+        Release({from.x - d * share, from.y});
+        EXPECT_FALSE(view->onDraging);
+        Seconds(1.1);
+        EXPECT_EQ(Shown(), shown);
+    }
+    EXPECT_EQ(Counter(), "2 / 3");
+}
+
 TEST_F(GalleryTest, ClearingWhileOpenEmptiesTheView) {
     MakeShots(2);
     manager->Show(0);
