@@ -7,7 +7,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
 #include "engine/time/Time.h"
-#include "engine/tween/CanvasTweens.h"
 #include "engine/tween/Tween.h"
 #include "world/screenshots/MobileScreenshotBrowerButton.h"
 #include "world/screenshots/MobileScreenshotElement.h"
@@ -162,7 +161,19 @@ void MobileScreenshotAutoShow::BeginHideAnimation(bool saveFlag) {
 }
 
 void MobileScreenshotAutoShow::HideBgAndButtons() {
-    if (bgMask) engine::CanvasTweens::Fade(bgMask.get(), 0, autoHideShowDuration * 0.25f)->SetUpdate(true);
+    if (engine::Image* bg = bgMask.get()) {
+        engine::Ref<engine::Image> ref(bg);
+        Tween::To([ref] { return ref ? ref->color().a : 0.0f; },
+                  [ref](float a) {
+                      if (!ref) return;
+                      engine::Color c = ref->color();
+                      c.a = a;
+                      ref->SetColor(c);
+                  },
+                  0.0f, autoHideShowDuration * 0.25f)
+            ->SetTarget(bg)
+            ->SetUpdate(true);
+    }
     for (auto& b : buttons)
         if (b) b->SetActive(false);
 }

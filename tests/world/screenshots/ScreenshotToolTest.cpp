@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/device/Application.h"
-#include "engine/scene/GameLoop.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/world/screenshots/ScreenshotFixture.h"
 
