@@ -42,6 +42,12 @@ bool IsGridDirection(Vector2 v) {
     return (std::fabs(v.x) == 1 && v.y == 0) || (v.x == 0 && std::fabs(v.y) == 1);
 }
 
+// Euler angles as recorded: -0 written as 0.
+Vector3 Angles(const Transform* t) {
+    Vector3 e = t->localEulerAngles();
+    return {e.x + 0.0f, e.y + 0.0f, e.z + 0.0f};
+}
+
 std::string Vec(Vector2 v) { return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ")"; }
 }  // namespace
 
@@ -94,6 +100,7 @@ bool Map::ReadTemplate(const Template* t, Map& out) {
 }
 
 void Map::Awake() {
+    if (EditTime::IsEditing()) return;  // placing a tile while editing leaves it as it is
     list.clear();
     for (Renderer* r : gameObject()->GetComponentsInChildren<Renderer>())
         if (r->enabled()) list.emplace_back(r);
@@ -281,7 +288,7 @@ void RoadMapCreator::CreatOne() {
     mapIndex.push_back(nowVec);
     mapsName.push_back(go->name);
     mapsPosition.push_back(g);
-    mapsAnlge.push_back(go->transform()->localEulerAngles());
+    mapsAnlge.push_back(Angles(go->transform()));
     ++nowIndex;
 }
 
@@ -302,7 +309,7 @@ void RoadMapCreator::CrearWorld() {
         start->transform()->SetLocalEulerAngles(Vector3::zero());
         start->transform()->SetLocalScale(Vector3::one());
         startMapPosition = Vector3::zero();
-        startMapAngle = start->transform()->localEulerAngles();
+        startMapAngle = Angles(start->transform());
     }
     Map* last = loadmap.empty() ? nullptr : loadmap.back().get();
     if (last) nowVec = nowVec + last->outMapVec;
@@ -322,7 +329,7 @@ void RoadMapCreator::CrearWorld() {
         Map* m = end->GetComponent<Map>();
         if (!m) m = end->AddComponent<Map>();
         loadmap.emplace_back(m);
-        endMapAngle = end->transform()->localEulerAngles();
+        endMapAngle = Angles(end->transform());
     }
     BestTime = static_cast<float>(mapsName.size()) * 13;
 }
