@@ -92,7 +92,9 @@ public:
     int AddChangeListener(std::function<void(Spline&)> fn);
     void RemoveChangeListener(int id);
 
-    void Awake() override { Refresh(true); }
+    void Awake() override {
+        if (ControlPointCount() >= 2) Refresh(true);
+    }
 
     static void Reflect(TypeInfo<Spline>& t);
 
