@@ -30,16 +30,22 @@ std::vector<Vector3> WorldPoints(Spline* s) {
 void SplineConnector::Reset() { sourceSplineList = SplinesUnder(gameObject()); }
 
 void SplineConnector::ConnectSplines() {
+    // In play a destroyed donor lingers until the frame ends: it must not be joined twice.
+    std::vector<Ref<Spline>> list = sourceSplineList;
     for (int i = 0; i < static_cast<int>(sourceSplineList.size()); ++i) {
         Spline* t = sourceSplineList[i].get();
         if (!t || !t->IsAlive()) continue;
-        Spline* f = SearchConnectableSpline(t, sourceSplineList, targetConnectType);
+        Spline* f = SearchConnectableSpline(t, list, targetConnectType);
         if (!f) continue;
         Spline* receiver = t;
         Spline* donor = f;
         if (t->ControlPointCount() < f->ControlPointCount() && targetConnectType != SplineConnectorType::LastConnectFirst)
             std::swap(receiver, donor);
         AddConnectSpline(receiver, donor, combineTheTwoConnectPointToOnePoint, targetConnectType);
+        for (auto& ref : list)
+            if (ref.get() == donor) ref = nullptr;
+        for (auto& ref : sourceSplineList)
+            if (ref.get() == donor) ref = nullptr;
         EditTime::DestroyObject(donor->gameObject());
         --i;
     }
