@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
 #include "engine/core/World.h"
-#include "engine/scene/GameLoop.h"
+#include "engine/loop/GameLoop.h"
 #include "engine/scene/Resources.h"
 #include "world/roads/RoadMapCreator.h"
 #include "world/tools/EditTime.h"
@@ -80,4 +80,3 @@ BENCHMARK(BM_RoadRebuild200)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-BENCHMARK_MAIN();

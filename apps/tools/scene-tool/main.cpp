@@ -15,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Registration.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Mesh.h"
@@ -164,6 +165,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::RegisterLinkedTypes();
     std::vector<std::string> args;
     std::string dataDir;
     std::optional<uint32_t> seed;
