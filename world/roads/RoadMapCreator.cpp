@@ -210,6 +210,7 @@ Routine RoadMapCreator::LoadLevel() {
     }
     co_await NextFrame{};
     loading_ = false;
+    if (batchPending_) Batch();
 }
 
 void RoadMapCreator::CreatLevel() {
@@ -236,7 +237,17 @@ void RoadMapCreator::CreatLevel() {
     }
 }
 
-void RoadMapCreator::Batch() { StaticBatchingUtility::Combine(gameObject()); }
+void RoadMapCreator::Batch() {
+    // One batch of the whole road: a call that comes while tiles are still loading waits for the end.
+    if (loading_) {
+        batchPending_ = true;
+        return;
+    }
+    if (batched_) return;
+    batched_ = true;
+    batchPending_ = false;
+    StaticBatchingUtility::Combine(gameObject());
+}
 
 void RoadMapCreator::ClearInstanceMaps() {
     for (auto& m : loadmap)

@@ -80,6 +80,8 @@ public:
     void CreatLevel();
     engine::Routine LoadLevel();
     bool IsLoading() const { return loading_; }
+    // Static-batches everything under the builder, once; asked for while loading, it runs when
+    // the last tile is in.
     void Batch();
     engine::Vector3 GetWorldPosition(const engine::Vector3& localPosition) const;
     static engine::GameObject* InstantiateMap(const engine::Template* t, const engine::Vector3& position,
@@ -100,6 +102,8 @@ private:
                               const std::string& name);
     engine::Ref<engine::Component> panel_;
     bool loading_ = false;
+    bool batchPending_ = false;
+    bool batched_ = false;
 };
 
 class MapSkin : public engine::Behaviour {

@@ -128,7 +128,7 @@ TEST_F(RoadMapCreatorTest, PlayRebuildsTheRecordedChainOverFrames) {
 
     EditTime::SetEditing(false);
     GameObject::Create("Panel")->AddComponent<SavemePanel>();
-    RoadMapCreator* play = Builder({"E", "Turn"});
+    RoadMapCreator* play = Builder({"E", "Turn", "M", "H", "EM", "Free"});  // loading outlasts the 0.2 s batch call
     play->mapsName = laid->mapsName;
     play->mapsPosition = laid->mapsPosition;
     play->mapsAnlge = laid->mapsAnlge;
@@ -138,7 +138,7 @@ TEST_F(RoadMapCreatorTest, PlayRebuildsTheRecordedChainOverFrames) {
     Frames(1);  // start: the first comparison runs at once
     int frames = 0;
     while (play->IsLoading() && frames < 100) Frames(1), ++frames;
-    EXPECT_EQ(frames, static_cast<int>(n * 2 + 1));
+    EXPECT_EQ(frames, static_cast<int>(n * 6 + 1));
 
     std::vector<GameObject*> tiles;
     for (Transform* t : play->transform()->children())
@@ -163,8 +163,7 @@ TEST_F(RoadMapCreatorTest, PlayRebuildsTheRecordedChainOverFrames) {
         if (i > 0 || laid->mapsName[0] != "E") expected.push_back(laid->mapsName[i]);
     EXPECT_EQ(owners, expected);
 
-    // One static batch, 0.2 s after the start.
-    Seconds(0.3);
+    // One static batch of the whole road, once loading is over.
     int enabled = 0;
     for (auto* r : play->gameObject()->GetComponentsInChildren<MeshRenderer>()) enabled += r->enabled();
     EXPECT_EQ(enabled, 1);
