@@ -6,7 +6,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/Registration.h"
 #include "engine/core/Transform.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/Text.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/Instantiate.h"
 #include "tests/support/EngineFixture.h"
 #include "world/tools/EditTime.h"
 
@@ -223,6 +226,33 @@ TEST_F(RoadMapCreatorTest, TileReportAndKeyWords) {
     report->levels = {Ref<RoadMapCreator>(a), Ref<RoadMapCreator>(b)};
     report->roadTypeKeyWords = {"Turn"};
     EXPECT_EQ(report->CountRoad(), "L1 < 2 >1:Turn -->2:Turn2 -->\n\nL2 < 0 >\n");
+}
+
+TEST_F(RoadMapCreatorTest, TileInPlayDetachesItsBusStopAndCardShowsLock) {
+    EditTime::SetEditing(false);
+    GameObject* tile = Instantiate(Resources::Load<Template>("Tiles/Turn"));
+    Map* map = tile->GetComponent<Map>();
+    ASSERT_TRUE(map->busStop);
+    EXPECT_EQ(map->busStop->parent(), nullptr);
+    EXPECT_EQ(map->list.size(), 1u);  // the deck's renderer
+    map->SetDisVisibal();
+    EXPECT_FALSE(map->list[0]->enabled());
+    map->DestoryBusStop();
+    Frames(1);
+    EXPECT_FALSE(map->busStop);
+
+    GameObject* card = GameObject::Create("Card");
+    auto* info = card->AddComponent<MapViewInfo>();
+    info->name = GameObject::Create("Label")->AddComponent<Text>();
+    info->view = GameObject::Create("View")->AddComponent<Image>();
+    info->lockImage = GameObject::Create("Lock")->AddComponent<Image>();
+    info->Show(nullptr, "Level 3", true);
+    EXPECT_EQ(info->name->text(), "Level 3");
+    EXPECT_EQ(info->view->color(), Color(0.5f, 0.5f, 0.5f, 1));
+    EXPECT_TRUE(info->lockImage->enabled());
+    info->Show(nullptr, "Level 3", false);
+    EXPECT_EQ(info->view->color(), Color(1, 1, 1, 1));
+    EXPECT_FALSE(info->lockImage->enabled());
 }
 
 }  // namespace
