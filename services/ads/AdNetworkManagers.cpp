@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
+#include "engine/device/Settings.h"
 #include "engine/scene/GameLoop.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/services/AdNetworkService.h"
@@ -78,6 +79,8 @@ void AdNetworkManagers::InitAdNetwork() {
     }
     if (!receiver->GetComponent<AdNetworkEvents>()) receiver->AddComponent<AdNetworkEvents>();
     receiver->transform()->SetLocalPosition({0, 0, 0});
+    // The key is a setting of the build; the template may give one of its own.
+    if (appKey.empty()) appKey = Settings::GetString("adNetworkAppKey");
     AdNetworkService::SetClientSideCallbacks(true);
     Append("Engine version 1 --> starting the ad network");
     AdNetworkService::Init(appKey, {"rewardedvideo", "interstitial", "banner"});
