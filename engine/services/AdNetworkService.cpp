@@ -35,7 +35,6 @@ constexpr int kNotInitializedCode = 508;
 struct PendingLoad {
     AdKind kind;
     double due = 0;
-    bool fill = true;
     int ticket = 0;  // a banner load replaced by a newer one ends silently
 };
 
@@ -257,7 +256,7 @@ void SetRewardedAvailable(bool available) {
 void StartLoad(AdKind kind) {
     auto& s = S();
     ++s.loadsMade[static_cast<int>(kind)];
-    PendingLoad load{kind, Time::unscaledTimeAsDouble() + AdNetworkService::Configuration().loadLatency, FillFor(kind), 0};
+    PendingLoad load{kind, Time::unscaledTimeAsDouble() + AdNetworkService::Configuration().loadLatency, 0};
     if (kind == AdKind::Banner) load.ticket = ++s.banner.ticket;
     s.loads.push_back(load);
 }
@@ -309,7 +308,7 @@ void FinishLoads(bool manual, std::optional<AdNetworkError> forcedError) {
     s.loads = std::move(rest);
     for (auto& l : due) {
         AdNetworkError error{c.failureCode, c.failureDescription};
-        bool fill = l.fill;
+        bool fill = FillFor(l.kind);
         if (forcedError) {
             fill = false;
             error = *forcedError;

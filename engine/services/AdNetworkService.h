@@ -77,7 +77,7 @@ public:
     // "rewardName": text, "rewardAmount": int}; a broken value logs and keeps its default.
     static void ConfigureForTesting(const Config& config);
     static Config& Configuration();
-    // Fill on or off for one kind from now on (loads already under way keep their outcome).
+    // Fill on or off for one kind from now on; a load under way ends by the setting at its end.
     static void SetFill(AdKind kind, bool fill);
 
     // ---- what the game calls ----
