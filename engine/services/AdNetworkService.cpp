@@ -149,6 +149,7 @@ GameObject* MakeCanvas(const std::string& name, int order) {
     canvas->sortingOrder = order;
     auto* scaler = go->AddComponent<CanvasScaler>();
     scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {1280, 720};
     DontDestroyOnLoad(go);
     return go;
 }
