@@ -17,7 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
 #include "engine/device/Settings.h"
-#include "engine/scene/GameLoop.h"
+#include "engine/core/FrameHooks.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -75,7 +75,7 @@ ServiceState& S() {
     return state;
 }
 
-const bool g_resetHooked = (GameLoop::AddResetHook([] { AdNetworkService::Reset(); }), true);
+const bool g_resetHooked = (FrameHooks::AddResetHook([] { AdNetworkService::Reset(); }), true);
 
 void ReadBool(const json& o, const char* key, bool& out) {
     auto it = o.find(key);
@@ -330,7 +330,7 @@ void Tick() {
 
 void EnsureTicker() {
     auto& s = S();
-    if (!s.ticker) s.ticker = GameLoop::AddHook(FramePhase::BeforeFixed, Tick);
+    if (!s.ticker) s.ticker = FrameHooks::AddHook(FramePhase::BeforeFixed, Tick);
 }
 
 }  // namespace
@@ -544,7 +544,7 @@ int AdNetworkService::LoadCount(AdKind kind) { return S().loadsMade[static_cast<
 
 void AdNetworkService::Reset() {
     auto& s = S();
-    if (s.ticker) GameLoop::RemoveHook(s.ticker);
+    if (s.ticker) FrameHooks::RemoveHook(s.ticker);
     s = ServiceState{};
 }
 

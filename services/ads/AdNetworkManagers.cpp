@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
 #include "engine/device/Settings.h"
-#include "engine/scene/GameLoop.h"
+#include "engine/loop/GameLoop.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/services/AdNetworkService.h"
 #include "engine/time/Time.h"

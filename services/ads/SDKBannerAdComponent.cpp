@@ -1,7 +1,7 @@
 #include "services/ads/SDKBannerAdComponent.h"
 
 #include "engine/core/Registration.h"
-#include "engine/scene/GameLoop.h"
+#include "engine/loop/GameLoop.h"
 #include "services/ads/SDKManager.h"
 
 ENGINE_COMPONENT(SDKBannerAdComponent)

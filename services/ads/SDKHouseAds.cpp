@@ -1,6 +1,6 @@
 #include "services/ads/SDKHouseAds.h"
 
-#include "engine/scene/GameLoop.h"
+#include "engine/loop/GameLoop.h"
 #include "promotion/manager/PromotSystemManagers.h"
 
 using PromotSystem::PromotSystemManagers;

@@ -8,7 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Registration.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/scene/GameLoop.h"
+#include "engine/loop/GameLoop.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/time/Time.h"
 #include "services/ads/AdNetworkManagers.h"

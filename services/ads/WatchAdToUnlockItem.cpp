@@ -10,7 +10,7 @@
 #include "engine/canvas/Text.h"
 #include "engine/core/Registration.h"
 #include "engine/core/Scene.h"
-#include "engine/scene/GameLoop.h"
+#include "engine/loop/GameLoop.h"
 #include "engine/scene/SceneManager.h"
 #include "services/ads/RewardWatchAdButton.h"
 #include "services/ads/SDKManager.h"

@@ -6,7 +6,7 @@
 #include "engine/core/Registration.h"
 #include "engine/device/Application.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/scene/GameLoop.h"
+#include "engine/loop/GameLoop.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"

@@ -82,6 +82,7 @@ protected:
                                {"promotionHost", "https://127.0.0.1:9"},
                                {"storeHosts", {{"android", "play.google.com"}, {"ios", "apps.apple.com"}}}});
         PromotSystem::PromotPlatForm::Reset();
+        PromotSystem::PromotSystemManagers::ResetStatics();
         engine::AnalyticsService::Config analytics;
         analytics.writeFile = false;
         engine::AnalyticsService::ConfigureForTesting(analytics);
