@@ -73,6 +73,26 @@ TEST_F(BannerTest, OtherOptionsReloadTheBannerAndNeitherIsReadyUntilItArrives) {
     EXPECT_EQ(AdNetworkService::LoadCount(AdKind::Banner), loads + 1);
 }
 
+TEST_F(BannerTest, AFetchWhileNoBannerIsWantedReloadsItHiddenAndTheLogCanBeSilenced) {
+    wrapper->DestroyBannerAd();
+    wrapper->FetchBannerAd();
+    Network();
+    EXPECT_TRUE(AdNetworkManagers::bannerLoaded);
+    EXPECT_FALSE(AdNetworkManagers::IsWantShowShowBanner());
+    EXPECT_FALSE(OnScreen());
+
+    std::vector<std::string> console;
+    wrapper->additionLogInfo.push_back([&](const std::string& line) { console.push_back(line); });
+    wrapper->Append("one");
+    ASSERT_EQ(console.size(), 1u);
+    EXPECT_EQ(console[0].rfind("AdNetworkManagers.one --> Time:", 0), 0u) << console[0];
+    wrapper->showDebugLog = false;
+    log.Clear();
+    wrapper->Append("two");
+    EXPECT_EQ(console.size(), 1u);
+    EXPECT_FALSE(log.Contains("two"));
+}
+
 TEST_F(BannerTest, LocksAreCountedPerObject) {
     Screen("Garage", top);
     GameObject* a = GameObject::Create("PanelA");
