@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
 #include <cmath>
@@ -140,6 +141,10 @@ Collision MakeCollision(Collider* self, Collider* other, const std::vector<Conta
 PhysicsWorld& PhysicsWorld::Get() {
     static bool hooked = [] {
         GameLoop::AddHook(FramePhase::PhysicsStep, [] { PhysicsWorld::Get().Step(Time::fixedDeltaTime()); });
+        // Drawn poses between steps are put back before fixed-step code reads transforms.
+        GameLoop::AddHook(FramePhase::BeforeFixed, [] {
+            if (g_world) g_world->RestoreStepPoses();
+        });
         GameLoop::AddHook(FramePhase::AfterUpdate, [] {
             if (g_world) g_world->Interpolate();
         });
@@ -678,6 +683,20 @@ void PhysicsWorld::WriteBack(Rigidbody* b) {
     s.written = true;
 }
 
+void PhysicsWorld::RestoreStepPoses() {
+    for (Rigidbody* b : bodies_) {
+        if (b->interpolation == RigidbodyInterpolation::None || b->isKinematic()) continue;
+        BodyState& s = *b->state_;
+        if (!s.body || !s.written || !s.interpolated) continue;
+        s.interpolated = false;
+        Transform* t = b->transform();
+        if (!(t->position() == s.writtenPos) || !SameRot(t->rotation(), s.writtenRot)) continue;  // moved by game code
+        t->SetPositionAndRotation(s.curPos, s.curRot);
+        s.writtenPos = t->position();
+        s.writtenRot = t->rotation();
+    }
+}
+
 void PhysicsWorld::Interpolate() {
     if (inStep_) return;
     float dt = Time::fixedDeltaTime();
@@ -698,6 +717,7 @@ void PhysicsWorld::Interpolate() {
         b->transform()->SetPositionAndRotation(pos, rot);
         s.writtenPos = b->transform()->position();
         s.writtenRot = b->transform()->rotation();
+        s.interpolated = true;
     }
 }
 
@@ -952,28 +972,6 @@ bool PhysicsWorld::Accept(const Collider* c, const Filter& f) const {
 }
 
 namespace {
-struct RayAllCallback : btCollisionWorld::RayResultCallback {
-    PhysicsWorld* w;
-    const PhysicsWorld::Filter* f;
-    struct Hit {
-        float fraction;
-        btVector3 normal;
-        Collider* c;
-        int triangle;
-    };
-    std::vector<Hit> hits;
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        const btCollisionObject* o = r.m_collisionObject;
-        int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        bool isBody = o->getUserIndex() == static_cast<int>(ProxyKind::Body);
-        Collider* c = w->ColliderOf(o, isBody ? index : -1);
-        if (!w->Accept(c, *f)) return m_closestHitFraction;
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        hits.push_back({static_cast<float>(r.m_hitFraction), n.normalized(), c, isBody ? -1 : index});
-        return m_closestHitFraction;
-    }
-};
-
 struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     PhysicsWorld* w;
     const PhysicsWorld::Filter* f;
@@ -1011,6 +1009,83 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 };
 }  // namespace
 
+namespace {
+struct Candidates : btBroadphaseRayCallback {
+    std::vector<btCollisionObject*> objects;
+    bool process(const btBroadphaseProxy* proxy) override {
+        objects.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
+// One shape's hits, through Bullet for the shapes without an exact test here.
+struct ShapeHits : btCollisionWorld::RayResultCallback {
+    struct Hit {
+        float fraction;
+        btVector3 normal;
+        int triangle;
+    };
+    std::vector<Hit> hits;
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        hits.push_back({static_cast<float>(r.m_hitFraction), n.normalized(),
+                        r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1});
+        return m_closestHitFraction;
+    }
+};
+
+// Exact entry of the segment a..b into a box or sphere (Bullet's iterative cast wanders on
+// long slabs); false when it starts inside or misses.
+bool ExactRay(const btCollisionShape* shape, const btTransform& pose, const btVector3& a, const btVector3& b,
+              float& fraction, btVector3& normal) {
+    btTransform inv = pose.inverse();
+    btVector3 la = inv * a, lb = inv * b, d = lb - la;
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+        float t0 = 0, t1 = 1;
+        int axis = -1;
+        float sign = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (std::fabs(d[i]) < 1e-12f) {
+                if (la[i] < -h[i] || la[i] > h[i]) return false;
+                continue;
+            }
+            float inv_d = 1.f / d[i];
+            float n = (-h[i] - la[i]) * inv_d, f = (h[i] - la[i]) * inv_d;
+            float s = -1;
+            if (n > f) {
+                std::swap(n, f);
+                s = 1;
+            }
+            if (n > t0) {
+                t0 = n;
+                axis = i;
+                sign = s;
+            }
+            t1 = std::min(t1, f);
+            if (t0 > t1) return false;
+        }
+        if (axis < 0) return false;
+        btVector3 ln(0, 0, 0);
+        ln[axis] = sign;
+        fraction = t0;
+        normal = pose.getBasis() * ln;
+        return true;
+    }
+    // Sphere.
+    float r = static_cast<const btSphereShape*>(shape)->getRadius();
+    float A = d.dot(d), B = 2 * la.dot(d), C = la.dot(la) - r * r;
+    float disc = B * B - 4 * A * C;
+    if (A <= 0 || C < 0 || disc < 0) return false;
+    float t = (-B - std::sqrt(disc)) / (2 * A);
+    if (t < 0 || t > 1) return false;
+    fraction = t;
+    normal = pose.getBasis() * (la + d * t).normalized();
+    return true;
+}
+}  // namespace
+
 std::vector<RaycastHit> PhysicsWorld::RayAll(const Vector3& from, const Vector3& dirIn, float maxDistance,
                                              const Filter& f) {
     std::vector<RaycastHit> out;
@@ -1019,12 +1094,54 @@ std::vector<RaycastHit> PhysicsWorld::RayAll(const Vector3& from, const Vector3&
     Flush();
     float len = std::min(maxDistance, 1e5f);
     btVector3 a = ToBt(from), b = ToBt(from + dir * len);
-    RayAllCallback cb;
-    cb.w = this;
-    cb.f = &f;
-    world_->rayTest(a, b, cb);
-    std::stable_sort(cb.hits.begin(), cb.hits.end(), [](auto& x, auto& y) { return x.fraction < y.fraction; });
-    for (auto& h : cb.hits) {
+    Candidates cand;
+    btVector3 rd = (b - a).normalized();
+    for (int i = 0; i < 3; ++i) {
+        cand.m_rayDirectionInverse[i] = rd[i] == 0 ? BT_LARGE_FLOAT : 1 / rd[i];
+        cand.m_signs[i] = cand.m_rayDirectionInverse[i] < 0;
+    }
+    cand.m_lambda_max = rd.dot(b - a);
+    world_->getBroadphase()->rayTest(a, b, cand);
+
+    struct Hit {
+        float fraction;
+        btVector3 normal;
+        Collider* c;
+        int triangle;
+    };
+    std::vector<Hit> hits;
+    btTransform ta(btQuaternion::getIdentity(), a), tb(btQuaternion::getIdentity(), b);
+    auto testShape = [&](btCollisionObject* o, const btCollisionShape* shape, const btTransform& pose, Collider* c) {
+        if (!Accept(c, f)) return;
+        int type = shape->getShapeType();
+        if (type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE) {
+            float t;
+            btVector3 n;
+            if (ExactRay(shape, pose, a, b, t, n)) hits.push_back({t, n, c, -1});
+            return;
+        }
+        ShapeHits sh;
+        sh.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+        btCollisionWorld::rayTestSingle(ta, tb, o, shape, pose, sh);
+        for (auto& h : sh.hits) hits.push_back({h.fraction, h.normal, c, h.triangle});
+    };
+    // Objects in the order they joined the world, so equal distances sort the same way.
+    std::sort(cand.objects.begin(), cand.objects.end(), [](btCollisionObject* x, btCollisionObject* y) {
+        return x->getWorldArrayIndex() < y->getWorldArrayIndex();
+    });
+    for (btCollisionObject* o : cand.objects) {
+        const btCollisionShape* shape = o->getCollisionShape();
+        if (o->getUserIndex() == static_cast<int>(ProxyKind::Body) && shape->isCompound()) {
+            auto* comp = static_cast<const btCompoundShape*>(shape);
+            for (int i = 0; i < comp->getNumChildShapes(); ++i)
+                testShape(o, comp->getChildShape(i), o->getWorldTransform() * comp->getChildTransform(i),
+                          ColliderOf(o, i));
+        } else if (o->getUserIndex() == static_cast<int>(ProxyKind::Collider)) {
+            testShape(o, shape, o->getWorldTransform(), ColliderOf(o, -1));
+        }
+    }
+    std::stable_sort(hits.begin(), hits.end(), [](auto& x, auto& y) { return x.fraction < y.fraction; });
+    for (auto& h : hits) {
         RaycastHit hit;
         hit.distance = h.fraction * len;
         hit.point = from + dir * hit.distance;

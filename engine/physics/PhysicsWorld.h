@@ -74,6 +74,7 @@ struct BodyState {
     Vector3 writtenPos;
     Quaternion writtenRot;
     bool written = false;
+    bool interpolated = false;  // the transform shows a drawn pose, not the step pose
     // Step poses for drawing between steps.
     Vector3 prevPos, curPos;
     Quaternion prevRot, curRot;
@@ -106,6 +107,7 @@ public:
     void SyncTransforms();
     void Step(float dt);
     void Interpolate();
+    void RestoreStepPoses();
     void Reset();
 
     Collider* ColliderOf(const btCollisionObject* o, int childIndex) const;

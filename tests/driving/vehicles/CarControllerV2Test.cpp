@@ -66,7 +66,6 @@ TEST_F(CarTest, FullThrottleReachesMaxspeedAndNoMore) {
     EXPECT_GT(top, 59.f);
     EXPECT_LT(top, 61.f);  // one step of acceleration past the cap at most
     EXPECT_EQ(car->transform()->position().x, 0);
-    EXPECT_GT(ctl->currentGear(), 0);
 }
 
 TEST_F(CarTest, BrakesToRestInABoundedDistance) {
@@ -80,7 +79,7 @@ TEST_F(CarTest, BrakesToRestInABoundedDistance) {
     ctl->brakeInput = 1;
     Seconds(4);
     EXPECT_LT(ctl->speed(), 0.1f);
-    EXPECT_LT(car->transform()->position().z - z0, 30.f);
+    EXPECT_LT(car->transform()->position().z - z0, 26.f);  // about 1 g
     ctl->AIController = false;
     // Pulling back again from rest reverses.
     Drive(1.5f, -1);

@@ -312,3 +312,22 @@ TEST_F(PhysicsTest, SameSceneSameStepsSamePosesToTheBit) {
     ASSERT_EQ(first.size(), second.size());
     EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
 }
+
+TEST_F(PhysicsTest, ShortRaysOntoALongSlabNeverMiss) {
+    GameObject* g = GameObject::Create("Road");
+    g->transform()->SetPosition({0, -0.5f, 190});
+    g->AddComponent<BoxCollider>()->SetSize({12, 1, 420});
+    int misses = 0;
+    float worst = 0;
+    for (int i = 0; i < 2000; ++i) {
+        float z = -10 + i * 0.19f;
+        RaycastHit hit;
+        if (!Physics::Raycast({0.8f, 0.52f, z}, Vector3::down(), hit, 0.6f)) {
+            ++misses;
+            continue;
+        }
+        worst = std::max(worst, std::fabs(hit.distance - 0.52f));
+    }
+    EXPECT_EQ(misses, 0);
+    EXPECT_LT(worst, 1e-3f);
+}
