@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/scene/GameLoop.h"
 #include "engine/time/Time.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/WheelCollider.h"
 
 namespace engine {
@@ -98,7 +99,15 @@ std::vector<Ref<Component>> Receivers(Collider* c) {
     if (!c) return out;
     auto add = [&](GameObject* go) {
         if (!go || !go->IsAlive() || !go->activeInHierarchy()) return;
-        for (auto& comp : go->components()) out.emplace_back(comp.get());
+        for (auto& comp : go->components()) {
+            Component* c = comp.get();
+            // The physics parts themselves never listen; plain props then cost nothing here.
+            if (dynamic_cast<Transform*>(c) || dynamic_cast<Rigidbody*>(c) ||
+                (dynamic_cast<Collider*>(c) && !dynamic_cast<CharacterController*>(c)) ||
+                dynamic_cast<WheelCollider*>(c))
+                continue;
+            out.emplace_back(c);
+        }
     };
     GameObject* own = c->gameObject();
     add(own);
@@ -430,7 +439,8 @@ void PhysicsWorld::UpdateMass(Rigidbody* b) {
     } else {
         btVector3 inertia(0, 0, 0);
         float m = b->mass();
-        if (s.compound->getNumChildShapes() > 0) s.compound->calculateLocalInertia(m, inertia);
+        if (s.direct) rb->getCollisionShape()->calculateLocalInertia(m, inertia);
+        else if (s.compound->getNumChildShapes() > 0) s.compound->calculateLocalInertia(m, inertia);
         else inertia = btVector3(1, 1, 1) * (0.1f * m);
         rb->setMassProps(m, inertia);
     }
@@ -506,8 +516,18 @@ void PhysicsWorld::RebuildBody(Rigidbody* b) {
         if (c->state_->childIndex < 0) ordered.push_back(c);
     s.members = ordered;
 
+    // A lone collider sitting on the centre of mass needs no compound (cheaper contacts).
+    btCollisionShape* shape = s.compound.get();
+    s.direct = false;
+    if (s.compound->getNumChildShapes() == 1) {
+        const btTransform& ct = s.compound->getChildTransform(0);
+        if (ct.getOrigin().length2() < 1e-12f && std::fabs(ct.getRotation().w()) > 1 - 1e-7f) {
+            shape = s.compound->getChildShape(0);
+            s.direct = true;
+        }
+    }
     btTransform start(ToBt(bodyRot), ToBt(bodyPos + bodyRot * s.comLocal));
-    btRigidBody::btRigidBodyConstructionInfo info(b->isKinematic() ? 0.f : b->mass(), nullptr, s.compound.get());
+    btRigidBody::btRigidBodyConstructionInfo info(b->isKinematic() ? 0.f : b->mass(), nullptr, shape);
     if (b->isKinematic()) {
         s.motion = std::make_unique<btDefaultMotionState>(start);
         info.m_motionState = s.motion.get();
@@ -803,6 +823,7 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* o, int childIndex) c
         auto* b = static_cast<Rigidbody*>(o->getUserPointer());
         if (!b->state_ || b->state_->members.empty()) return nullptr;
         auto& m = b->state_->members;
+        if (b->state_->direct) return m.front();
         if (childIndex < 0 || childIndex >= static_cast<int>(m.size()) || m[childIndex]->state_->childIndex < 0)
             return m.front();
         return m[childIndex];
@@ -918,6 +939,7 @@ void PhysicsWorld::FindContacts() {
         Collider* b = e.c.b.get();
         if (!a || !b) continue;
         auto call = [&](Collider* self, Collider* other, bool flip) {
+            if (Receivers(self).empty()) return;
             Collision col = MakeCollision(self, other, e.c.points, flip, e.c.impulse, e.c.relVel);
             Tell(self, "collision hook", [&](Component* comp) {
                 if (e.kind == 0) comp->OnCollisionEnter(col);
@@ -1136,7 +1158,7 @@ std::vector<RaycastHit> PhysicsWorld::RayAll(const Vector3& from, const Vector3&
             for (int i = 0; i < comp->getNumChildShapes(); ++i)
                 testShape(o, comp->getChildShape(i), o->getWorldTransform() * comp->getChildTransform(i),
                           ColliderOf(o, i));
-        } else if (o->getUserIndex() == static_cast<int>(ProxyKind::Collider)) {
+        } else if (o->getUserIndex() != static_cast<int>(ProxyKind::None)) {
             testShape(o, shape, o->getWorldTransform(), ColliderOf(o, -1));
         }
     }

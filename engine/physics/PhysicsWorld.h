@@ -70,6 +70,7 @@ struct BodyState {
     Vector3 comLocal;  // in the object's unscaled frame
     bool rebuild = true;
     bool massDirty = true;
+    bool direct = false;  // the body uses its lone collider's shape, not the compound
     // Pose last written to the transform, to notice game code moving it.
     Vector3 writtenPos;
     Quaternion writtenRot;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
@@ -181,4 +183,34 @@ TEST_F(CarTest, HardHitsDamageTheCar) {
     Drive(5);
     EXPECT_GT(ctl->damage, 5.f);
     EXPECT_LE(ctl->damage, ctl->maxDamage);
+}
+
+// Scripted play and replays rely on this: the same track and inputs give the same poses.
+TEST(CarReplayTest, SameInputsGiveBitIdenticalPoses) {
+    auto run = [] {
+        GameLoop::ResetAll();
+        World::Get().CreateScene("Replay");
+        Road(-20, 40);
+        Ramp(40, 12, 15);
+        Road(75, 400, 0, "Landing");
+        GameObject* car = BuildCar({0, 0.9f, 0});
+        auto* ctl = car->GetComponent<CarControllerV2>();
+        ctl->maxspeed = 80;
+        std::vector<float> out;
+        for (int frame = 0; frame < 600; ++frame) {
+            // A player's script: wait, throttle, lift over the ramp, brake at the end.
+            Input::SetAxis("Vertical", frame < 60 ? 0.f : frame < 400 ? 1.f : frame < 450 ? 0.f : -1.f);
+            GameLoop::Step(1.0 / 60);
+        }
+        Vector3 p = car->transform()->position();
+        Quaternion q = car->transform()->rotation();
+        Vector3 v = car->GetComponent<Rigidbody>()->velocity();
+        out = {p.x, p.y, p.z, q.x, q.y, q.z, q.w, v.x, v.y, v.z};
+        Input::SetAxis("Vertical", 0);
+        GameLoop::ResetAll();
+        return out;
+    };
+    std::vector<float> a = run(), b = run();
+    EXPECT_GT(a[2], 80.f);  // it did cross the gap
+    EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0);
 }
