@@ -331,3 +331,18 @@ TEST_F(PhysicsTest, ShortRaysOntoALongSlabNeverMiss) {
     EXPECT_EQ(misses, 0);
     EXPECT_LT(worst, 1e-3f);
 }
+
+TEST_F(PhysicsTest, LayerChangedAtRunTimeTakesEffect) {
+    GameObject* floor = Ground(0);
+    floor->layer = 9;
+    Physics::IgnoreLayerCollision(9, 12);
+    GameObject* b = Box({0, 0.5f, 0});
+    Seconds(0.5);
+    EXPECT_NEAR(b->transform()->position().y, 0.5f, 0.01f);
+    b->layer = 12;
+    Seconds(1);
+    EXPECT_LT(b->transform()->position().y, -1.f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, Vector3::down(), hit, 10, 1 << 9));
+    EXPECT_EQ(hit.collider->gameObject(), floor);
+}
