@@ -214,3 +214,20 @@ TEST(CarReplayTest, SameInputsGiveBitIdenticalPoses) {
     EXPECT_GT(a[2], 80.f);  // it did cross the gap
     EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0);
 }
+
+TEST_F(CarTest, HardLandingsSettleWithoutBouncingAway) {
+    car->transform()->SetPosition({0, 8, 0});
+    float rest = 0.72f;
+    bool landed = false;
+    float rebound = 0;
+    for (int i = 0; i < 180; ++i) {
+        Frames(1);
+        float y = car->transform()->position().y;
+        if (!landed && i > 3 && ctl->GetIsHitGround()) landed = true;
+        if (landed) rebound = std::max(rebound, y - rest);
+    }
+    EXPECT_TRUE(landed);
+    EXPECT_LT(rebound, 0.6f);
+    EXPECT_NEAR(car->transform()->position().y, rest, 0.05f);
+    EXPECT_GT(car->transform()->up().y, 0.99f);
+}
