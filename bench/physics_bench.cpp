@@ -18,28 +18,6 @@ using namespace engine;
 
 namespace {
 
-// A 12 m wide road along +Z with gentle humps, two triangles every 2 m.
-std::unique_ptr<Mesh> RoadMesh(float length) {
-    auto mesh = std::make_unique<Mesh>();
-    mesh->name = "BenchRoad";
-    std::vector<Vector3> v;
-    std::vector<int> t;
-    int n = static_cast<int>(length / 2);
-    for (int i = 0; i <= n; ++i) {
-        float z = -20 + i * 2.f;
-        float y = 0.4f * std::sin(z * 0.05f);
-        v.push_back({-6, y, z});
-        v.push_back({6, y, z});
-    }
-    for (int i = 0; i < n; ++i) {
-        int a = 2 * i, b = a + 1, c = a + 2, d = a + 3;
-        t.insert(t.end(), {a, c, b, b, c, d});
-    }
-    mesh->SetVertices(v);
-    mesh->SetTriangles(t);
-    return mesh;
-}
-
 void Step() {
     World::Get().FixedUpdate();
     Physics::Simulate(0.02f);
@@ -49,7 +27,7 @@ void BM_OneCarOnMeshRoadWith200Props(benchmark::State& state) {
     Log::SetQuiet(true);
     GameLoop::ResetAll();
     World::Get().CreateScene("Bench");
-    auto mesh = RoadMesh(3000);
+    auto mesh = vehicletest::RoadMesh(3000);
     GameObject* road = GameObject::Create("Road");
     road->AddComponent<MeshCollider>()->SetSharedMesh(mesh.get());
     std::vector<Rigidbody*> props;

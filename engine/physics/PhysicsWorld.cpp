@@ -843,7 +843,7 @@ Rigidbody* PhysicsWorld::BodyOf(const btCollisionObject* o) const {
 }
 
 void PhysicsWorld::FindContacts() {
-    std::map<Key, Contacts> now;
+    PairMap now;
     int n = dispatcher_->getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -885,44 +885,62 @@ void PhysicsWorld::FindContacts() {
         }
     }
     // Pairs whose two sides are both at rest stay as they were, without stay calls.
-    std::vector<Key> quiet;
+    std::vector<Contacts> gone;
     for (auto& [key, c] : pairs_) {
         if (now.count(key)) continue;
         Collider* a = c.a.get();
         Collider* b = c.b.get();
-        if (!a || !b) continue;
-        const btCollisionObject* oa = a->state_ && a->state_->object ? a->state_->object.get() : nullptr;
-        if (!oa && a->attachedRigidbody() && a->attachedRigidbody()->state_)
-            oa = a->attachedRigidbody()->state_->body.get();
-        const btCollisionObject* ob = b->state_ && b->state_->object ? b->state_->object.get() : nullptr;
-        if (!ob && b->attachedRigidbody() && b->attachedRigidbody()->state_)
-            ob = b->attachedRigidbody()->state_->body.get();
-        if (oa && ob && !oa->isActive() && !ob->isActive()) quiet.push_back(key);
+        const btCollisionObject* oa = nullptr;
+        const btCollisionObject* ob = nullptr;
+        if (a && b) {
+            oa = a->state_ && a->state_->object ? a->state_->object.get() : nullptr;
+            if (!oa && a->attachedRigidbody() && a->attachedRigidbody()->state_)
+                oa = a->attachedRigidbody()->state_->body.get();
+            ob = b->state_ && b->state_->object ? b->state_->object.get() : nullptr;
+            if (!ob && b->attachedRigidbody() && b->attachedRigidbody()->state_)
+                ob = b->attachedRigidbody()->state_->body.get();
+        }
+        if (oa && ob && !oa->isActive() && !ob->isActive()) {
+            Contacts kept = std::move(c);
+            kept.quiet = true;
+            now.emplace(key, std::move(kept));
+        } else {
+            gone.push_back(std::move(c));
+        }
     }
-
     struct Event {
         int kind;  // 0 enter, 1 stay, 2 exit
-        Contacts c;
+        Key key;
+        size_t exit;  // index into gone
     };
     std::vector<Event> trig, coll;
     for (auto& [key, c] : now) {
-        bool had = pairs_.count(key) > 0;
-        (c.trigger ? trig : coll).push_back({had ? 1 : 0, c});
+        if (c.quiet) continue;
+        (c.trigger ? trig : coll).push_back({pairs_.count(key) ? 1 : 0, key, 0});
     }
-    for (auto& [key, c] : pairs_) {
-        if (now.count(key) || std::find(quiet.begin(), quiet.end(), key) != quiet.end()) continue;
-        (c.trigger ? trig : coll).push_back({2, c});
+    for (size_t i = 0; i < gone.size(); ++i) {
+        Collider* a = gone[i].a.get();
+        Collider* b = gone[i].b.get();
+        if (!a || !b) continue;
+        Key key{a->GetInstanceID(), b->GetInstanceID()};
+        (gone[i].trigger ? trig : coll).push_back({2, key, i});
     }
-    for (auto& key : quiet) now[key] = pairs_[key];
+    for (auto& [key, c] : now) c.quiet = false;
     pairs_ = std::move(now);
 
-    auto order = [](const Event& x, const Event& y) { return x.kind < y.kind; };
-    std::stable_sort(trig.begin(), trig.end(), order);
-    std::stable_sort(coll.begin(), coll.end(), order);
+    auto order = [](const Event& x, const Event& y) { return x.kind != y.kind ? x.kind < y.kind : x.key < y.key; };
+    std::sort(trig.begin(), trig.end(), order);
+    std::sort(coll.begin(), coll.end(), order);
+    // A hook may end a pair (disabling a collider tells its exits at once): look each one up.
+    auto find = [&](const Event& e) -> Contacts* {
+        if (e.kind == 2) return &gone[e.exit];
+        auto it = pairs_.find(e.key);
+        return it == pairs_.end() ? nullptr : &it->second;
+    };
     for (auto& e : trig) {
-        Collider* a = e.c.a.get();
-        Collider* b = e.c.b.get();
-        if (!a || !b) continue;
+        Contacts* c = find(e);
+        if (!c) continue;
+        Ref<Collider> ra = c->a, rb = c->b;
         auto call = [&](Collider* self, Collider* other) {
             Tell(self, "trigger hook", [&](Component* comp) {
                 if (!other->IsAlive() && e.kind != 2) return;
@@ -931,24 +949,26 @@ void PhysicsWorld::FindContacts() {
                 else comp->OnTriggerExit(other);
             });
         };
-        call(a, b);
-        if ((a = e.c.a.get()) && (b = e.c.b.get())) call(b, a);
+        if (ra && rb) call(ra.get(), rb.get());
+        if (ra && rb && (e.kind == 2 || find(e))) call(rb.get(), ra.get());
     }
     for (auto& e : coll) {
-        Collider* a = e.c.a.get();
-        Collider* b = e.c.b.get();
-        if (!a || !b) continue;
+        Contacts* c = find(e);
+        if (!c) continue;
+        Ref<Collider> ra = c->a, rb = c->b;
         auto call = [&](Collider* self, Collider* other, bool flip) {
             if (Receivers(self).empty()) return;
-            Collision col = MakeCollision(self, other, e.c.points, flip, e.c.impulse, e.c.relVel);
+            Contacts* now = find(e);
+            if (!now) return;
+            Collision col = MakeCollision(self, other, now->points, flip, now->impulse, now->relVel);
             Tell(self, "collision hook", [&](Component* comp) {
                 if (e.kind == 0) comp->OnCollisionEnter(col);
                 else if (e.kind == 1) comp->OnCollisionStay(col);
                 else comp->OnCollisionExit(col);
             });
         };
-        call(a, b, false);
-        if ((a = e.c.a.get()) && (b = e.c.b.get())) call(b, a, true);
+        if (ra && rb) call(ra.get(), rb.get(), false);
+        if (ra && rb) call(rb.get(), ra.get(), true);
     }
 }
 

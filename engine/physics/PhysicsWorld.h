@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -181,9 +182,14 @@ private:
         std::vector<ContactPoint> points;  // as seen by a
         Vector3 impulse;                   // on a
         Vector3 relVel;                    // b's velocity minus a's
+        bool quiet = false;                // both sides at rest this step
     };
     using Key = std::pair<uint64_t, uint64_t>;
-    std::map<Key, Contacts> pairs_;
+    struct KeyHash {
+        size_t operator()(const Key& k) const { return std::hash<uint64_t>()(k.first * 0x9E3779B97F4A7C15ull ^ k.second); }
+    };
+    using PairMap = std::unordered_map<Key, Contacts, KeyHash>;
+    PairMap pairs_;
 };
 
 }  // namespace engine

@@ -231,3 +231,28 @@ TEST_F(CarTest, HardLandingsSettleWithoutBouncingAway) {
     EXPECT_NEAR(car->transform()->position().y, rest, 0.05f);
     EXPECT_GT(car->transform()->up().y, 0.99f);
 }
+
+// Roads are triangle meshes: crossing their seams at speed must not kick the car.
+TEST(CarOnMeshTest, SeamsOfAMeshRoadDoNotBumpTheCar) {
+    GameLoop::ResetAll();
+    World::Get().CreateScene("Mesh");
+    auto mesh = RoadMesh(600, 0.5f, 0);
+    GameObject* road = GameObject::Create("Road");
+    road->AddComponent<MeshCollider>()->SetSharedMesh(mesh.get());
+    GameObject* car = BuildCar({0, 0.75f, 0});
+    auto* ctl = car->GetComponent<CarControllerV2>();
+    auto* rb = car->GetComponent<Rigidbody>();
+    ctl->maxspeed = 90;
+    ctl->AIController = true;
+    GameLoop::Run(1, 60);
+    ctl->gasInput = 1;
+    GameLoop::Run(3, 60);
+    float worst = 0;
+    for (int i = 0; i < 180; ++i) {
+        GameLoop::Step(1.0 / 60);
+        worst = std::max(worst, std::fabs(rb->velocity().y));
+    }
+    EXPECT_GT(ctl->speed(), 80.f);
+    EXPECT_LT(worst, 0.3f);
+    GameLoop::ResetAll();
+}

@@ -346,3 +346,41 @@ TEST_F(PhysicsTest, LayerChangedAtRunTimeTakesEffect) {
     ASSERT_TRUE(Physics::Raycast({0, 5, 0}, Vector3::down(), hit, 10, 1 << 9));
     EXPECT_EQ(hit.collider->gameObject(), floor);
 }
+
+TEST_F(PhysicsTest, BodiesSlideOverMeshSeamsWithoutBumping) {
+    // A flat strip of small triangles, as road meshes are made.
+    Mesh road;
+    std::vector<Vector3> v;
+    std::vector<int> t;
+    for (int i = 0; i <= 400; ++i) {
+        v.push_back({-3, 0, i * 0.5f});
+        v.push_back({3, 0, i * 0.5f});
+    }
+    for (int i = 0; i < 400; ++i) {
+        int a = 2 * i;
+        t.insert(t.end(), {a, a + 2, a + 1, a + 1, a + 2, a + 3});
+    }
+    road.SetVertices(v);
+    road.SetTriangles(t);
+    GameObject* g = GameObject::Create("Road");
+    auto* mc = g->AddComponent<MeshCollider>();
+    mc->SetSharedMesh(&road);
+    PhysicMaterial ice;
+    ice.dynamicFriction = 0;
+    ice.frictionCombine = PhysicMaterialCombine::Minimum;
+    mc->SetMaterial(ice);
+    GameObject* box = Box({0, 0.5f, 2}, {1, 1, 1});
+    auto* rb = box->GetComponent<Rigidbody>();
+    rb->SetConstraints(RigidbodyConstraints::FreezeRotation);
+    Seconds(0.5);
+    rb->SetVelocity({0, 0, 12});
+    float worst = 0;
+    for (int i = 0; i < 60; ++i) {
+        Frames(1);
+        // A seam kicks upwards; count only that.
+        worst = std::max(worst, rb->velocity().y);
+    }
+    EXPECT_GT(box->transform()->position().z, 10.f);
+    EXPECT_LT(worst, 0.1f);
+    EXPECT_NEAR(box->transform()->position().y, 0.5f, 0.01f);
+}
