@@ -340,6 +340,8 @@ void PhysicsWorld::BuildShape(Collider* c, bool forDynamic) {
     s.syncedScale = c->transform()->lossyScale();
     s.shape.reset(c->CreateShape(scale, forDynamic, s.extras));
     s.shapeDirty = false;
+    // Not tried again (nor logged again) until the collider changes.
+    s.shapeFailed = !s.shape;
 }
 
 void PhysicsWorld::AddColliderObject(Collider* c) {
@@ -400,33 +402,35 @@ void PhysicsWorld::DestroyBody(Rigidbody* b) {
 void PhysicsWorld::ResolveAttachments() {
     if (!attachDirty_) return;
     attachDirty_ = false;
-    for (Collider* c : colliders_) {
-        Rigidbody* want = nullptr;
-        for (Transform* t = c->transform(); t && !want; t = t->parent())
-            for (Rigidbody* b : t->gameObject()->GetComponents<Rigidbody>())
-                if (b->state_ && b->state_->registered) {
-                    want = b;
-                    break;
-                }
-        ColliderState& s = *c->state_;
-        if (want == s.body && (s.object || s.childIndex >= 0 || s.body)) continue;
-        DropPairsOf(c, true);
-        RemoveColliderObject(c);
-        if (s.body && s.body->state_) {
-            std::erase(s.body->state_->members, c);
-            std::erase(s.body->state_->triggers, c);
-            s.body->state_->rebuild = true;
-        }
-        s.body = want;
-        s.childIndex = -1;
-        s.shapeDirty = true;
-        if (want) {
-            auto& list = c->isTrigger() ? want->state_->triggers : want->state_->members;
-            list.push_back(c);
-            auto byOrder = [](Collider* x, Collider* y) { return x->state_->order < y->state_->order; };
-            std::sort(list.begin(), list.end(), byOrder);
-            want->state_->rebuild = true;
-        }
+    for (Collider* c : colliders_) ResolveOne(c);
+}
+
+void PhysicsWorld::ResolveOne(Collider* c) {
+    Rigidbody* want = nullptr;
+    for (Transform* t = c->transform(); t && !want; t = t->parent())
+        for (Rigidbody* b : t->gameObject()->GetComponents<Rigidbody>())
+            if (b->state_ && b->state_->registered) {
+                want = b;
+                break;
+            }
+    ColliderState& s = *c->state_;
+    if (want == s.body && (s.object || s.childIndex >= 0 || s.body || s.shapeFailed)) return;
+    DropPairsOf(c, true);
+    RemoveColliderObject(c);
+    if (s.body && s.body->state_) {
+        std::erase(s.body->state_->members, c);
+        std::erase(s.body->state_->triggers, c);
+        s.body->state_->rebuild = true;
+    }
+    s.body = want;
+    s.childIndex = -1;
+    s.shapeDirty = true;
+    if (want) {
+        auto& list = c->isTrigger() ? want->state_->triggers : want->state_->members;
+        list.push_back(c);
+        auto byOrder = [](Collider* x, Collider* y) { return x->state_->order < y->state_->order; };
+        std::sort(list.begin(), list.end(), byOrder);
+        want->state_->rebuild = true;
     }
     anyShapeDirty_ = true;
 }
@@ -606,7 +610,7 @@ void PhysicsWorld::Flush() {
             if (s.shapeDirty) s.body->state_->rebuild = true;
             continue;
         }
-        if (s.shapeDirty || (!s.object && s.shape == nullptr)) {
+        if (s.shapeDirty || (!s.object && s.shape == nullptr && !s.shapeFailed)) {
             DropPairsOf(c, true);
             RemoveColliderObject(c);
             BuildShape(c, false);
@@ -670,6 +674,11 @@ void PhysicsWorld::SyncTransforms() {
         Vector3 pos = t->position();
         Quaternion rot = t->rotation();
         if (!layerChanged && pos == s.syncedPos && SameRot(rot, s.syncedRot)) continue;
+        // A static collider that moves may have been put under a body.
+        if (!s.body && !c->MovesByItself()) {
+            ResolveOne(c);
+            if (s.body || !s.object) continue;
+        }
         if (!(t->lossyScale() == s.syncedScale)) {
             ShapeChanged(c);
             continue;

@@ -58,6 +58,7 @@ struct ColliderState {
     Vector3 syncedScale = Vector3::one();
     int layer = 0;
     bool shapeDirty = true;
+    bool shapeFailed = false;
 };
 
 struct BodyState {
@@ -148,6 +149,7 @@ private:
     void CreateWorld();
     void DestroyWorld();
     void ResolveAttachments();
+    void ResolveOne(Collider* c);
     void BuildShape(Collider* c, bool forDynamic);
     void AddColliderObject(Collider* c);
     void RemoveColliderObject(Collider* c);

@@ -282,6 +282,11 @@ TEST_F(PhysicsTest, MeshCollidersDropDegenerateTrianglesAndRefuseEmptyOnes) {
     Seconds(2);
     EXPECT_TRUE(log.Contains("dropped 1 degenerate triangles"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "no usable triangles"));
+    // Said once, not again whenever other colliders come and go.
+    Box({20, 5, 0});
+    Box({22, 5, 0});
+    Frames(3);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
     EXPECT_NEAR(box->transform()->position().y, 0.5f, 0.01f);
     EXPECT_TRUE(Physics::Raycast({1, 5, 0}, Vector3::down(), 10));
     EXPECT_FALSE(Physics::Raycast({51, 5, 0}, Vector3::down(), 10));
