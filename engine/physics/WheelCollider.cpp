@@ -98,23 +98,28 @@ void WheelCollider::Probe() {
         bodyLooked_ = true;
     }
     Transform* t = transform();
-    Vector3 top = t->TransformPoint(center);
     Vector3 down = -t->up();
-    float reach = suspensionDistance + radius;
+    // The ray starts at the top of the wheel at full compression, so a ramp lip or kerb that
+    // reaches into the wheel is still found (and pushes back hard) instead of being missed.
+    Vector3 origin = t->TransformPoint(center) - down * radius;
+    float reach = suspensionDistance + 2 * radius;
     PhysicsWorld::Filter f;
     f.mask = Physics::CollisionMaskOf(gameObject()->layer & 31);
     f.hitTriggers = false;
     f.ignoreBody = body_.get();
     RaycastHit rh;
-    if (!PhysicsWorld::Get().RayClosest(top, down, reach, f, rh)) {
+    if (!PhysicsWorld::Get().RayClosest(origin, down, reach, f, rh)) {
         compression_ = 0;
+        overTravel_ = 0;
         return;
     }
     grounded_ = true;
     hitCollider_ = rh.collider;
     hit_.point = rh.point;
     hit_.normal = rh.normal;
-    compression_ = Mathf::Clamp(reach - rh.distance, 0.f, suspensionDistance);
+    float raw = reach - rh.distance;
+    compression_ = Mathf::Clamp(raw, 0.f, suspensionDistance);
+    overTravel_ = std::max(0.f, raw - suspensionDistance);
     hit_.collider = rh.collider;
 }
 
@@ -151,6 +156,12 @@ void WheelCollider::ApplyForces(float dt, int groundedOnBody) {
     float damperF = suspensionSpring.damper * closing;
     float damperCap = share * std::fabs(closing) / dt;
     damperF = Mathf::Clamp(damperF, -damperCap, damperCap);
+    // Past the end of travel a dead bump stop: it stops the closing within the step and
+    // eases the wheel back out, giving nothing back (no bounce off a hard landing).
+    if (overTravel_ > 0) {
+        damperF = std::max(damperF, share * std::max(0.f, closing) / dt);
+        springF += suspensionSpring.spring * overTravel_;
+    }
     float load = std::max(0.f, springF + damperF);
     if (!std::isfinite(load)) load = 0;
     hit_.force = load;

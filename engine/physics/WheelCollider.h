@@ -41,9 +41,9 @@ struct WheelHit {
     Collider* collider = nullptr;
 };
 
-// A wheel as a suspension ray under its object: the ray starts at `center` (the wheel's
-// middle at full compression) and reaches down (the object's -up) by suspensionDistance +
-// radius. Each fixed step it pushes its body up by spring and damper, and along the ground
+// A wheel as a suspension ray under its object: `center` is the wheel's middle at full
+// compression; the ray runs down (the object's -up) from the wheel's top there to its bottom
+// at full extension (suspensionDistance below). Each fixed step it pushes its body up by spring and damper, and along the ground
 // by motor and brake torque and the forward and sideways friction curves. It meets the
 // layers its own layer collides with, never triggers or its own body.
 class WheelCollider : public Behaviour {
@@ -96,6 +96,7 @@ private:
     WheelHit hit_;
     Ref<Collider> hitCollider_;
     float compression_ = 0;
+    float overTravel_ = 0;  // how far the ground reaches into the wheel beyond the travel
     float omega_ = 0;  // radians per second
     float spin_ = 0;   // degrees
     float sprungMass_ = 0;
