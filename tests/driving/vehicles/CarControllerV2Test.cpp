@@ -4,7 +4,9 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/core/Registration.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "tests/driving/vehicles/TestCar.h"
 #include "tests/support/EngineFixture.h"
@@ -255,4 +257,26 @@ TEST(CarOnMeshTest, SeamsOfAMeshRoadDoNotBumpTheCar) {
     EXPECT_GT(ctl->speed(), 80.f);
     EXPECT_LT(worst, 0.3f);
     GameLoop::ResetAll();
+}
+
+namespace {
+// Counts the body's own knocks (what damages a vehicle).
+class KnockCounter : public Behaviour {
+public:
+    int knocks = 0;
+    void OnCollisionEnter(const Collision&) override { ++knocks; }
+};
+}  // namespace
+ENGINE_COMPONENT(KnockCounter)
+
+TEST_F(CarTest, KerbsAreClimbedOnTheWheels) {
+    GameObject* kerb = GameObject::Create("Kerb");
+    kerb->transform()->SetPosition({0, 0.1f, 20});
+    kerb->AddComponent<BoxCollider>()->SetSize({12, 0.2f, 4});
+    auto* knocks = car->AddComponent<KnockCounter>();
+    ctl->maxspeed = 30;
+    Drive(4);
+    EXPECT_GT(car->transform()->position().z, 26.f);
+    EXPECT_EQ(knocks->knocks, 0);
+    EXPECT_GT(car->transform()->up().y, 0.95f);
 }
