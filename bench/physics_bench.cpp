@@ -11,7 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Mesh.h"
-#include "engine/scene/GameLoop.h"
+#include "engine/loop/GameLoop.h"
 #include "tests/driving/vehicles/TestCar.h"
 
 using namespace engine;
@@ -111,4 +111,3 @@ BENCHMARK(BM_TwentyCarsWithAwakeProps)->Arg(0)->Arg(250)->Arg(500)->Arg(1000)->U
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -10,7 +10,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/scene/GameLoop.h"
+#include "engine/core/FrameHooks.h"
+#include "engine/core/Registration.h"
 #include "engine/time/Time.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/WheelCollider.h"
@@ -148,21 +149,6 @@ Collision MakeCollision(Collider* self, Collider* other, const std::vector<Conta
 }  // namespace
 
 PhysicsWorld& PhysicsWorld::Get() {
-    static bool hooked = [] {
-        GameLoop::AddHook(FramePhase::PhysicsStep, [] { PhysicsWorld::Get().Step(Time::fixedDeltaTime()); });
-        // Drawn poses between steps are put back before fixed-step code reads transforms.
-        GameLoop::AddHook(FramePhase::BeforeFixed, [] {
-            if (g_world) g_world->RestoreStepPoses();
-        });
-        GameLoop::AddHook(FramePhase::AfterUpdate, [] {
-            if (g_world) g_world->Interpolate();
-        });
-        GameLoop::AddResetHook([] {
-            if (g_world) g_world->Reset();
-        });
-        return true;
-    }();
-    (void)hooked;
     static PhysicsWorld* world = new PhysicsWorld();  // lives for the process: components may outlive statics
     g_world = world;
     return *world;
@@ -1266,3 +1252,21 @@ const std::vector<Collider*>& PhysicsWorld::MembersOf(const Rigidbody* b) const 
     return b && b->state_ ? b->state_->members : none;
 }
 }  // namespace engine
+
+// The world steps after FixedUpdate; drawn poses go back before fixed-step code and come
+// again after Update. Nothing runs until some physics component made the world.
+ENGINE_STARTUP {
+    using namespace engine;
+    FrameHooks::AddHook(FramePhase::PhysicsStep, [] {
+        if (g_world) g_world->Step(Time::fixedDeltaTime());
+    });
+    FrameHooks::AddHook(FramePhase::BeforeFixed, [] {
+        if (g_world) g_world->RestoreStepPoses();
+    });
+    FrameHooks::AddHook(FramePhase::AfterUpdate, [] {
+        if (g_world) g_world->Interpolate();
+    });
+    FrameHooks::AddResetHook([] {
+        if (g_world) g_world->Reset();
+    });
+}

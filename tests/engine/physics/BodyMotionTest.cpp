@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/FrameHooks.h"
 #include "engine/core/Registration.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -124,9 +125,9 @@ TEST_F(PhysicsTest, BodiesWithoutCollidersStillMove) {
     auto* rb = go->AddComponent<Rigidbody>();
     rb->SetUseGravity(false);
     go->AddComponent<Pusher>();
-    int hook = GameLoop::AddHook(FramePhase::PhysicsStep, [rb] { rb->AddForce({0, 0, 20}); });
+    int hook = FrameHooks::AddHook(FramePhase::PhysicsStep, [rb] { rb->AddForce({0, 0, 20}); });
     Seconds(0.5);
-    GameLoop::RemoveHook(hook);
+    FrameHooks::RemoveHook(hook);
     EXPECT_NEAR(rb->velocity().z, 0.5f * 40, 1.f);
     EXPECT_GT(go->transform()->position().z, 3.f);
 }
