@@ -22,13 +22,22 @@ bool GraphOwner::Load() {
         Log::Error("graph '" + graph + "' refused; '" + gameObject()->name + "' does not start it", this);
         return false;
     }
+    loaded_ = false;
+    return Load(*asset);
+}
+
+bool GraphOwner::Load(const GraphAsset& asset) {
+    if (loaded_) return !failed_;
+    loaded_ = true;
+    failed_ = true;
+    if (graph.empty()) graph = asset.path();
     Blackboard* bb = blackboard ? blackboard.get() : gameObject()->GetComponent<Blackboard>();
     if (!bb) {
         Log::Error("graph '" + graph + "': '" + gameObject()->name + "' has no Blackboard", this);
         return false;
     }
     std::vector<std::string> errors;
-    machine_ = asset->Build(gameObject(), bb, true, errors);
+    machine_ = asset.Build(gameObject(), bb, true, errors);
     for (auto& e : errors) Log::Error(e, this);
     if (!machine_) {
         Log::Error("graph '" + graph + "' refused; '" + gameObject()->name + "' does not start it", this);

@@ -26,6 +26,8 @@ public:
 
     // Loads and binds (once); false when refused.
     bool Load();
+    // Binds a graph given in code instead of the file named by `graph` (tools, tests).
+    bool Load(const GraphAsset& asset);
     void StartBehaviour();
     void StopBehaviour();
     void PauseBehaviour();

@@ -39,6 +39,7 @@ struct TaskDesc {
     std::string name;
     bool isCondition = false;
     std::string agentType;  // component type name resolved on the owner; empty for none
+    bool agentOptional = false;
     std::function<std::unique_ptr<Task>()> create;
     std::vector<TaskFieldDesc> fields;
     const TaskDesc* baseDesc = nullptr;
@@ -63,8 +64,10 @@ public:
     explicit TaskInfo(TaskDesc& d) : desc_(d) {}
 
     // The agent: a component of the owner by registered type name ("Transform" for the transform).
-    TaskInfo& agent(const std::string& typeName) {
+    // An optional agent may be missing; the task then runs without one.
+    TaskInfo& agent(const std::string& typeName, bool optional = false) {
         desc_.agentType = typeName;
+        desc_.agentOptional = optional;
         return *this;
     }
     // A blackboard parameter.
@@ -143,7 +146,7 @@ public:
     Blackboard* blackboard() const { return blackboard_; }
     StateMachine* graph() const { return graph_; }
     // Whether the agent the task asks for was found.
-    bool HasAgent() const { return desc_ && (desc_->agentType.empty() || agent_); }
+    bool HasAgent() const { return desc_ && (desc_->agentType.empty() || desc_->agentOptional || agent_); }
 
     // Display text of the node.
     virtual std::string info() const;
