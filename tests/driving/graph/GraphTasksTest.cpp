@@ -1,4 +1,6 @@
 #include "driving/graph/CheckComponentTrigger.h"
+#include "driving/vehicles/CarControllerV2.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/Collider.h"
 #include "tests/driving/graph/GraphTestSupport.h"
 
@@ -223,4 +225,78 @@ TEST_F(GraphTest, ComponentTriggerFiltersByTagAndComponentAndTracksStay) {
     shown.objectTag = "Player";
     shown.targetComponentName = "StuntMan";
     EXPECT_EQ(shown.info(), "TriggerStay 'Player' tag" "ComponnetStuntMan");
+}
+
+// Controller flag and input steps, each ending at once; input writes warn while the player drives.
+TEST_F(GraphTest, ControllerStepsSetFlagsAndInputsAndWarnWhenTheyWillBeOverridden) {
+    GameObject* go = NewObject("car");
+    go->AddComponent<Rigidbody>()->SetUseGravity(false);
+    auto* ctl = go->AddComponent<CarControllerV2>();
+    ctl->AIController = false;
+    Log::Capture log;
+    GraphOwner* owner = Run(go,
+                            {{"states", {{{"name", "Set"}, {"actions", {{{"task", "Car.SetCarGasInput"}, {"gasInput", 0.7}},
+                                                                        {{"task", "Car.SetCarHandBrakeInput"}},
+                                                                        {{"task", "Car.SetCarCanControlFlag"}, {"canControlFlag", false}},
+                                                                        {{"task", "Car.SetCarAIControlFlag"}},
+                                                                        {{"task", "Car.GetCarWheelHitInfo"}},
+                                                                        {{"task", "Car.Mandead"}}}}},
+                                         {{"name", "Done"}}}},
+                             {"transitions", {{{"from", "Set"}, {"to", "Done"}, {"onFinish", "success"}}}}},
+                            Json::object());
+    Frames(1);
+    EXPECT_EQ(owner->currentStateName(), "Done");
+    EXPECT_TRUE(log.Contains("Set Gas Input will be override by Update"));
+    EXPECT_TRUE(log.Contains("Set HandBrakeInput will be override by Update"));
+    EXPECT_FALSE(ctl->canControl);
+    EXPECT_TRUE(ctl->AIController);
+    EXPECT_FLOAT_EQ(ctl->handbrakeInput, 1);  // AI control now: the written input stays
+}
+
+TEST_F(GraphTest, GroundedConditionIsFalseWithoutAController) {
+    for (bool expected : {true, false}) {
+        GameObject* go = NewObject("prop");
+        GraphOwner* owner = Run(go, {{"states", {{{"name", "Wait"}}, {{"name", "Met"}}}},
+                                     {"transitions", {{{"from", "Wait"}, {"to", "Met"},
+                                                       {"condition", {{"task", "MyEX.CheckVehicleIsHitGround"}, {"value", expected}}}}}}},
+                                Json::object());
+        Frames(3);
+        EXPECT_EQ(owner->currentStateName(), "Wait");
+        Destroy(go);
+    }
+}
+
+TEST_F(GraphTest, BreakCarMakesTheExplosionEvenWithoutParts) {
+    GameObject* go = NewObject("car");
+    GameObject* effect = NewObject("Boom");
+    effect->SetActive(false);
+    GraphOwner* owner = Run(go, OneState({{{"task", "Car.BreakCar"}, {"bodyList", Var("parts")}, {"expoEffect", Var("fx")}}}),
+                            {{"parts", Decl("list<object>")}, {"fx", Decl("object")}});
+    go->GetComponent<Blackboard>()->GetVariable<Ref<Object>>("fx")->value = effect;
+    go->transform()->SetPosition({0, 2, 5});
+    Frames(1);
+    int booms = 0;
+    World::Get().ForEachObject([&](GameObject* o) { booms += o != effect && o->name.rfind("Boom", 0) == 0; }, true);
+    EXPECT_EQ(booms, 1);
+    EXPECT_EQ(owner->machine()->current()->status(), TaskStatus::Success);
+}
+
+TEST_F(GraphTest, SetRigidbodyVelocityTakesTheParentsVelocityForEveryChildBody) {
+    GameObject* parent = NewObject("truck");
+    auto* pb = parent->AddComponent<Rigidbody>();
+    pb->SetUseGravity(false);
+    pb->SetVelocity({0, 0, 7});
+    GameObject* box = NewObject("box");
+    box->transform()->SetParent(parent->transform(), false);
+    GameObject* crate = NewObject("crate");
+    crate->transform()->SetParent(box->transform(), false);
+    auto* cb = crate->AddComponent<Rigidbody>();
+    cb->SetUseGravity(false);
+    Log::Capture log;
+    Run(box, OneState({{{"task", "SetRigidbodyVelocity"}, {"useParentVelocity", true}, {"rigidbodyListParent", Var("list")}}}),
+        {{"list", Decl("object")}});
+    box->GetComponent<Blackboard>()->GetVariable<Ref<Object>>("list")->value = box;
+    Frames(1);
+    EXPECT_NEAR(cb->velocity().z, 7, 0.2f);
+    EXPECT_TRUE(log.Contains(" Child Rigid Length 1 --> set velocity  "));
 }
