@@ -156,7 +156,18 @@ public:
         ValueTraits<T>::Read(value, j, ctx);
         return true;
     }
-    Json ToJson() const override { return ValueTraits<T>::Write(value); }
+    Json ToJson(WriteContext* ctx = nullptr) const override {
+        if constexpr (std::is_same_v<T, Ref<Object>>) {
+            if (ctx) return value ? ctx->RefFor(value.get()) : Json();
+        } else if constexpr (std::is_same_v<T, std::vector<Ref<Object>>>) {
+            if (ctx) {
+                Json out = Json::array();
+                for (auto& o : value) out.push_back(o ? ctx->RefFor(o.get()) : Json());
+                return out;
+            }
+        }
+        return ValueTraits<T>::Write(value);
+    }
     double AsNumber() const override {
         if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>) return static_cast<double>(value);
         else return 0;
@@ -239,7 +250,7 @@ public:
     // File forms (see above).
     void ReadVariables(const Json& j, ReadContext& ctx);
     void ReadValues(const Json& j, ReadContext& ctx);
-    Json WriteVariables() const;
+    Json WriteVariables(WriteContext* ctx = nullptr) const;
 
     static void Reflect(TypeInfo<Blackboard>& t);
 
