@@ -197,8 +197,11 @@ void ValueType::Register(const std::string& name) {
 
 // For enums with ENGINE_ENUM_NAMES: one line at global scope in a .cpp.
 //   ENGINE_GRAPH_ENUM(Car::CarState, "Car.CarState")
-#define ENGINE_GRAPH_ENUM(T, NAME) \
-    static const bool ENGINE_CONCAT(engineGraphEnum_, __LINE__) = (::engine::ValueType::Register<T>(NAME), true);
+#ifndef ENGINE_REGISTRAR
+#define ENGINE_REGISTRAR(...) \
+    static const bool ENGINE_CONCAT(engineRegistered_, __LINE__) = (__VA_ARGS__, true);
+#endif
+#define ENGINE_GRAPH_ENUM(T, NAME) ENGINE_REGISTRAR(::engine::ValueType::Register<T>(NAME))
 
 // The table of named, typed variables an object's graph and the game's components share.
 //
