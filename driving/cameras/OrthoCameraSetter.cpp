@@ -2,12 +2,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
-#include "engine/scene/GameLoop.h"
+#include "engine/core/FrameHooks.h"
 
 ENGINE_COMPONENT(OrthoCameraSetter)
 
-namespace {
-const int g_reset = engine::GameLoop::AddResetHook([] { OrthoCameraSetter::screenSize_ = engine::Vector2::zero(); });
+ENGINE_STARTUP {
+    engine::FrameHooks::AddResetHook([] { OrthoCameraSetter::screenSize_ = engine::Vector2::zero(); });
 }
 
 void OrthoCameraSetter::Reflect(engine::TypeInfo<OrthoCameraSetter>& t) {
