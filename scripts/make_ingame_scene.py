@@ -266,7 +266,30 @@ def panels():
     return [pause, win, fail, saveme, mask]
 
 
+def tip(write_json):
+    lines = [("Up / W", "drive"), ("Down / S", "brake, reverse"), ("Left / A", "lean back"), ("Right / D", "lean forward")]
+    rows = []
+    for i, (key, what) in enumerate(lines):
+        rows.append(el("Key%d" % i, rt((0.5, 1), pivot=(0.5, 1), pos=(-110, -120 - 46 * i), size=(220, 40)),
+                       [text(key, 28, "#3d6cff", "MiddleRight", "Bold")]))
+        rows.append(el("What%d" % i, rt((0.5, 1), pivot=(0.5, 1), pos=(130, -120 - 46 * i), size=(240, 40)),
+                       [text(what, 28, "#2b3a67", "MiddleLeft")]))
+    card = el("Card", rt(size=(620, 400)), [image(UI + "Rounded", "#fdfdfd", imageType="Sliced")], [
+        el("Title", rt((0.5, 1), pivot=(0.5, 1), pos=(0, -24), size=(560, 70)), [text("How to drive", 46, "#2b3a67", style="Bold")]),
+    ] + rows + [
+        el("Touch", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 64), size=(560, 36)),
+           [text("or hold the pedals and arrows on the screen", 22, "#6c7a9c")]),
+        el("Tap", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 20), size=(560, 36)), [text("Tap to start", 26, "#2fb55a", style="Bold")]),
+    ], oid="tipRoot")
+    write_json("Tip1.json", {"name": "Tip1", "transform": {"type": "RectTransform"},
+                             "components": [{"type": "Canvas", "sortingOrder": 10},
+                                            {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1280, 720]},
+                                            {"type": "Tip", "tipRoot": {"$ref": "tipRoot"}}],
+                             "children": [el("Shade", rt((0, 0), (1, 1), size=(0, 0)), [image("UI/White", "#10183090", True)]), card]})
+
+
 def main(obj, write_json):
+    tip(write_json)
     cams = [obj("Cam%d" % i, pos=p, rot=r) for i, (p, r) in enumerate([
         ((24, 4.5, 4), (8, -90, 0)), ((27, 5, 5), (8, -90, 0)), ((30, 5.5, 6), (8, -90, 0)), ((34, 7, 7), (10, -90, 0)),
         ((14, 3, 2), (6, -90, 0)), ((40, 10, 0), (14, -90, 0))])]

@@ -637,7 +637,7 @@ def views():
             "moveScale": -0.35, "moveYScale": 0.2, "adjustPlayerYOffset": -10, "cloudHeight": 12}],
             layers, rot=(0, -90, 0)))
     clouds = cloud_mesh().write("Clouds")
-    write_json("View/CloudRoot.json", obj("CloudRoot", [{"type": "ParticleSystem", "playOnAwake": False}],
+    write_json("View/CloudRoot.json", obj("CloudRoot", [{"type": "ParticleSystem"}],
                                           [obj("Clouds", shape(clouds, "Materials/ToyUnlit"), pos=(0, 0, 140))],
                                           rot=(0, -90, 0)))
 

@@ -23,6 +23,7 @@
 #include "engine/canvas/Text.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
+#include "engine/graph/Blackboard.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
@@ -221,7 +222,7 @@ void CarParkGameRule::DoStart() {
     }
     carBlackBoard = FindBlackboardOf(player.get());
     if (stuntUIControl) {
-        stuntUIControl->carBlackBoard = player;
+        stuntUIControl->carBlackBoard = carBlackBoard;
         stuntUIControl->motoStuntSkillConfigure =
             dynamic_cast<Behaviour*>(player->GetComponent("StuntSkillConfigure"));
     }

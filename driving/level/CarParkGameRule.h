@@ -7,6 +7,7 @@
 #include "engine/core/Vector3.h"
 
 namespace engine {
+class Blackboard;
 class Text;
 }
 class CarParkUICtrl;
@@ -29,7 +30,7 @@ public:
     engine::Ref<engine::Behaviour> followCamera;
     engine::Ref<engine::GameObject> player;
     engine::Ref<engine::Behaviour> userCar;
-    engine::Ref<engine::Behaviour> carBlackBoard;
+    engine::Ref<engine::Blackboard> carBlackBoard;
     std::vector<std::string> cameraList;
     engine::Ref<CarParkUICtrl> uiCtrl;
     int nowCameraIndex = 0;
@@ -132,7 +133,7 @@ public:
     bool ProbeGround(const engine::Vector3& from) const;
     void TipVehicleOver();
     static engine::Behaviour* FindControllerOf(engine::GameObject* car);
-    static engine::Behaviour* FindBlackboardOf(engine::GameObject* car);
+    static engine::Blackboard* FindBlackboardOf(engine::GameObject* car);
     void HookWheelAlignment();
 
     // "Cover" when the build has it, else the garage.

@@ -1,29 +1,41 @@
 // Where the level rules meet the player vehicle, the follow camera and the physics world.
 #include "driving/level/CarParkGameRule.h"
 #include "driving/stunts/StuntUIControl.h"
+#include "engine/graph/Blackboard.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 
 using namespace engine;
 
 Behaviour* CarParkGameRule::FindControllerOf(GameObject*) { return nullptr; }
 
-Behaviour* CarParkGameRule::FindBlackboardOf(GameObject*) { return nullptr; }
+Blackboard* CarParkGameRule::FindBlackboardOf(GameObject* car) {
+    return car ? car->GetComponentInChildren<Blackboard>(true) : nullptr;
+}
 
 void CarParkGameRule::HookWheelAlignment() {}
 
 void CarParkGameRule::SetPlayerControl(bool flag) { playerControl = flag; }
 
 float CarParkGameRule::VehicleFloat(const std::string& name, float fallback) const {
+    if (carBlackBoard) return carBlackBoard->GetValue<float>(name, fallback);
     if (stuntUIControl && name == "nosValue") return stuntUIControl->carNosValue();
     if (stuntUIControl && name == "MaxNosValue") return stuntUIControl->carMaxNosValue();
     return fallback;
 }
 
-bool CarParkGameRule::VehicleBool(const std::string&) const { return false; }
+bool CarParkGameRule::VehicleBool(const std::string& name) const {
+    return carBlackBoard && carBlackBoard->GetValue<bool>(name, false);
+}
 
 Transform* CarParkGameRule::CameraTarget() const { return cameraTarget.get(); }
 
 void CarParkGameRule::SetCameraTarget(Transform* target) { cameraTarget = target; }
 
-bool CarParkGameRule::ProbeGround(const Vector3&) const { return false; }
+bool CarParkGameRule::ProbeGround(const Vector3& from) const {
+    return Physics::Raycast(from, Vector3(0, -1, 0), 0.4f, Physics::DefaultRaycastLayers);
+}
 
-void CarParkGameRule::TipVehicleOver() {}
+void CarParkGameRule::TipVehicleOver() {
+    if (auto* body = player ? player->GetComponent<Rigidbody>() : nullptr) body->SetCenterOfMass(Vector3(0, 5, 0));
+}

@@ -6,14 +6,14 @@
 #include "driving/props/EatItem.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Registration.h"
+#include "engine/physics/Collider.h"
 #include "engine/time/Time.h"
 
 using namespace engine;
 
 namespace {
 
-// The physics world's colliders are not linked in yet: nothing enters by contact.
-GameObject* ColliderObject(Collider*) { return nullptr; }
+GameObject* ColliderObject(Collider* c) { return c ? c->gameObject() : nullptr; }
 
 bool IsPlayer(GameObject* other) { return other && other->CompareTag("Player"); }
 

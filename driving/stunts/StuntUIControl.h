@@ -1,12 +1,16 @@
 #pragma once
 #include "engine/core/GameObject.h"
 
+namespace engine {
+class Blackboard;
+}
+
 // The stunt quick-time controller of the level scene. What the level needs of it so far: the
 // stunt score and combo the HUD shows and the cups are judged by, whether stunt time is on, and
 // the vehicle's nitro, which lives on the vehicle's blackboard.
 class StuntUIControl : public engine::Behaviour {
 public:
-    engine::Ref<engine::GameObject> carBlackBoard;  // the vehicle whose blackboard holds the nitro
+    engine::Ref<engine::Blackboard> carBlackBoard;
     engine::Ref<engine::Behaviour> motoStuntSkillConfigure;
     float stuntTotalScore = 0;
     int stuntComboIndex = 0;
@@ -18,7 +22,7 @@ public:
     // Clamped to 0..maximum.
     void SetCarNosValue(float value);
 
-    // Until a vehicle with a blackboard is wired in.
+    // Without a vehicle blackboard (a scene under test).
     float nosValue = 0;
     float MaxNosValue = 100;
 

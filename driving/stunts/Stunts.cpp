@@ -4,16 +4,28 @@
 #include "driving/stunts/StuntUIControl.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Registration.h"
+#include "engine/graph/Blackboard.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/time/Time.h"
 
 using namespace engine;
 
-float StuntUIControl::carNosValue() const { return nosValue; }
+float StuntUIControl::carNosValue() const {
+    return carBlackBoard ? carBlackBoard->GetValue<float>("nosValue", nosValue) : nosValue;
+}
 
-float StuntUIControl::carMaxNosValue() const { return MaxNosValue; }
+float StuntUIControl::carMaxNosValue() const {
+    return carBlackBoard ? carBlackBoard->GetValue<float>("MaxNosValue", MaxNosValue) : MaxNosValue;
+}
 
-void StuntUIControl::SetCarNosValue(float value) { nosValue = Mathf::Clamp(value, 0.0f, carMaxNosValue()); }
+void StuntUIControl::SetCarNosValue(float value) {
+    float v = Mathf::Clamp(value, 0.0f, carMaxNosValue());
+    if (carBlackBoard)
+        carBlackBoard->SetValue<float>("nosValue", v);
+    else
+        nosValue = v;
+}
 
 void StuntUIControl::Reflect(TypeInfo<StuntUIControl>& t) {
     t.field("carBlackBoard", &StuntUIControl::carBlackBoard)
@@ -57,7 +69,10 @@ void StuntAreaBg::Update() {
     // The vehicle's velocity, from how far it moved this frame.
     currentSpeed = Vector3::zero();
     GameObject* vehicle = targetStuntAreaCheck ? targetStuntAreaCheck->gameObject() : nullptr;
-    if (vehicle) {
+    if (auto* body = vehicle ? vehicle->GetComponent<Rigidbody>() : nullptr) {
+        currentSpeed = body->velocity();
+    } else if (vehicle) {
+        // A vehicle moved by hand: its speed from how far it went this frame.
         Vector3 p = vehicle->transform()->position();
         if (haveVehiclePosition && Time::deltaTime() > 0) currentSpeed = (p - lastVehiclePosition) / Time::deltaTime();
         lastVehiclePosition = p;
