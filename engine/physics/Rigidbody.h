@@ -14,7 +14,7 @@ class PhysicsWorld;
 // A simulated body: the colliders on its object and children move with it.
 // Each fixed step: forces, the step, then drag (v *= max(0, 1 - drag * dt), the same for
 // angular drag) and the angular-velocity cap. Constraints freeze world axes (side-view
-// vehicles: FreezePositionZ | FreezeRotationX | FreezeRotationY, 56 in files).
+// vehicles drive along +Z: FreezePositionX | FreezeRotationY | FreezeRotationZ, 98 in files).
 // Non-finite inputs are refused with a log line.
 class Rigidbody : public Component {
 public:
