@@ -188,6 +188,8 @@ def pictures():
 
     png(os.path.join(ui, "Round.png"), S, S, lambda x, y: (1, 1, 1, cover(circle(x, y))))
     png(os.path.join(ui, "Rounded.png"), S, S, lambda x, y: (1, 1, 1, cover(rrect(x, y, 62, 62, 22))))
+    with open(os.path.join(ui, "Rounded.sprite.json"), "w") as f:
+        f.write('{"border": [32, 32, 32, 32]}\n')
     png(os.path.join(ui, "Ring.png"), S, S, lambda x, y: (1, 1, 1, cover(abs(circle(x, y) + 8) - 8)))
 
     def arrow(flip):
@@ -716,24 +718,59 @@ def wheel_mesh():
 
 def bus(n, b):
     mesh = bus_mesh(b).write("Bus%d" % n)
-    L, r = b["len"], b["wheel"]
+    L, r, H = b["len"], b["wheel"], b["h"]
     base = 0.35 if b["kind"] != "monster" else 0.7
     axle_z = L / 2 - 1.1 if b["kind"] != "monster" else L / 2 - 1.0
-    wheels = []
+    # The body's origin sits at the axles' height; wheels hang below it on their springs.
+    lift = r
+    wheels, colliders = [], []
     for (wname, sx, sz) in (("FL", 1, 1), ("FR", -1, 1), ("RL", 1, -1), ("RR", -1, -1)):
         x = sx * (BUS_HALF_W - 0.1)
         wheels.append(obj("Wheel" + wname, shape({"$res": "Meshes/Wheel"}),
-                          pos=(x, r, sz * axle_z), scale=(0.5 * (1 if sx > 0 else -1), r, r)))
+                          pos=(x, 0, sz * axle_z), scale=(0.5 * (1 if sx > 0 else -1), r, r), oid="model" + wname))
+        colliders.append(obj("Collider" + wname, [{
+            "type": "WheelCollider", "radius": r, "mass": 40, "suspensionDistance": 0.3,
+            "suspensionSpring": {"spring": 60000, "damper": 6000, "targetPosition": 0.5},
+            "forwardFriction": {"extremumSlip": 0.4, "extremumValue": 1.2, "asymptoteSlip": 0.8, "asymptoteValue": 0.8,
+                                "stiffness": 1.6},
+            "sidewaysFriction": {"extremumSlip": 0.2, "extremumValue": 1, "asymptoteSlip": 0.5, "asymptoteValue": 0.75,
+                                 "stiffness": 1}}], pos=(x, 0.1, sz * axle_z), oid="wheel" + wname))
+    mass = 2600 + 150 * n
     children = [
-        obj("Body", shape(mesh)),
+        obj("Body", shape(mesh), pos=(0, -lift, 0)),
         obj("Wheels", children=wheels),
-        obj("ParkCube", [{"type": "BoxCollider", "isTrigger": True, "size": [BUS_HALF_W * 2, b["h"], L],
-                          "center": [0, base + b["h"] / 2, 0]}]),
-        obj("foot", pos=(0, 0.2, 0)),
-        obj("COM", pos=(0, base + 0.3, 0)),
+        obj("WheelColliders", children=colliders),
+        obj("ParkCube", [{"type": "BoxCollider", "isTrigger": True, "size": [BUS_HALF_W * 2, H, L],
+                          "center": [0, base - lift + H / 2, 0]}]),
+        obj("foot", pos=(0, -lift - 0.05, 0)),
+        obj("COM", pos=(0, -lift + base + 0.2, 0), oid="com"),
     ]
-    write_json("Bus/car%d.json" % n, obj("car%d" % n, [
-        {"type": "StuntAreaCheck"}], children, pos=(0, 1.5, 0), tag="Player"))
+    speed = 60 + 6 * n  # controller units (3 x m/s)
+    comps = [
+        {"type": "BoxCollider", "size": [BUS_HALF_W * 2, H - 0.2, L], "center": [0, base - lift + H / 2 + 0.1, 0]},
+        {"type": "Rigidbody", "mass": mass, "drag": 0.05, "angularDrag": 0.5, "maxAngularVelocity": 3,
+         # Side view: no sliding out of the road's plane, no yaw or roll.
+         "constraints": 2 | 32 | 64, "collisionDetectionMode": "Continuous"},
+        {"type": "CarControllerV2", "maxspeed": speed, "engineTorque": 420 * mass / 1200.0, "reverseMaxSpeed": 25,
+         "brakeTorque": 6000, "handbrakeTorque": 9000, "steerAngle": 25, "highspeedsteerAngle": 6,
+         "_wheelTypeChoise": "AWD" if b["kind"] == "monster" else "RWD",
+         "FrontLeftWheelCollider": {"$ref": "wheelFL", "component": "WheelCollider"},
+         "FrontRightWheelCollider": {"$ref": "wheelFR", "component": "WheelCollider"},
+         "RearLeftWheelCollider": {"$ref": "wheelRL", "component": "WheelCollider"},
+         "RearRightWheelCollider": {"$ref": "wheelRR", "component": "WheelCollider"},
+         "FrontLeftWheelTransform": {"$ref": "modelFL"}, "FrontRightWheelTransform": {"$ref": "modelFR"},
+         "RearLeftWheelTransform": {"$ref": "modelRL"}, "RearRightWheelTransform": {"$ref": "modelRR"},
+         "COM": {"$ref": "com"}, "maxDamage": 100 + 25 * (n - 1)},
+        {"type": "Blackboard", "variables": {
+            "carName": {"type": "string", "value": "car%d" % n},
+            "Gas": {"type": "float", "value": 100 + 10 * (n - 1)}, "MaxGas": {"type": "float", "value": 100 + 10 * (n - 1)},
+            "Hp": {"type": "float", "value": 100 + 25 * (n - 1)}, "MaxHp": {"type": "float", "value": 100 + 25 * (n - 1)},
+            "nosValue": {"type": "float", "value": 0}, "MaxNosValue": {"type": "float", "value": 30},
+            "finishToDeath": {"type": "bool", "value": False},
+            "Save ZAs": {"type": "float"}, "Save XAs": {"type": "float"}}},
+        {"type": "StuntAreaCheck"},
+    ]
+    write_json("Bus/car%d.json" % n, obj("car%d" % n, comps, children, pos=(0, 1.2, 0), tag="Player"))
 
 
 def main():

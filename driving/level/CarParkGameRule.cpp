@@ -19,6 +19,7 @@
 #include "driving/stunts/StuntAreaBg.h"
 #include "driving/stunts/StuntAreaCheck.h"
 #include "driving/stunts/StuntUIControl.h"
+#include "driving/vehicles/CarControllerV2.h"
 #include "engine/audio/PlaylistController.h"
 #include "engine/canvas/Text.h"
 #include "engine/core/Log.h"
@@ -213,6 +214,7 @@ void CarParkGameRule::Start() {
 
 void CarParkGameRule::DoStart() {
     if (!player) return;
+    if (!userCar) userCar = FindControllerOf(player.get());
     stuntAreaCheck = player->GetComponentInChildren<StuntAreaCheck>(true);
     HookWheelAlignment();
     if (bgView) bgView->targetStuntAreaCheck = stuntAreaCheck;

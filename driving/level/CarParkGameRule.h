@@ -10,6 +10,7 @@ namespace engine {
 class Blackboard;
 class Text;
 }
+class CarControllerV2;
 class CarParkUICtrl;
 class LevelDataRecord;
 class RewardWatchAdButton;
@@ -29,7 +30,7 @@ public:
     static inline engine::Ref<CarParkGameRule> single;
     engine::Ref<engine::Behaviour> followCamera;
     engine::Ref<engine::GameObject> player;
-    engine::Ref<engine::Behaviour> userCar;
+    engine::Ref<CarControllerV2> userCar;
     engine::Ref<engine::Blackboard> carBlackBoard;
     std::vector<std::string> cameraList;
     engine::Ref<CarParkUICtrl> uiCtrl;
@@ -64,7 +65,7 @@ public:
     int dir = 0;
     bool down = false;
     engine::Ref<engine::GameObject> m_axis;
-    // Whether the player may drive: mirrors the vehicle controller's flag.
+    // Whether the player may drive; the vehicle controller's flag follows it.
     bool playerControl = false;
     // Once the fail panel or save-me offer has started, the level can no longer be won.
     bool failCommitted = false;
@@ -132,7 +133,7 @@ public:
     void SetCameraTarget(engine::Transform* target);
     bool ProbeGround(const engine::Vector3& from) const;
     void TipVehicleOver();
-    static engine::Behaviour* FindControllerOf(engine::GameObject* car);
+    static CarControllerV2* FindControllerOf(engine::GameObject* car);
     static engine::Blackboard* FindBlackboardOf(engine::GameObject* car);
     void HookWheelAlignment();
 

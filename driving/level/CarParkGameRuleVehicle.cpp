@@ -1,21 +1,34 @@
 // Where the level rules meet the player vehicle, the follow camera and the physics world.
 #include "driving/level/CarParkGameRule.h"
+#include "driving/stunts/StuntAreaCheck.h"
 #include "driving/stunts/StuntUIControl.h"
+#include "driving/vehicles/CarControllerV2.h"
 #include "engine/graph/Blackboard.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 
 using namespace engine;
 
-Behaviour* CarParkGameRule::FindControllerOf(GameObject*) { return nullptr; }
+CarControllerV2* CarParkGameRule::FindControllerOf(GameObject* car) {
+    return car ? car->GetComponentInChildren<CarControllerV2>(true) : nullptr;
+}
 
 Blackboard* CarParkGameRule::FindBlackboardOf(GameObject* car) {
     return car ? car->GetComponentInChildren<Blackboard>(true) : nullptr;
 }
 
-void CarParkGameRule::HookWheelAlignment() {}
+void CarParkGameRule::HookWheelAlignment() {
+    if (!userCar || !stuntAreaCheck) return;
+    Ref<StuntAreaCheck> check = stuntAreaCheck;
+    userCar->wheelAlignCallBack.Add([check] {
+        if (check) check->RefreshWheelAxisForwards();
+    });
+}
 
-void CarParkGameRule::SetPlayerControl(bool flag) { playerControl = flag; }
+void CarParkGameRule::SetPlayerControl(bool flag) {
+    playerControl = flag;
+    if (userCar) userCar->canControl = flag;
+}
 
 float CarParkGameRule::VehicleFloat(const std::string& name, float fallback) const {
     if (carBlackBoard) return carBlackBoard->GetValue<float>(name, fallback);

@@ -47,6 +47,7 @@ protected:
         user->set_nowlevel(level);
         user->set_nowcar(car);
         Main::Sington()->GetLevelData(level)->set_isunlcok(true);
+        TimeManager::scale(1);  // as the loading scene leaves it
         engine::SceneManager::LoadSceneNow("ingame");
         Frames(1);
         return CarParkGameRule::single.get();
