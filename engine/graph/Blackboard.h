@@ -9,6 +9,7 @@
 
 #include "engine/core/FieldTraits.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Registration.h"
 #include "engine/graph/Variable.h"
 
 namespace engine {
