@@ -5,6 +5,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Registration.h"
+#include "engine/physics/Physics.h"
 #include "engine/time/Time.h"
 
 ENGINE_COMPONENT(SmoothFollow)
@@ -145,4 +146,9 @@ void SmoothFollow::UpdateCamera(bool ignoreTimedeltaTime) {
     }
 }
 
-bool SmoothFollow::WallHit(const Vector3&, const Vector3&, Vector3&) const { return false; }
+bool SmoothFollow::WallHit(const Vector3& from, const Vector3& to, Vector3& point) const {
+    engine::RaycastHit hit;
+    if (!engine::Physics::Linecast(from, to, hit, cullLayer)) return false;
+    point = hit.point;
+    return true;
+}

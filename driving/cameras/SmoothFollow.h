@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/Vector3.h"
+#include "engine/physics/LayerMask.h"
 
 // One named view of the follow camera.
 struct SmoothFollowData {
@@ -19,7 +20,7 @@ struct SmoothFollowData {
     engine::Vector3 positionOffset;  // where the anchor child carries the camera
     engine::Vector3 rotationOffset;  // Euler degrees of the anchor child
     bool isDetectWall = false;
-    int cullLayer = 0;  // layer bits the wall check hits
+    engine::LayerMask cullLayer;  // layers the wall check hits
 
     static void Reflect(engine::TypeInfo<SmoothFollowData>& t);
 };
@@ -47,7 +48,7 @@ public:
     engine::Vector3 positionOffset;
     engine::Vector3 rotationOffset;
     bool isDetectWall = false;
-    int cullLayer = 0;
+    engine::LayerMask cullLayer;
     engine::Vector3 crossWallOffset;  // the wall correction the anchor glides by
     std::vector<SmoothFollowData> cameraList;
     engine::Ref<engine::Transform> AnchorPoint;

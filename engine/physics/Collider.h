@@ -48,6 +48,8 @@ protected:
     virtual btCollisionShape* CreateShape(const Vector3& scale, bool forDynamicBody, ShapeExtras& extras) = 0;
     // Marks the shape to be rebuilt before the next step or query.
     void ShapeChanged();
+    // Moved by its own code rather than by a body (meets static triggers like a body does).
+    virtual bool MovesByItself() const { return false; }
 
 private:
     friend class PhysicsWorld;

@@ -344,7 +344,7 @@ void PhysicsWorld::AddColliderObject(Collider* c) {
     obj->setRestitution(m.bounciness);
     int group, mask;
     if (c->isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    if (s.body) {
+    if (s.body || c->MovesByItself()) {
         // A trigger riding on a body: moved with it, always awake so it meets static things.
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         group = btBroadphaseProxy::KinematicFilter;
@@ -947,6 +947,7 @@ bool PhysicsWorld::Accept(const Collider* c, const Filter& f) const {
     if (!(f.mask & (1 << (c->gameObject()->layer & 31)))) return false;
     if (c->isTrigger() && !f.hitTriggers) return false;
     if (f.ignoreBody && c->state_->body == f.ignoreBody) return false;
+    if (f.ignoreCollider && c == f.ignoreCollider) return false;
     return true;
 }
 
@@ -1043,19 +1044,24 @@ bool PhysicsWorld::RayClosest(const Vector3& from, const Vector3& dir, float max
     return true;
 }
 
-bool PhysicsWorld::SphereSweep(const Vector3& from, float radius, const Vector3& dirIn, float maxDistance,
+bool PhysicsWorld::SphereSweep(const Vector3& from, float radius, const Vector3& dir, float maxDistance,
                                const Filter& f, RaycastHit& hit) {
+    if (!(radius > 0)) return false;
+    btSphereShape sphere(radius);
+    return ConvexSweep(&sphere, from, Quaternion::identity(), dir, maxDistance, f, hit);
+}
+
+bool PhysicsWorld::ConvexSweep(btConvexShape* shape, const Vector3& from, const Quaternion& rot, const Vector3& dirIn,
+                               float maxDistance, const Filter& f, RaycastHit& hit) {
     Vector3 dir = dirIn.normalized();
-    if (!IsFinite(from) || !IsFinite(dir) || dir == Vector3::zero() || !(radius > 0) || !(maxDistance > 0))
-        return false;
+    if (!IsFinite(from) || !IsFinite(dir) || dir == Vector3::zero() || !(maxDistance > 0)) return false;
     Flush();
     float len = std::min(maxDistance, 1e5f);
-    btSphereShape sphere(radius);
     SweepCallback cb;
     cb.w = this;
     cb.f = &f;
-    btTransform a(btQuaternion::getIdentity(), ToBt(from)), b(btQuaternion::getIdentity(), ToBt(from + dir * len));
-    world_->convexSweepTest(&sphere, a, b, cb, 0.f);
+    btTransform a(ToBt(rot), ToBt(from)), b(ToBt(rot), ToBt(from + dir * len));
+    world_->convexSweepTest(shape, a, b, cb, 0.f);
     if (!cb.c) return false;
     hit = RaycastHit{};
     hit.collider = cb.c;

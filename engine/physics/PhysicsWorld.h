@@ -118,12 +118,16 @@ public:
         int mask = -1;
         bool hitTriggers = true;
         const Rigidbody* ignoreBody = nullptr;
+        const Collider* ignoreCollider = nullptr;
     };
     bool Accept(const Collider* c, const Filter& f) const;
     std::vector<RaycastHit> RayAll(const Vector3& from, const Vector3& dir, float maxDistance, const Filter& f);
     bool RayClosest(const Vector3& from, const Vector3& dir, float maxDistance, const Filter& f, RaycastHit& hit);
     bool SphereSweep(const Vector3& from, float radius, const Vector3& dir, float maxDistance, const Filter& f,
                      RaycastHit& hit);
+    // Sweeps a convex shape without turning it; the hit's distance is along dir.
+    bool ConvexSweep(btConvexShape* shape, const Vector3& from, const Quaternion& rot, const Vector3& dir,
+                     float maxDistance, const Filter& f, RaycastHit& hit);
     std::vector<Collider*> Overlap(btCollisionShape* shape, const btTransform& pose, const Filter& f);
 
     Vector3 gravity = {0, -9.81f, 0};

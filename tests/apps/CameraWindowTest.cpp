@@ -49,6 +49,9 @@ struct Shot {
 
 bool Cyan(int r, int g, int b) { return r < 80 && g > 160 && b > 180; }
 bool Yellow(int r, int g, int b) { return r > 200 && g > 170 && b < 80; }
+bool White(int r, int g, int b) { return r > 230 && g > 230 && b > 230; }
+bool Green(int r, int g, int b) { return r < 80 && g > 180 && b < 100; }
+bool Magenta(int r, int g, int b) { return r > 180 && g < 80 && b > 180; }
 
 class CameraWindowTest : public ::testing::Test {
 protected:
@@ -122,6 +125,37 @@ TEST_F(CameraWindowTest, TheOrbitViewTurnsUnderADragAndBacksOffUnderTheWheel) {
     int afterWheel = wheeled.Count(640, 1280, 0, 720, Cyan);
     EXPECT_LT(afterWheel, afterTurn * 0.8);
     EXPECT_GT(afterWheel, afterTurn * 0.5);
+}
+
+TEST_F(CameraWindowTest, TheLevelCameraKeepsTheMovingCarInTheMiddle) {
+    std::string out;
+    ASSERT_EQ(Play("frames 1\nscreenshot " + Path("start.png") + "\nwait 2\nscreenshot " + Path("later.png") + "\n",
+                   &out),
+              0)
+        << out;
+    Shot start = Load("start.png", out), later = Load("later.png", out);
+    if (HasFailure()) return;
+
+    // The level camera owns the left half. At first the car stands by the post.
+    double x = 0, y = 0;
+    EXPECT_GT(start.Count(0, 640, 0, 720, Yellow, &x, &y), 1000);
+    EXPECT_NEAR(x, 320, 10);
+    EXPECT_NEAR(y, 360, 10);
+    EXPECT_GT(start.Count(0, 640, 0, 720, White), 100);
+
+    // Two seconds and twenty units later the car is still in the middle and the post long gone.
+    int car = later.Count(0, 640, 0, 720, Yellow, &x, &y);
+    EXPECT_GT(car, 500);
+    EXPECT_NEAR(x, 320, 12);
+    EXPECT_NEAR(y, 360, 12);
+    EXPECT_EQ(later.Count(0, 640, 0, 720, White), 0);
+    // At speed the camera backs off to the wider slot: the car looks smaller than at rest.
+    EXPECT_LT(car, start.Count(0, 640, 0, 720, Yellow) * 0.9);
+    // Its layer's draw distance keeps the far sign out and lets the near one in.
+    EXPECT_GT(later.Count(0, 640, 0, 720, Green), 200);
+    EXPECT_EQ(later.Count(0, 640, 0, 720, Magenta), 0);
+    // Nothing of the orbit view's layer leaks into the level camera.
+    EXPECT_EQ(later.Count(0, 640, 0, 720, Cyan), 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/flow/FadeEffect.h"
 #include "driving/cameras/SmoothFollow.h"
 #include "engine/device/Screen.h"
+#include "engine/physics/Collider.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -137,6 +138,35 @@ TEST_F(SmoothFollowTest, RunsInTheChosenStepOnly) {
     EXPECT_EQ(self->position(), Vector3::zero());
     Frames(2, 0.01);
     EXPECT_NE(self->position(), Vector3::zero());
+}
+
+TEST_F(SmoothFollowTest, TheWallCheckPullsTheCameraInFrontOfAWall) {
+    SmoothFollowData d = Preset("Walled", 4, 2);
+    d.isDetectWall = true;
+    d.cullLayer = 1 << 8;
+    follow->cameraList.push_back(d);
+    follow->ChangeCameraByName("Walled");
+    GameObject* wall = GameObject::Create("Wall");
+    wall->layer = 8;
+    wall->transform()->SetPosition({8, 0, 0});
+    wall->AddComponent<BoxCollider>()->SetSize({0.2f, 20, 20});
+    Frames(1);
+    follow->UpdateCamera(true);  // straight to (6, 4, 0) behind the car, the wall in between
+
+    // The line from the car to the camera's anchor meets the wall's near face at x = 8.1.
+    Vector3 car(10, 2, 0), eye(6, 5, 0);
+    Vector3 hit = car + (eye - car) * ((10 - 8.1f) / 4);
+    Transform* self = follow->transform();
+    EXPECT_TRUE(Vector3::Approximately(self->InverseTransformPoint(hit) - Vector3(0, 1, 0), follow->crossWallOffset, 1e-2f));
+    Seconds(2);
+    EXPECT_TRUE(Vector3::Approximately(anchor->position(), hit, 2e-2f))
+        << anchor->position().x << " " << anchor->position().y << " " << anchor->position().z;
+
+    // A wall on a layer the check leaves out does not count: the anchor goes back to its offset.
+    wall->layer = 9;
+    Seconds(2);
+    EXPECT_EQ(follow->crossWallOffset, Vector3::zero());
+    EXPECT_TRUE(Vector3::Approximately(anchor->localPosition(), Vector3(0, 1, 0), 1e-2f));
 }
 
 }  // namespace

@@ -240,7 +240,7 @@ TEST_F(PhysicsTest, DisabledOrDestroyedColliderGetsItsExits) {
 }
 
 TEST_F(PhysicsTest, NonFiniteInputsNeverReachTheWorld) {
-    Log::SetQuiet(true);
+    Log::Capture log;
     Ground(0);
     GameObject* b = Box({0, 0.5f, 0});
     auto* rb = b->GetComponent<Rigidbody>();
@@ -256,7 +256,8 @@ TEST_F(PhysicsTest, NonFiniteInputsNeverReachTheWorld) {
     rb->SetMass(nan);
     b->transform()->SetPosition({nan, 0, 0});
     Seconds(0.5);
-    Log::SetQuiet(false);
+    EXPECT_EQ(log.Count(LogLevel::Error), 8u);
+    EXPECT_TRUE(log.Contains("refused a non-finite force"));
     Vector3 p = b->transform()->position();
     EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
     EXPECT_NEAR(p.y, 0.5f, 0.01f);
@@ -264,10 +265,10 @@ TEST_F(PhysicsTest, NonFiniteInputsNeverReachTheWorld) {
 }
 
 TEST_F(PhysicsTest, MeshCollidersDropDegenerateTrianglesAndRefuseEmptyOnes) {
-    Log::SetQuiet(true);
+    Log::Capture log;
     Mesh road;
     road.SetVertices({{-10, 0, -5}, {10, 0, -5}, {10, 0, 5}, {-10, 0, 5}, {0, 0, 0}});
-    // Two good triangles (wound to face up), one with a repeated vertex, one beyond the list.
+    // Two good triangles and one with a repeated corner.
     road.SetTriangles({0, 3, 2, 0, 2, 1, 4, 4, 1});
     GameObject* g = GameObject::Create("Road");
     g->AddComponent<MeshCollider>()->SetSharedMesh(&road);
@@ -279,7 +280,8 @@ TEST_F(PhysicsTest, MeshCollidersDropDegenerateTrianglesAndRefuseEmptyOnes) {
     e->transform()->SetPosition({50, 0, 0});
     e->AddComponent<MeshCollider>()->SetSharedMesh(&flat);
     Seconds(2);
-    Log::SetQuiet(false);
+    EXPECT_TRUE(log.Contains("dropped 1 degenerate triangles"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "no usable triangles"));
     EXPECT_NEAR(box->transform()->position().y, 0.5f, 0.01f);
     EXPECT_TRUE(Physics::Raycast({1, 5, 0}, Vector3::down(), 10));
     EXPECT_FALSE(Physics::Raycast({51, 5, 0}, Vector3::down(), 10));

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "tests/engine/physics/PhysicsFixture.h"
+
+using namespace engine;
+using physicstest::PhysicsTest;
+
+TEST_F(PhysicsTest, InterpolatedBodiesDrawBetweenSteps) {
+    GameObject* b = Box({0, 10, 0});
+    auto* rb = b->GetComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    rb->interpolation = RigidbodyInterpolation::Interpolate;
+    rb->SetVelocity({10, 0, 0});
+    // At 100 frames a second every other frame has no step: the drawn pose still moves.
+    std::vector<float> xs;
+    for (int i = 0; i < 8; ++i) {
+        Frames(1, 0.01);
+        xs.push_back(b->transform()->position().x);
+    }
+    for (size_t i = 3; i < xs.size(); ++i) EXPECT_GT(xs[i], xs[i - 1]) << i;
+    // Drawing between steps does not count as moving the body.
+    EXPECT_NEAR(rb->velocity().x, 10, 1e-4f);
+}
+
+TEST_F(PhysicsTest, MovedTransformsTeleportKinematicBodiesPush) {
+    Ground(0);
+    GameObject* b = Box({0, 0.5f, 0});
+    Seconds(0.5);
+    b->transform()->SetPosition({20, 3, 0});  // as a reset-to-position tool does
+    Seconds(1.5);
+    EXPECT_NEAR(b->transform()->position().x, 20, 1e-3f);
+    EXPECT_NEAR(b->transform()->position().y, 0.5f, 0.01f);
+
+    GameObject* pusher = Box({17, 0.6f, 0}, {1, 1, 1}, 1, "Pusher");
+    auto* prb = pusher->GetComponent<Rigidbody>();
+    prb->SetIsKinematic(true);
+    for (int i = 0; i < 100; ++i) {
+        prb->MovePosition({17 + i * 0.05f, 0.6f, 0});
+        Frames(1, 0.02);
+    }
+    EXPECT_NEAR(pusher->transform()->position().x, 17 + 99 * 0.05f, 1e-3f);
+    EXPECT_GT(b->transform()->position().x, 21.f);  // shoved along
+}
+
+TEST_F(PhysicsTest, SleepingBodiesStayUntilWoken) {
+    Ground(0);
+    GameObject* b = Box({0, 3, 0});
+    auto* rb = b->GetComponent<Rigidbody>();
+    rb->Sleep();
+    Seconds(1);
+    EXPECT_TRUE(rb->IsSleeping());
+    EXPECT_EQ(b->transform()->position().y, 3);
+    rb->WakeUp();
+    Seconds(2);
+    EXPECT_NEAR(b->transform()->position().y, 0.5f, 0.01f);
+}
+
+TEST_F(PhysicsTest, MaterialsBounceAndGrip) {
+    Ground(0);
+    GameObject* bouncy = GameObject::Create("Bouncy");
+    bouncy->transform()->SetPosition({0, 5, 0});
+    auto* s = bouncy->AddComponent<SphereCollider>();
+    PhysicMaterial m;
+    m.bounciness = 0.9f;
+    m.bounceCombine = PhysicMaterialCombine::Maximum;
+    s->SetMaterial(m);
+    bouncy->AddComponent<Rigidbody>();
+    GameObject* dull = GameObject::Create("Dull");
+    dull->transform()->SetPosition({5, 5, 0});
+    dull->AddComponent<SphereCollider>();
+    dull->AddComponent<Rigidbody>();
+    float peakBouncy = 0, peakDull = 0;
+    bool landed = false;
+    for (int i = 0; i < 150; ++i) {
+        Frames(1, 0.02);
+        float vy = bouncy->GetComponent<Rigidbody>()->velocity().y;
+        landed = landed || vy > 0;
+        if (landed) {
+            peakBouncy = std::max(peakBouncy, bouncy->transform()->position().y);
+            peakDull = std::max(peakDull, dull->transform()->position().y);
+        }
+    }
+    EXPECT_GT(peakBouncy, 3.f);
+    EXPECT_LT(peakDull, 0.7f);
+}
