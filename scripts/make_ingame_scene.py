@@ -110,7 +110,6 @@ def hud():
                          [image("UI/White", "#8fc4ff70", imageType="Filled", fillMethod="Horizontal", fillAmount=0)], oid="nosTarget"),
                       el("Shown", rt((0, 0.5), pivot=(0, 0.5), pos=(90, 0), size=(160, 16)),
                          [image("UI/White", "#3d8bff", imageType="Filled", fillMethod="Horizontal", fillAmount=0)], oid="nosShown"),
-                      el("Value", rt((1, 0.5), pivot=(1, 0.5), pos=(-8, 0), size=(70, 26)), [text("0", 16, "#ffffff", "MiddleRight")], oid="nosText"),
                   ], oid="nos"))
     # stunt score and cups
     cups = []
@@ -290,14 +289,18 @@ def tip(write_json):
 
 def main(obj, write_json):
     tip(write_json)
-    cams = [obj("Cam%d" % i, pos=p, rot=r) for i, (p, r) in enumerate([
+    cams = [obj("Cam%d" % i, pos=p, rot=r, oid="cam%d" % i) for i, (p, r) in enumerate([
         ((24, 4.5, 4), (8, -90, 0)), ((27, 5, 5), (8, -90, 0)), ((30, 5.5, 6), (8, -90, 0)), ((34, 7, 7), (10, -90, 0)),
         ((14, 3, 2), (6, -90, 0)), ((40, 10, 0), (14, -90, 0))])]
-    rig = obj("CameraRig", [], [
+    # The rig stands on the bus; its camera body eases between slots out on +x, looking back
+    # along -x, so the road runs left to right.
+    rig = obj("CameraRig", [{"type": "Camera2d", "ccamera": {"$ref": "ccamera"},
+                             "cams": [{"$ref": "cam%d" % i} for i in range(len(cams))],
+                             "changeSpeed": 3, "angleSpeed": 3, "bodyDeathCameraIndex": 4, "expoloerCameraIndex": 5}], [
         obj("ccamera", children=[obj("Camera", [
             {"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": "#8fc6ff", "fieldOfView": 40,
-             "nearClipPlane": 0.3, "farClipPlane": 600}, {"type": "AudioListener"}], pos=(24, 4.5, 4), rot=(8, -90, 0),
-            tag="MainCamera")], oid="ccamera"),
+             "nearClipPlane": 0.3, "farClipPlane": 600}, {"type": "AudioListener"}], tag="MainCamera")],
+            pos=(24, 4.5, 4), rot=(8, -90, 0), oid="ccamera"),
         obj("Cams", children=cams),
     ], oid="rig")
     canvas = {
@@ -331,10 +334,10 @@ def main(obj, write_json):
     nos = find(canvas, "nos")
     nos["components"].append({"type": "ImageSlot", "currentImage": {"$ref": "nosShown", "component": "Image"},
                               "currentTargetImage": {"$ref": "nosTarget", "component": "Image"},
-                              "text": {"$ref": "nosText", "component": "Text"}, "onlyShowTotal": False, "head": "",
+                              "onlyShowTotal": False, "head": "",
                               "middle": "/", "trail": "", "strFormat": "f0", "maxDelataSpeed": 1})
     rules = obj("LevelRules", [
-        {"type": "CarParkGameRule", "followCamera": {"$ref": "rig", "component": "Behaviour"},
+        {"type": "CarParkGameRule", "followCamera": {"$ref": "rig", "component": "Camera2d"},
          "uiCtrl": {"$ref": "hud", "component": "CarParkUICtrl"},
          "stuntUIControl": {"$ref": "stunts", "component": "StuntUIControl"},
          "savemePanel": {"$ref": "saveme", "component": "SavemePanel"},

@@ -243,12 +243,24 @@ def pictures():
 
     png(os.path.join(ui, "Cup.png"), S, S, cup)
 
+    star_pts = []
+    for k in range(10):
+        r = 60 if k % 2 == 0 else 25
+        ang = math.pi / 2 + k * math.pi / 5
+        star_pts.append((64 + r * math.cos(ang), 64 + r * math.sin(ang)))
+
     def star(x, y):
-        ang = math.atan2(y - 64, x - 64) - math.pi / 2
-        r = math.hypot(x - 64, y - 64)
-        k = (ang % (2 * math.pi / 5)) / (2 * math.pi / 5)
-        edge = 60 - 32 * (1 - abs(2 * k - 1))
-        return (1, 1, 1, cover(r - edge))
+        # signed distance to the star polygon: edge distance, negative inside (even-odd test)
+        inside = False
+        d = 1e9
+        for i in range(10):
+            (ax, ay), (bx, by) = star_pts[i], star_pts[(i + 1) % 10]
+            if (ay > y) != (by > y) and x < ax + (y - ay) * (bx - ax) / (by - ay):
+                inside = not inside
+            ex, ey = bx - ax, by - ay
+            t = max(0, min(1, ((x - ax) * ex + (y - ay) * ey) / (ex * ex + ey * ey)))
+            d = min(d, math.hypot(x - ax - t * ex, y - ay - t * ey))
+        return (1, 1, 1, cover(-d if inside else d))
 
     png(os.path.join(ui, "StarBig.png"), S, S, star)
 
@@ -278,31 +290,54 @@ def pictures():
 
 
 # ---- courses ----
+def road(*moves):
+    """Corner points of a road from moves: a number is a flat run, (length, rise) a slope.
+    Slopes are eased in and out later; keep length >= 12 x rise so a bus at full speed keeps
+    its wheels on the road over the crests."""
+    z, y = -40.0, 0.0
+    pts = [(z, y)]
+    for m in moves:
+        if isinstance(m, tuple):
+            z, y = z + m[0], y + m[1]
+        else:
+            z += m
+        pts.append((round(z, 2), round(y, 2)))
+    return pts
+
+
+def along(start, step, count):
+    return [start + step * i for i in range(count)]
+
+
 LEVELS = {
-    # profile (z, y) of the road's top, what lies on it, the finish
-    1: {"profile": [(-40, 0), (30, 0), (45, 1.2), (60, 1.2), (75, 0), (110, 0), (128, 2.2), (140, 2.2), (158, 0),
-                    (205, 0), (215, 0.6), (225, 0), (300, 0)],
-        "stars": [20, 52, 90, 134, 180, 230], "cash": [36, 100, 150, 196], "nitro": [], "finish": 250,
-        "theme": "city", "colours": ("red", "blue")},
-    2: {"profile": [(-40, 0), (25, 0), (45, 2.5), (60, 2.5), (70, 1), (95, 1), (115, 4), (130, 4), (155, 0),
-                    (190, 0), (205, 1.5), (215, 1.5), (235, 0), (320, 0)],
-        "stars": [18, 52, 82, 122, 170, 210, 250], "cash": [30, 100, 140, 196, 226], "nitro": [85], "finish": 270,
-        "theme": "city", "colours": ("orange", "teal")},
-    3: {"profile": [(-40, 0), (20, 0), (40, 3), (52, 3), (60, 1.5), (80, 1.5), (100, 5), (118, 5), (126, 3.5),
-                    (150, 3.5), (175, 0), (200, 0), (220, 2.8), (236, 2.8), (256, 0), (340, 0)],
-        "stars": [15, 46, 70, 108, 140, 188, 228, 270], "cash": [30, 90, 120, 160, 246, 285], "nitro": [65],
-        "finish": 300, "theme": "city", "colours": ("purple", "yellow")},
-    4: {"profile": [(-40, 0), (22, 0), (44, 3.5), (54, 3.5), (74, 0.5), (92, 0.5), (118, 6), (134, 6), (144, 4.5),
-                    (170, 4.5), (196, 1), (214, 1), (236, 4), (250, 4), (280, 0), (370, 0)],
-        "stars": [16, 49, 83, 126, 156, 205, 243, 300], "cash": [34, 64, 100, 140, 180, 225, 265, 315], "nitro": [90, 210],
-        "finish": 330, "theme": "city", "colours": ("lime", "pink")},
-    5: {"profile": [(-40, 0), (20, 0), (40, 2.5), (50, 2.5), (62, 1), (80, 1), (104, 5.5), (120, 5.5), (132, 3),
-                    (160, 3), (186, 7), (204, 7), (232, 2), (256, 2), (276, 4.5), (290, 4.5), (318, 0), (400, 0)],
-        "stars": [14, 45, 70, 112, 146, 195, 226, 283, 330], "cash": [30, 58, 90, 128, 172, 215, 244, 300, 345],
-        "nitro": [75, 240], "finish": 360, "theme": "city", "colours": ("navy", "orange")},
+    # the road, what lies on it, the finish
+    1: {"profile": road(70, (36, 2), 20, (36, -2), 60, (40, 3), 30, (40, -3), 80, (30, 1.5), (30, -1.5), 60, 60),
+        "stars": along(20, 40, 10), "cash": along(40, 60, 6), "nitro": [], "finish": 420},
+    2: {"profile": road(60, (40, 3), 20, (30, -1.5), 40, (45, 3.5), 25, (50, -5), 50, (36, 2.5), 20, (36, -2.5), 60, 70),
+        "stars": along(18, 36, 13), "cash": along(36, 54, 8), "nitro": [150], "finish": 460},
+    3: {"profile": road(50, (48, 4), 15, (24, -2), 20, (48, 4), 20, (60, -6), 40, (36, 3), 30, (36, -3), 40, (30, 2), (30, -2),
+                       60, 70),
+        "stars": along(15, 35, 15), "cash": along(30, 50, 10), "nitro": [120, 320], "finish": 520},
+    4: {"profile": road(50, (60, 4), 10, (40, -2), 30, (60, 3.5), 20, (80, -5.5), 30, (50, 3), 25, (50, -3), 30,
+                       (40, 2), (40, -2), 50, 70),
+        "stars": along(16, 34, 18), "cash": along(34, 48, 13), "nitro": [110, 300], "finish": 620},
+    5: {"profile": road(40, (56, 3.5), 10, (40, -2), 20, (70, 4), 10, (40, -2), 20, (56, 3), 20, (90, -6.5), 30, (50, 3),
+                       (50, -3), 30, (40, 2.5), 20, (40, -2.5), 50, 70),
+        "stars": along(14, 33, 21), "cash": along(30, 46, 15), "nitro": [100, 260, 420], "finish": 700},
 }
 ROAD_HALF = 3.0
 GROUND_BOTTOM = -14.0
+
+
+def smooth(profile, step=2.0):
+    """The road through the course's corner points, eased in and out of every slope."""
+    out = [profile[0]]
+    for (z0, y0), (z1, y1) in zip(profile, profile[1:]):
+        n = max(1, int(round((z1 - z0) / step)))
+        for k in range(1, n + 1):
+            t = k / n
+            out.append((z0 + (z1 - z0) * t, y0 + (y1 - y0) * (1 - math.cos(math.pi * t)) / 2))
+    return out
 
 
 def height_at(profile, z):
@@ -319,19 +354,22 @@ def ground_mesh(profile):
         m.quad((-ROAD_HALF, y0, z0), (-ROAD_HALF, y1, z1), (ROAD_HALF - 0.5, y1, z1), (ROAD_HALF - 0.5, y0, z0),
                "asphalt", out=(0, 1, 0))
         steps = max(1, int(round((z1 - z0) / 2.0)))
+        if z1 - z0 <= 2.01:
+            steps = 1
         for s in range(steps):
             za, zb = z0 + (z1 - z0) * s / steps, z0 + (z1 - z0) * (s + 1) / steps
             ya, yb = height_at(profile, za), height_at(profile, zb)
             m.quad((ROAD_HALF - 0.5, ya, za), (ROAD_HALF - 0.5, yb, zb), (ROAD_HALF, yb, zb), (ROAD_HALF, ya, za),
-                   "kerb" if s % 2 == 0 else "kerbRed", out=(0, 1, 0))
+                   "kerb" if int(round(za / 2)) % 2 == 0 else "kerbRed", out=(0, 1, 0))
             # the face toward the camera: a grass band, then earth
             m.quad((ROAD_HALF, ya, za), (ROAD_HALF, yb, zb), (ROAD_HALF, yb - 0.7, zb), (ROAD_HALF, ya - 0.7, za),
                    "grass", out=(1, 0, 0))
             m.quad((ROAD_HALF, ya - 0.7, za), (ROAD_HALF, yb - 0.7, zb), (ROAD_HALF, GROUND_BOTTOM, zb),
                    (ROAD_HALF, GROUND_BOTTOM, za), "dirt", out=(1, 0, 0))
             # pebbles in the earth
-            if (s * 7 + int(z0)) % 5 == 0:
-                py = min(ya, yb) - 2.2 - (s % 3) * 2.5
+            k = int(round(za / 2))
+            if (k * 7) % 5 == 0 and k % 3 != 1:
+                py = min(ya, yb) - 2.2 - (k % 3) * 2.5
                 m.quad((ROAD_HALF + 0.01, py, za + 0.4), (ROAD_HALF + 0.01, py + 0.5, za + 0.7),
                        (ROAD_HALF + 0.01, py + 0.3, za + 1.3), (ROAD_HALF + 0.01, py - 0.2, za + 1.0), "dirtDark",
                        out=(1, 0, 0))
@@ -373,7 +411,7 @@ def lamp(m, x, y, z):
 def decor_mesh(level, spec):
     """Scenery behind the road: houses, trees, lamps; a touch of grass in front."""
     m = Mesh()
-    prof = spec["profile"]
+    prof = smooth(spec["profile"])
     palette = ["red", "blue", "orange", "teal", "purple", "yellow", "pink", "lime"]
     z = -30.0
     i = level * 3
@@ -504,7 +542,7 @@ def materials():
 
 
 def course(level, spec):
-    prof = spec["profile"]
+    prof = smooth(spec["profile"])
     pieces = []
     ground = ground_mesh(prof).write("Level%d_Ground" % level)
     solid = collider_mesh(prof).write("Level%d_Road" % level)
@@ -520,9 +558,11 @@ def course(level, spec):
     items = []
     for n, z in enumerate(spec["stars"]):
         items.append(obj("Star%d" % (n + 1), shape({"$res": "Meshes/Star"}) + [
-            {"type": "SphereCollider", "isTrigger": True, "radius": 1.2}, {"type": "EatStar"}],
-            pos=(0, height_at(prof, z) + 1.6, z)))
-    for n, z in enumerate(spec["cash"]):
+            {"type": "SphereCollider", "isTrigger": True, "radius": 0.9}, {"type": "EatStar"}],
+            pos=(0, height_at(prof, z) + 1.8, z), scale=1.6))
+    # cash never sits on a star: it moves on a few metres
+    cash = [z + 8 if any(abs(z - st) < 6 for st in spec["stars"]) else z for z in spec["cash"]]
+    for n, z in enumerate(cash):
         items.append(obj("Cash%d" % (n + 1), shape({"$res": "Meshes/Cash"}) + [
             {"type": "SphereCollider", "isTrigger": True, "radius": 1.2},
             {"type": "EatItem", "postMessage": "EatCash", "eatSound": "good", "itemType": "Cash"}],
@@ -716,6 +756,23 @@ def wheel_mesh():
     return m
 
 
+def blackboard(n):
+    """The shared vehicle graph's variables; fuel and health come from the bus's record."""
+    f = lambda v: {"type": "float", "value": v}
+    b = lambda v: {"type": "bool", "value": v}
+    return {
+        "carName": {"type": "string", "value": "car%d" % n},
+        "Gas": f(100), "MaxGas": f(100), "Hp": f(100), "MaxHp": f(100), "nosValue": f(0), "MaxNosValue": f(30),
+        "finishToDeath": b(False), "myCarState": {"type": "Car.CarState", "value": "Ground"},
+        "needToFreshCarState": b(False), "inStuntSkillState": b(False), "isInStuntSpeedRoad": b(False),
+        "isInSpeedRoad": b(False), "airTime": f(0), "triggerInStuntAreaCount": {"type": "int", "value": 0},
+        "Rotate Force": f(1), "Save ZAs": f(0), "Save XAs": f(0), "StuntSpeedRoadMaxSpeed": f(120),
+        "StuntSpeedRoadMaxSpeedInit": f(120), "StuntSpeedRoadMaxSpeedInit2": f(180), "oldSpeed": f(80),
+        "boostSpeed": f(140), "boostForce": f(30), "infiniteGas": b(False), "lastImpact": f(0),
+        "bodyList": {"type": "list<object>", "value": [{"$ref": "body"}]}, "explosion": {"type": "object", "value": None},
+    }
+
+
 def bus(n, b):
     mesh = bus_mesh(b).write("Bus%d" % n)
     L, r, H = b["len"], b["wheel"], b["h"]
@@ -723,6 +780,10 @@ def bus(n, b):
     axle_z = L / 2 - 1.1 if b["kind"] != "monster" else L / 2 - 1.0
     # The body's origin sits at the axles' height; wheels hang below it on their springs.
     lift = r
+    mass = 2600 + 150 * n
+    # Springs that sag 8 cm under the bus at rest, damped near critical.
+    spring = round(mass * 9.5 / 4 / 0.08)
+    damper = round(1.2 * math.sqrt(spring * mass / 4))
     wheels, colliders = [], []
     for (wname, sx, sz) in (("FL", 1, 1), ("FR", -1, 1), ("RL", 1, -1), ("RR", -1, -1)):
         x = sx * (BUS_HALF_W - 0.1)
@@ -730,24 +791,25 @@ def bus(n, b):
                           pos=(x, 0, sz * axle_z), scale=(0.5 * (1 if sx > 0 else -1), r, r), oid="model" + wname))
         colliders.append(obj("Collider" + wname, [{
             "type": "WheelCollider", "radius": r, "mass": 40, "suspensionDistance": 0.3,
-            "suspensionSpring": {"spring": 60000, "damper": 6000, "targetPosition": 0.5},
+            "suspensionSpring": {"spring": spring, "damper": damper, "targetPosition": 0.5},
             "forwardFriction": {"extremumSlip": 0.4, "extremumValue": 1.2, "asymptoteSlip": 0.8, "asymptoteValue": 0.8,
                                 "stiffness": 1.6},
             "sidewaysFriction": {"extremumSlip": 0.2, "extremumValue": 1, "asymptoteSlip": 0.5, "asymptoteValue": 0.75,
                                  "stiffness": 1}}], pos=(x, 0.1, sz * axle_z), oid="wheel" + wname))
-    mass = 2600 + 150 * n
     children = [
-        obj("Body", shape(mesh), pos=(0, -lift, 0)),
+        obj("Body", shape(mesh), pos=(0, -lift, 0), oid="body"),
         obj("Wheels", children=wheels),
         obj("WheelColliders", children=colliders),
         obj("ParkCube", [{"type": "BoxCollider", "isTrigger": True, "size": [BUS_HALF_W * 2, H, L],
                           "center": [0, base - lift + H / 2, 0]}]),
         obj("foot", pos=(0, -lift - 0.05, 0)),
-        obj("COM", pos=(0, -lift + base + 0.2, 0), oid="com"),
+        # A low centre of mass keeps a tall bus on its wheels over the crests.
+        obj("COM", pos=(0, -lift - 0.2, 0), oid="com"),
     ]
-    speed = 60 + 6 * n  # controller units (3 x m/s)
+    speed = 36 + 4 * n  # controller units (3 x m/s): 13 to 23 m/s
     comps = [
-        {"type": "BoxCollider", "size": [BUS_HALF_W * 2, H - 0.2, L], "center": [0, base - lift + H / 2 + 0.1, 0]},
+        # The hull stands clear of the road: on a landing the springs take the blow, not the body.
+        {"type": "BoxCollider", "size": [BUS_HALF_W * 2, H - 0.5, L - 0.6], "center": [0, base - lift + H / 2 + 0.25, 0]},
         {"type": "Rigidbody", "mass": mass, "drag": 0.05, "angularDrag": 0.5, "maxAngularVelocity": 3,
          # Side view: no sliding out of the road's plane, no yaw or roll.
          "constraints": 2 | 32 | 64, "collisionDetectionMode": "Continuous"},
@@ -761,13 +823,8 @@ def bus(n, b):
          "FrontLeftWheelTransform": {"$ref": "modelFL"}, "FrontRightWheelTransform": {"$ref": "modelFR"},
          "RearLeftWheelTransform": {"$ref": "modelRL"}, "RearRightWheelTransform": {"$ref": "modelRR"},
          "COM": {"$ref": "com"}, "maxDamage": 100 + 25 * (n - 1)},
-        {"type": "Blackboard", "variables": {
-            "carName": {"type": "string", "value": "car%d" % n},
-            "Gas": {"type": "float", "value": 100 + 10 * (n - 1)}, "MaxGas": {"type": "float", "value": 100 + 10 * (n - 1)},
-            "Hp": {"type": "float", "value": 100 + 25 * (n - 1)}, "MaxHp": {"type": "float", "value": 100 + 25 * (n - 1)},
-            "nosValue": {"type": "float", "value": 0}, "MaxNosValue": {"type": "float", "value": 30},
-            "finishToDeath": {"type": "bool", "value": False},
-            "Save ZAs": {"type": "float"}, "Save XAs": {"type": "float"}}},
+        {"type": "Blackboard", "variables": blackboard(n)},
+        {"type": "GraphOwner", "graph": "Graphs/PlayerCar"},
         {"type": "StuntAreaCheck"},
     ]
     write_json("Bus/car%d.json" % n, obj("car%d" % n, comps, children, pos=(0, 1.2, 0), tag="Player"))

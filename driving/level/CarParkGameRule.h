@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "driving/cameras/Camera2d.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Vector3.h"
 
@@ -28,7 +29,7 @@ class CarParkGameRule : public engine::Behaviour {
 public:
     engine::Ref<engine::Transform> startPosition;
     static inline engine::Ref<CarParkGameRule> single;
-    engine::Ref<engine::Behaviour> followCamera;
+    engine::Ref<Camera2d> followCamera;
     engine::Ref<engine::GameObject> player;
     engine::Ref<CarControllerV2> userCar;
     engine::Ref<engine::Blackboard> carBlackBoard;
@@ -148,6 +149,5 @@ private:
     void WithdrawPendingFails();
     void BackToGarage(const std::string& message);
     engine::Ref<engine::Behaviour> screwGhostEffect;
-    engine::Ref<engine::Transform> cameraTarget;
     bool countDownScheduled = false;
 };

@@ -41,9 +41,11 @@ bool CarParkGameRule::VehicleBool(const std::string& name) const {
     return carBlackBoard && carBlackBoard->GetValue<bool>(name, false);
 }
 
-Transform* CarParkGameRule::CameraTarget() const { return cameraTarget.get(); }
+Transform* CarParkGameRule::CameraTarget() const { return followCamera ? followCamera->target.get() : nullptr; }
 
-void CarParkGameRule::SetCameraTarget(Transform* target) { cameraTarget = target; }
+void CarParkGameRule::SetCameraTarget(Transform* target) {
+    if (followCamera) followCamera->target = target;
+}
 
 bool CarParkGameRule::ProbeGround(const Vector3& from) const {
     return Physics::Raycast(from, Vector3(0, -1, 0), 0.4f, Physics::DefaultRaycastLayers);

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "driving/cameras/Camera2d.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
@@ -23,7 +24,7 @@ public:
     float moveScale = 0.01f;
     engine::Vector3 currentSpeed;
     engine::Ref<StuntAreaCheck> targetStuntAreaCheck;
-    engine::Ref<engine::Behaviour> followCamera;
+    engine::Ref<Camera2d> followCamera;
     bool useFollowCameraPosition = true;
     float moveYScale = 0.01f;
     float minHeight = -3.4e38f;

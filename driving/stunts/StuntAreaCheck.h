@@ -1,4 +1,5 @@
 #pragma once
+#include "driving/cameras/Camera2d.h"
 #include "engine/core/GameObject.h"
 
 class StuntUIControl;
@@ -7,7 +8,7 @@ class StuntUIControl;
 // the areas and the ride along a ramp's path come with the stunt game.
 class StuntAreaCheck : public engine::Behaviour {
 public:
-    engine::Ref<engine::Behaviour> followCamera;
+    engine::Ref<Camera2d> followCamera;
     engine::Ref<StuntUIControl> stuntUiControl;
     bool usePhysicControls = true;
     float moveSpeed = 0;

@@ -1,4 +1,5 @@
 // Every course is winnable by holding the gas, within its clock, with each bus.
+#include "driving/vehicles/CarControllerV2.h"
 #include "engine/input/Input.h"
 #include "tests/driving/level/LevelFixture.h"
 
@@ -27,7 +28,8 @@ TEST_F(LevelTest, EveryCourseIsWonByHoldingTheGas) {
             }
             float lastZ = rules->player->transform()->position().z;
             Input::SetAxis("Vertical", 0);
-            EXPECT_TRUE(rules->isWin) << "stopped at z=" << lastZ << " after " << t << " s";
+            EXPECT_TRUE(rules->isWin) << "stopped at z=" << lastZ << " after " << t << " s, hp "
+                                      << rules->VehicleFloat("Hp", -1);
             EXPECT_LT(t, clock * 0.6) << "with time to spare";
         }
     }
