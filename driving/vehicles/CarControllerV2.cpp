@@ -173,10 +173,19 @@ void CarControllerV2::FixedUpdate() {
     float wheelTorque = 0;
     if (underCap && brake <= 0.01f && !driven.empty())
         wheelTorque = gas * engineTorque * curve * health * ratio * finalDrive / static_cast<float>(driven.size());
+    // Ease off over the last few units before the cap: switching full torque on and off
+    // there would rock the car on its springs.
+    if (gas > 0 && maxspeed > 0) wheelTorque *= Mathf::Clamp01((maxspeed - speed_) / std::min(3.f, maxspeed));
     for (auto* w : wheels) {
         bool isDriven = std::find(driven.begin(), driven.end(), w) != driven.end();
-        w->SetMotorTorque(isDriven ? wheelTorque : 0);
+        float torque = isDriven ? wheelTorque : 0;
+        WheelHit hit;
+        bool onGround = w->GetGroundHit(hit);
+        float grip = onGround ? hit.force * w->forwardFriction.extremumValue * w->forwardFriction.stiffness * w->radius : 0;
+        if (torque != 0 && tractionControl && onGround) torque = Mathf::Clamp(torque, -grip, grip);
+        w->SetMotorTorque(torque);
         float b = brake * brakeTorque;
+        if (antiLock && onGround) b = std::min(b, grip);
         if (w == RearLeftWheelCollider.get() || w == RearRightWheelCollider.get())
             b = std::max(b, Mathf::Clamp01(handbrakeInput) * handbrakeTorque);
         if (isDriven && std::fabs(gas) < 0.01f) b = std::max(b, engineBrakeTorque);
@@ -231,6 +240,8 @@ void CarControllerV2::Reflect(TypeInfo<CarControllerV2>& t) {
         .field("brakeTorque", &CarControllerV2::brakeTorque)
         .field("handbrakeTorque", &CarControllerV2::handbrakeTorque)
         .field("engineBrakeTorque", &CarControllerV2::engineBrakeTorque)
+        .field("tractionControl", &CarControllerV2::tractionControl)
+        .field("antiLock", &CarControllerV2::antiLock)
         .field("steerAngle", &CarControllerV2::steerAngle)
         .field("highspeedsteerAngle", &CarControllerV2::highspeedsteerAngle)
         .field("useDamage", &CarControllerV2::useDamage)

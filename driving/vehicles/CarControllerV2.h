@@ -87,6 +87,10 @@ public:
     float brakeTorque = 2500;     // per wheel at full brake
     float handbrakeTorque = 5000;  // rear wheels
     float engineBrakeTorque = 60;  // driven wheels, while off the gas
+    // Keeps each driven wheel's torque within its grip, so full throttle does not just spin.
+    bool tractionControl = true;
+    // Keeps foot-brake torque within grip too, so hard braking stops short instead of sliding.
+    bool antiLock = true;
     float steerAngle = 35;         // degrees at rest
     float highspeedsteerAngle = 8;  // degrees at maxspeed
     // Damage: hits faster than this (m/s) add their speed times the multiplier.

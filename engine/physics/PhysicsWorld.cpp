@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/scene/GameLoop.h"
 #include "engine/time/Time.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/WheelCollider.h"
 
 namespace engine {
@@ -97,7 +99,15 @@ std::vector<Ref<Component>> Receivers(Collider* c) {
     if (!c) return out;
     auto add = [&](GameObject* go) {
         if (!go || !go->IsAlive() || !go->activeInHierarchy()) return;
-        for (auto& comp : go->components()) out.emplace_back(comp.get());
+        for (auto& comp : go->components()) {
+            Component* c = comp.get();
+            // The physics parts themselves never listen; plain props then cost nothing here.
+            if (dynamic_cast<Transform*>(c) || dynamic_cast<Rigidbody*>(c) ||
+                (dynamic_cast<Collider*>(c) && !dynamic_cast<CharacterController*>(c)) ||
+                dynamic_cast<WheelCollider*>(c))
+                continue;
+            out.emplace_back(c);
+        }
     };
     GameObject* own = c->gameObject();
     add(own);
@@ -140,6 +150,10 @@ Collision MakeCollision(Collider* self, Collider* other, const std::vector<Conta
 PhysicsWorld& PhysicsWorld::Get() {
     static bool hooked = [] {
         GameLoop::AddHook(FramePhase::PhysicsStep, [] { PhysicsWorld::Get().Step(Time::fixedDeltaTime()); });
+        // Drawn poses between steps are put back before fixed-step code reads transforms.
+        GameLoop::AddHook(FramePhase::BeforeFixed, [] {
+            if (g_world) g_world->RestoreStepPoses();
+        });
         GameLoop::AddHook(FramePhase::AfterUpdate, [] {
             if (g_world) g_world->Interpolate();
         });
@@ -326,6 +340,8 @@ void PhysicsWorld::BuildShape(Collider* c, bool forDynamic) {
     s.syncedScale = c->transform()->lossyScale();
     s.shape.reset(c->CreateShape(scale, forDynamic, s.extras));
     s.shapeDirty = false;
+    // Not tried again (nor logged again) until the collider changes.
+    s.shapeFailed = !s.shape;
 }
 
 void PhysicsWorld::AddColliderObject(Collider* c) {
@@ -386,33 +402,35 @@ void PhysicsWorld::DestroyBody(Rigidbody* b) {
 void PhysicsWorld::ResolveAttachments() {
     if (!attachDirty_) return;
     attachDirty_ = false;
-    for (Collider* c : colliders_) {
-        Rigidbody* want = nullptr;
-        for (Transform* t = c->transform(); t && !want; t = t->parent())
-            for (Rigidbody* b : t->gameObject()->GetComponents<Rigidbody>())
-                if (b->state_ && b->state_->registered) {
-                    want = b;
-                    break;
-                }
-        ColliderState& s = *c->state_;
-        if (want == s.body && (s.object || s.childIndex >= 0 || s.body)) continue;
-        DropPairsOf(c, true);
-        RemoveColliderObject(c);
-        if (s.body && s.body->state_) {
-            std::erase(s.body->state_->members, c);
-            std::erase(s.body->state_->triggers, c);
-            s.body->state_->rebuild = true;
-        }
-        s.body = want;
-        s.childIndex = -1;
-        s.shapeDirty = true;
-        if (want) {
-            auto& list = c->isTrigger() ? want->state_->triggers : want->state_->members;
-            list.push_back(c);
-            auto byOrder = [](Collider* x, Collider* y) { return x->state_->order < y->state_->order; };
-            std::sort(list.begin(), list.end(), byOrder);
-            want->state_->rebuild = true;
-        }
+    for (Collider* c : colliders_) ResolveOne(c);
+}
+
+void PhysicsWorld::ResolveOne(Collider* c) {
+    Rigidbody* want = nullptr;
+    for (Transform* t = c->transform(); t && !want; t = t->parent())
+        for (Rigidbody* b : t->gameObject()->GetComponents<Rigidbody>())
+            if (b->state_ && b->state_->registered) {
+                want = b;
+                break;
+            }
+    ColliderState& s = *c->state_;
+    if (want == s.body && (s.object || s.childIndex >= 0 || s.body || s.shapeFailed)) return;
+    DropPairsOf(c, true);
+    RemoveColliderObject(c);
+    if (s.body && s.body->state_) {
+        std::erase(s.body->state_->members, c);
+        std::erase(s.body->state_->triggers, c);
+        s.body->state_->rebuild = true;
+    }
+    s.body = want;
+    s.childIndex = -1;
+    s.shapeDirty = true;
+    if (want) {
+        auto& list = c->isTrigger() ? want->state_->triggers : want->state_->members;
+        list.push_back(c);
+        auto byOrder = [](Collider* x, Collider* y) { return x->state_->order < y->state_->order; };
+        std::sort(list.begin(), list.end(), byOrder);
+        want->state_->rebuild = true;
     }
     anyShapeDirty_ = true;
 }
@@ -425,7 +443,8 @@ void PhysicsWorld::UpdateMass(Rigidbody* b) {
     } else {
         btVector3 inertia(0, 0, 0);
         float m = b->mass();
-        if (s.compound->getNumChildShapes() > 0) s.compound->calculateLocalInertia(m, inertia);
+        if (s.direct) rb->getCollisionShape()->calculateLocalInertia(m, inertia);
+        else if (s.compound->getNumChildShapes() > 0) s.compound->calculateLocalInertia(m, inertia);
         else inertia = btVector3(1, 1, 1) * (0.1f * m);
         rb->setMassProps(m, inertia);
     }
@@ -501,8 +520,18 @@ void PhysicsWorld::RebuildBody(Rigidbody* b) {
         if (c->state_->childIndex < 0) ordered.push_back(c);
     s.members = ordered;
 
+    // A lone collider sitting on the centre of mass needs no compound (cheaper contacts).
+    btCollisionShape* shape = s.compound.get();
+    s.direct = false;
+    if (s.compound->getNumChildShapes() == 1) {
+        const btTransform& ct = s.compound->getChildTransform(0);
+        if (ct.getOrigin().length2() < 1e-12f && std::fabs(ct.getRotation().w()) > 1 - 1e-7f) {
+            shape = s.compound->getChildShape(0);
+            s.direct = true;
+        }
+    }
     btTransform start(ToBt(bodyRot), ToBt(bodyPos + bodyRot * s.comLocal));
-    btRigidBody::btRigidBodyConstructionInfo info(b->isKinematic() ? 0.f : b->mass(), nullptr, s.compound.get());
+    btRigidBody::btRigidBodyConstructionInfo info(b->isKinematic() ? 0.f : b->mass(), nullptr, shape);
     if (b->isKinematic()) {
         s.motion = std::make_unique<btDefaultMotionState>(start);
         info.m_motionState = s.motion.get();
@@ -581,7 +610,7 @@ void PhysicsWorld::Flush() {
             if (s.shapeDirty) s.body->state_->rebuild = true;
             continue;
         }
-        if (s.shapeDirty || (!s.object && s.shape == nullptr)) {
+        if (s.shapeDirty || (!s.object && s.shape == nullptr && !s.shapeFailed)) {
             DropPairsOf(c, true);
             RemoveColliderObject(c);
             BuildShape(c, false);
@@ -645,6 +674,11 @@ void PhysicsWorld::SyncTransforms() {
         Vector3 pos = t->position();
         Quaternion rot = t->rotation();
         if (!layerChanged && pos == s.syncedPos && SameRot(rot, s.syncedRot)) continue;
+        // A static collider that moves may have been put under a body.
+        if (!s.body && !c->MovesByItself()) {
+            ResolveOne(c);
+            if (s.body || !s.object) continue;
+        }
         if (!(t->lossyScale() == s.syncedScale)) {
             ShapeChanged(c);
             continue;
@@ -678,6 +712,20 @@ void PhysicsWorld::WriteBack(Rigidbody* b) {
     s.written = true;
 }
 
+void PhysicsWorld::RestoreStepPoses() {
+    for (Rigidbody* b : bodies_) {
+        if (b->interpolation == RigidbodyInterpolation::None || b->isKinematic()) continue;
+        BodyState& s = *b->state_;
+        if (!s.body || !s.written || !s.interpolated) continue;
+        s.interpolated = false;
+        Transform* t = b->transform();
+        if (!(t->position() == s.writtenPos) || !SameRot(t->rotation(), s.writtenRot)) continue;  // moved by game code
+        t->SetPositionAndRotation(s.curPos, s.curRot);
+        s.writtenPos = t->position();
+        s.writtenRot = t->rotation();
+    }
+}
+
 void PhysicsWorld::Interpolate() {
     if (inStep_) return;
     float dt = Time::fixedDeltaTime();
@@ -698,6 +746,7 @@ void PhysicsWorld::Interpolate() {
         b->transform()->SetPositionAndRotation(pos, rot);
         s.writtenPos = b->transform()->position();
         s.writtenRot = b->transform()->rotation();
+        s.interpolated = true;
     }
 }
 
@@ -783,6 +832,7 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* o, int childIndex) c
         auto* b = static_cast<Rigidbody*>(o->getUserPointer());
         if (!b->state_ || b->state_->members.empty()) return nullptr;
         auto& m = b->state_->members;
+        if (b->state_->direct) return m.front();
         if (childIndex < 0 || childIndex >= static_cast<int>(m.size()) || m[childIndex]->state_->childIndex < 0)
             return m.front();
         return m[childIndex];
@@ -802,7 +852,7 @@ Rigidbody* PhysicsWorld::BodyOf(const btCollisionObject* o) const {
 }
 
 void PhysicsWorld::FindContacts() {
-    std::map<Key, Contacts> now;
+    PairMap now;
     int n = dispatcher_->getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -844,44 +894,62 @@ void PhysicsWorld::FindContacts() {
         }
     }
     // Pairs whose two sides are both at rest stay as they were, without stay calls.
-    std::vector<Key> quiet;
+    std::vector<Contacts> gone;
     for (auto& [key, c] : pairs_) {
         if (now.count(key)) continue;
         Collider* a = c.a.get();
         Collider* b = c.b.get();
-        if (!a || !b) continue;
-        const btCollisionObject* oa = a->state_ && a->state_->object ? a->state_->object.get() : nullptr;
-        if (!oa && a->attachedRigidbody() && a->attachedRigidbody()->state_)
-            oa = a->attachedRigidbody()->state_->body.get();
-        const btCollisionObject* ob = b->state_ && b->state_->object ? b->state_->object.get() : nullptr;
-        if (!ob && b->attachedRigidbody() && b->attachedRigidbody()->state_)
-            ob = b->attachedRigidbody()->state_->body.get();
-        if (oa && ob && !oa->isActive() && !ob->isActive()) quiet.push_back(key);
+        const btCollisionObject* oa = nullptr;
+        const btCollisionObject* ob = nullptr;
+        if (a && b) {
+            oa = a->state_ && a->state_->object ? a->state_->object.get() : nullptr;
+            if (!oa && a->attachedRigidbody() && a->attachedRigidbody()->state_)
+                oa = a->attachedRigidbody()->state_->body.get();
+            ob = b->state_ && b->state_->object ? b->state_->object.get() : nullptr;
+            if (!ob && b->attachedRigidbody() && b->attachedRigidbody()->state_)
+                ob = b->attachedRigidbody()->state_->body.get();
+        }
+        if (oa && ob && !oa->isActive() && !ob->isActive()) {
+            Contacts kept = std::move(c);
+            kept.quiet = true;
+            now.emplace(key, std::move(kept));
+        } else {
+            gone.push_back(std::move(c));
+        }
     }
-
     struct Event {
         int kind;  // 0 enter, 1 stay, 2 exit
-        Contacts c;
+        Key key;
+        size_t exit;  // index into gone
     };
     std::vector<Event> trig, coll;
     for (auto& [key, c] : now) {
-        bool had = pairs_.count(key) > 0;
-        (c.trigger ? trig : coll).push_back({had ? 1 : 0, c});
+        if (c.quiet) continue;
+        (c.trigger ? trig : coll).push_back({pairs_.count(key) ? 1 : 0, key, 0});
     }
-    for (auto& [key, c] : pairs_) {
-        if (now.count(key) || std::find(quiet.begin(), quiet.end(), key) != quiet.end()) continue;
-        (c.trigger ? trig : coll).push_back({2, c});
+    for (size_t i = 0; i < gone.size(); ++i) {
+        Collider* a = gone[i].a.get();
+        Collider* b = gone[i].b.get();
+        if (!a || !b) continue;
+        Key key{a->GetInstanceID(), b->GetInstanceID()};
+        (gone[i].trigger ? trig : coll).push_back({2, key, i});
     }
-    for (auto& key : quiet) now[key] = pairs_[key];
+    for (auto& [key, c] : now) c.quiet = false;
     pairs_ = std::move(now);
 
-    auto order = [](const Event& x, const Event& y) { return x.kind < y.kind; };
-    std::stable_sort(trig.begin(), trig.end(), order);
-    std::stable_sort(coll.begin(), coll.end(), order);
+    auto order = [](const Event& x, const Event& y) { return x.kind != y.kind ? x.kind < y.kind : x.key < y.key; };
+    std::sort(trig.begin(), trig.end(), order);
+    std::sort(coll.begin(), coll.end(), order);
+    // A hook may end a pair (disabling a collider tells its exits at once): look each one up.
+    auto find = [&](const Event& e) -> Contacts* {
+        if (e.kind == 2) return &gone[e.exit];
+        auto it = pairs_.find(e.key);
+        return it == pairs_.end() ? nullptr : &it->second;
+    };
     for (auto& e : trig) {
-        Collider* a = e.c.a.get();
-        Collider* b = e.c.b.get();
-        if (!a || !b) continue;
+        Contacts* c = find(e);
+        if (!c) continue;
+        Ref<Collider> ra = c->a, rb = c->b;
         auto call = [&](Collider* self, Collider* other) {
             Tell(self, "trigger hook", [&](Component* comp) {
                 if (!other->IsAlive() && e.kind != 2) return;
@@ -890,23 +958,26 @@ void PhysicsWorld::FindContacts() {
                 else comp->OnTriggerExit(other);
             });
         };
-        call(a, b);
-        if ((a = e.c.a.get()) && (b = e.c.b.get())) call(b, a);
+        if (ra && rb) call(ra.get(), rb.get());
+        if (ra && rb && (e.kind == 2 || find(e))) call(rb.get(), ra.get());
     }
     for (auto& e : coll) {
-        Collider* a = e.c.a.get();
-        Collider* b = e.c.b.get();
-        if (!a || !b) continue;
+        Contacts* c = find(e);
+        if (!c) continue;
+        Ref<Collider> ra = c->a, rb = c->b;
         auto call = [&](Collider* self, Collider* other, bool flip) {
-            Collision col = MakeCollision(self, other, e.c.points, flip, e.c.impulse, e.c.relVel);
+            if (Receivers(self).empty()) return;
+            Contacts* now = find(e);
+            if (!now) return;
+            Collision col = MakeCollision(self, other, now->points, flip, now->impulse, now->relVel);
             Tell(self, "collision hook", [&](Component* comp) {
                 if (e.kind == 0) comp->OnCollisionEnter(col);
                 else if (e.kind == 1) comp->OnCollisionStay(col);
                 else comp->OnCollisionExit(col);
             });
         };
-        call(a, b, false);
-        if ((a = e.c.a.get()) && (b = e.c.b.get())) call(b, a, true);
+        if (ra && rb) call(ra.get(), rb.get(), false);
+        if (ra && rb) call(rb.get(), ra.get(), true);
     }
 }
 
@@ -952,28 +1023,6 @@ bool PhysicsWorld::Accept(const Collider* c, const Filter& f) const {
 }
 
 namespace {
-struct RayAllCallback : btCollisionWorld::RayResultCallback {
-    PhysicsWorld* w;
-    const PhysicsWorld::Filter* f;
-    struct Hit {
-        float fraction;
-        btVector3 normal;
-        Collider* c;
-        int triangle;
-    };
-    std::vector<Hit> hits;
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        const btCollisionObject* o = r.m_collisionObject;
-        int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        bool isBody = o->getUserIndex() == static_cast<int>(ProxyKind::Body);
-        Collider* c = w->ColliderOf(o, isBody ? index : -1);
-        if (!w->Accept(c, *f)) return m_closestHitFraction;
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        hits.push_back({static_cast<float>(r.m_hitFraction), n.normalized(), c, isBody ? -1 : index});
-        return m_closestHitFraction;
-    }
-};
-
 struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     PhysicsWorld* w;
     const PhysicsWorld::Filter* f;
@@ -1011,6 +1060,83 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 };
 }  // namespace
 
+namespace {
+struct Candidates : btBroadphaseRayCallback {
+    std::vector<btCollisionObject*> objects;
+    bool process(const btBroadphaseProxy* proxy) override {
+        objects.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
+// One shape's hits, through Bullet for the shapes without an exact test here.
+struct ShapeHits : btCollisionWorld::RayResultCallback {
+    struct Hit {
+        float fraction;
+        btVector3 normal;
+        int triangle;
+    };
+    std::vector<Hit> hits;
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        hits.push_back({static_cast<float>(r.m_hitFraction), n.normalized(),
+                        r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1});
+        return m_closestHitFraction;
+    }
+};
+
+// Exact entry of the segment a..b into a box or sphere (Bullet's iterative cast wanders on
+// long slabs); false when it starts inside or misses.
+bool ExactRay(const btCollisionShape* shape, const btTransform& pose, const btVector3& a, const btVector3& b,
+              float& fraction, btVector3& normal) {
+    btTransform inv = pose.inverse();
+    btVector3 la = inv * a, lb = inv * b, d = lb - la;
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+        float t0 = 0, t1 = 1;
+        int axis = -1;
+        float sign = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (std::fabs(d[i]) < 1e-12f) {
+                if (la[i] < -h[i] || la[i] > h[i]) return false;
+                continue;
+            }
+            float inv_d = 1.f / d[i];
+            float n = (-h[i] - la[i]) * inv_d, f = (h[i] - la[i]) * inv_d;
+            float s = -1;
+            if (n > f) {
+                std::swap(n, f);
+                s = 1;
+            }
+            if (n > t0) {
+                t0 = n;
+                axis = i;
+                sign = s;
+            }
+            t1 = std::min(t1, f);
+            if (t0 > t1) return false;
+        }
+        if (axis < 0) return false;
+        btVector3 ln(0, 0, 0);
+        ln[axis] = sign;
+        fraction = t0;
+        normal = pose.getBasis() * ln;
+        return true;
+    }
+    // Sphere.
+    float r = static_cast<const btSphereShape*>(shape)->getRadius();
+    float A = d.dot(d), B = 2 * la.dot(d), C = la.dot(la) - r * r;
+    float disc = B * B - 4 * A * C;
+    if (A <= 0 || C < 0 || disc < 0) return false;
+    float t = (-B - std::sqrt(disc)) / (2 * A);
+    if (t < 0 || t > 1) return false;
+    fraction = t;
+    normal = pose.getBasis() * (la + d * t).normalized();
+    return true;
+}
+}  // namespace
+
 std::vector<RaycastHit> PhysicsWorld::RayAll(const Vector3& from, const Vector3& dirIn, float maxDistance,
                                              const Filter& f) {
     std::vector<RaycastHit> out;
@@ -1019,12 +1145,54 @@ std::vector<RaycastHit> PhysicsWorld::RayAll(const Vector3& from, const Vector3&
     Flush();
     float len = std::min(maxDistance, 1e5f);
     btVector3 a = ToBt(from), b = ToBt(from + dir * len);
-    RayAllCallback cb;
-    cb.w = this;
-    cb.f = &f;
-    world_->rayTest(a, b, cb);
-    std::stable_sort(cb.hits.begin(), cb.hits.end(), [](auto& x, auto& y) { return x.fraction < y.fraction; });
-    for (auto& h : cb.hits) {
+    Candidates cand;
+    btVector3 rd = (b - a).normalized();
+    for (int i = 0; i < 3; ++i) {
+        cand.m_rayDirectionInverse[i] = rd[i] == 0 ? BT_LARGE_FLOAT : 1 / rd[i];
+        cand.m_signs[i] = cand.m_rayDirectionInverse[i] < 0;
+    }
+    cand.m_lambda_max = rd.dot(b - a);
+    world_->getBroadphase()->rayTest(a, b, cand);
+
+    struct Hit {
+        float fraction;
+        btVector3 normal;
+        Collider* c;
+        int triangle;
+    };
+    std::vector<Hit> hits;
+    btTransform ta(btQuaternion::getIdentity(), a), tb(btQuaternion::getIdentity(), b);
+    auto testShape = [&](btCollisionObject* o, const btCollisionShape* shape, const btTransform& pose, Collider* c) {
+        if (!Accept(c, f)) return;
+        int type = shape->getShapeType();
+        if (type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE) {
+            float t;
+            btVector3 n;
+            if (ExactRay(shape, pose, a, b, t, n)) hits.push_back({t, n, c, -1});
+            return;
+        }
+        ShapeHits sh;
+        sh.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+        btCollisionWorld::rayTestSingle(ta, tb, o, shape, pose, sh);
+        for (auto& h : sh.hits) hits.push_back({h.fraction, h.normal, c, h.triangle});
+    };
+    // Objects in the order they joined the world, so equal distances sort the same way.
+    std::sort(cand.objects.begin(), cand.objects.end(), [](btCollisionObject* x, btCollisionObject* y) {
+        return x->getWorldArrayIndex() < y->getWorldArrayIndex();
+    });
+    for (btCollisionObject* o : cand.objects) {
+        const btCollisionShape* shape = o->getCollisionShape();
+        if (o->getUserIndex() == static_cast<int>(ProxyKind::Body) && shape->isCompound()) {
+            auto* comp = static_cast<const btCompoundShape*>(shape);
+            for (int i = 0; i < comp->getNumChildShapes(); ++i)
+                testShape(o, comp->getChildShape(i), o->getWorldTransform() * comp->getChildTransform(i),
+                          ColliderOf(o, i));
+        } else if (o->getUserIndex() != static_cast<int>(ProxyKind::None)) {
+            testShape(o, shape, o->getWorldTransform(), ColliderOf(o, -1));
+        }
+    }
+    std::stable_sort(hits.begin(), hits.end(), [](auto& x, auto& y) { return x.fraction < y.fraction; });
+    for (auto& h : hits) {
         RaycastHit hit;
         hit.distance = h.fraction * len;
         hit.point = from + dir * hit.distance;

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -57,6 +58,7 @@ struct ColliderState {
     Vector3 syncedScale = Vector3::one();
     int layer = 0;
     bool shapeDirty = true;
+    bool shapeFailed = false;
 };
 
 struct BodyState {
@@ -70,10 +72,12 @@ struct BodyState {
     Vector3 comLocal;  // in the object's unscaled frame
     bool rebuild = true;
     bool massDirty = true;
+    bool direct = false;  // the body uses its lone collider's shape, not the compound
     // Pose last written to the transform, to notice game code moving it.
     Vector3 writtenPos;
     Quaternion writtenRot;
     bool written = false;
+    bool interpolated = false;  // the transform shows a drawn pose, not the step pose
     // Step poses for drawing between steps.
     Vector3 prevPos, curPos;
     Quaternion prevRot, curRot;
@@ -106,6 +110,7 @@ public:
     void SyncTransforms();
     void Step(float dt);
     void Interpolate();
+    void RestoreStepPoses();
     void Reset();
 
     Collider* ColliderOf(const btCollisionObject* o, int childIndex) const;
@@ -144,6 +149,7 @@ private:
     void CreateWorld();
     void DestroyWorld();
     void ResolveAttachments();
+    void ResolveOne(Collider* c);
     void BuildShape(Collider* c, bool forDynamic);
     void AddColliderObject(Collider* c);
     void RemoveColliderObject(Collider* c);
@@ -178,9 +184,14 @@ private:
         std::vector<ContactPoint> points;  // as seen by a
         Vector3 impulse;                   // on a
         Vector3 relVel;                    // b's velocity minus a's
+        bool quiet = false;                // both sides at rest this step
     };
     using Key = std::pair<uint64_t, uint64_t>;
-    std::map<Key, Contacts> pairs_;
+    struct KeyHash {
+        size_t operator()(const Key& k) const { return std::hash<uint64_t>()(k.first * 0x9E3779B97F4A7C15ull ^ k.second); }
+    };
+    using PairMap = std::unordered_map<Key, Contacts, KeyHash>;
+    PairMap pairs_;
 };
 
 }  // namespace engine

@@ -301,7 +301,6 @@ void Rigidbody::Reflect(TypeInfo<Rigidbody>& t) {
         .property("maxAngularVelocity", &Rigidbody::maxAngularVelocity, &Rigidbody::SetMaxAngularVelocity)
         .property("useGravity", &Rigidbody::useGravity, &Rigidbody::SetUseGravity)
         .property("isKinematic", &Rigidbody::isKinematic, &Rigidbody::SetIsKinematic)
-        .property("constraints", &Rigidbody::constraints, &Rigidbody::SetConstraints)
         .property("collisionDetectionMode", &Rigidbody::collisionDetectionMode,
                   &Rigidbody::SetCollisionDetectionMode)
         .property("velocity", &Rigidbody::velocity, &Rigidbody::SetVelocity)
@@ -309,6 +308,28 @@ void Rigidbody::Reflect(TypeInfo<Rigidbody>& t) {
         .field("interpolation", &Rigidbody::interpolation)
         .method("Sleep", &Rigidbody::Sleep)
         .method("WakeUp", &Rigidbody::WakeUp);
+    // Freeze flags as a number (98), one name, or a list of names.
+    t.desc().fields.push_back(FieldDesc{
+        "constraints",
+        [](void* self, const Json& j, ReadContext& ctx) {
+            auto* b = static_cast<Rigidbody*>(self);
+            if (!j.is_array()) {
+                RigidbodyConstraints c = b->constraints_;
+                FieldTraits<RigidbodyConstraints>::Read(c, j, ctx);
+                b->SetConstraints(c);
+                return;
+            }
+            int flags = 0;
+            for (auto& e : j) {
+                RigidbodyConstraints c = RigidbodyConstraints::None;
+                FieldTraits<RigidbodyConstraints>::Read(c, e, ctx);
+                flags |= static_cast<int>(c);
+            }
+            b->SetConstraints(static_cast<RigidbodyConstraints>(flags));
+        },
+        [](const void* self, WriteContext&) -> Json {
+            return static_cast<int>(static_cast<const Rigidbody*>(self)->constraints_);
+        }});
     // Written only once set, so copies of a body keep the automatic centre.
     t.desc().fields.push_back(FieldDesc{
         "centerOfMass",

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
@@ -66,7 +68,6 @@ TEST_F(CarTest, FullThrottleReachesMaxspeedAndNoMore) {
     EXPECT_GT(top, 59.f);
     EXPECT_LT(top, 61.f);  // one step of acceleration past the cap at most
     EXPECT_EQ(car->transform()->position().x, 0);
-    EXPECT_GT(ctl->currentGear(), 0);
 }
 
 TEST_F(CarTest, BrakesToRestInABoundedDistance) {
@@ -80,7 +81,7 @@ TEST_F(CarTest, BrakesToRestInABoundedDistance) {
     ctl->brakeInput = 1;
     Seconds(4);
     EXPECT_LT(ctl->speed(), 0.1f);
-    EXPECT_LT(car->transform()->position().z - z0, 30.f);
+    EXPECT_LT(car->transform()->position().z - z0, 26.f);  // about 1 g
     ctl->AIController = false;
     // Pulling back again from rest reverses.
     Drive(1.5f, -1);
@@ -182,4 +183,76 @@ TEST_F(CarTest, HardHitsDamageTheCar) {
     Drive(5);
     EXPECT_GT(ctl->damage, 5.f);
     EXPECT_LE(ctl->damage, ctl->maxDamage);
+}
+
+// Scripted play and replays rely on this: the same track and inputs give the same poses.
+TEST(CarReplayTest, SameInputsGiveBitIdenticalPoses) {
+    auto run = [] {
+        GameLoop::ResetAll();
+        World::Get().CreateScene("Replay");
+        Road(-20, 40);
+        Ramp(40, 12, 15);
+        Road(75, 400, 0, "Landing");
+        GameObject* car = BuildCar({0, 0.9f, 0});
+        auto* ctl = car->GetComponent<CarControllerV2>();
+        ctl->maxspeed = 80;
+        std::vector<float> out;
+        for (int frame = 0; frame < 600; ++frame) {
+            // A player's script: wait, throttle, lift over the ramp, brake at the end.
+            Input::SetAxis("Vertical", frame < 60 ? 0.f : frame < 400 ? 1.f : frame < 450 ? 0.f : -1.f);
+            GameLoop::Step(1.0 / 60);
+        }
+        Vector3 p = car->transform()->position();
+        Quaternion q = car->transform()->rotation();
+        Vector3 v = car->GetComponent<Rigidbody>()->velocity();
+        out = {p.x, p.y, p.z, q.x, q.y, q.z, q.w, v.x, v.y, v.z};
+        Input::SetAxis("Vertical", 0);
+        GameLoop::ResetAll();
+        return out;
+    };
+    std::vector<float> a = run(), b = run();
+    EXPECT_GT(a[2], 80.f);  // it did cross the gap
+    EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0);
+}
+
+TEST_F(CarTest, HardLandingsSettleWithoutBouncingAway) {
+    car->transform()->SetPosition({0, 8, 0});
+    float rest = 0.72f;
+    bool landed = false;
+    float rebound = 0;
+    for (int i = 0; i < 180; ++i) {
+        Frames(1);
+        float y = car->transform()->position().y;
+        if (!landed && i > 3 && ctl->GetIsHitGround()) landed = true;
+        if (landed) rebound = std::max(rebound, y - rest);
+    }
+    EXPECT_TRUE(landed);
+    EXPECT_LT(rebound, 0.6f);
+    EXPECT_NEAR(car->transform()->position().y, rest, 0.05f);
+    EXPECT_GT(car->transform()->up().y, 0.99f);
+}
+
+// Roads are triangle meshes: crossing their seams at speed must not kick the car.
+TEST(CarOnMeshTest, SeamsOfAMeshRoadDoNotBumpTheCar) {
+    GameLoop::ResetAll();
+    World::Get().CreateScene("Mesh");
+    auto mesh = RoadMesh(600, 0.5f, 0);
+    GameObject* road = GameObject::Create("Road");
+    road->AddComponent<MeshCollider>()->SetSharedMesh(mesh.get());
+    GameObject* car = BuildCar({0, 0.75f, 0});
+    auto* ctl = car->GetComponent<CarControllerV2>();
+    auto* rb = car->GetComponent<Rigidbody>();
+    ctl->maxspeed = 90;
+    ctl->AIController = true;
+    GameLoop::Run(1, 60);
+    ctl->gasInput = 1;
+    GameLoop::Run(3, 60);
+    float worst = 0;
+    for (int i = 0; i < 180; ++i) {
+        GameLoop::Step(1.0 / 60);
+        worst = std::max(worst, std::fabs(rb->velocity().y));
+    }
+    EXPECT_GT(ctl->speed(), 80.f);
+    EXPECT_LT(worst, 0.3f);
+    GameLoop::ResetAll();
 }

@@ -2,7 +2,12 @@
 // A plain car and a test track, built in code, for vehicle tests and benchmarks.
 #include <string>
 
+#include <cmath>
+#include <memory>
+#include <vector>
+
 #include "driving/vehicles/CarControllerV2.h"
+#include "engine/render/Mesh.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -72,6 +77,29 @@ inline GameObject* Ramp(float z0, float length, float angle, const std::string& 
     r->transform()->SetPositionAndRotation(mid + q * Vector3(0, -0.25f, 0), q);
     r->AddComponent<BoxCollider>()->SetSize({12, 0.5f, length});
     return r;
+}
+
+// A 12 m wide road mesh along +Z from z = -20, two triangles every `step` metres, rising and
+// falling by `hump` over 125 m waves.
+inline std::unique_ptr<Mesh> RoadMesh(float length, float step = 2, float hump = 0.4f) {
+    auto mesh = std::make_unique<Mesh>();
+    mesh->name = "TestRoad";
+    std::vector<Vector3> v;
+    std::vector<int> t;
+    int n = static_cast<int>(length / step);
+    for (int i = 0; i <= n; ++i) {
+        float z = -20 + i * step;
+        float y = hump * std::sin(z * 0.05f);
+        v.push_back({-6, y, z});
+        v.push_back({6, y, z});
+    }
+    for (int i = 0; i < n; ++i) {
+        int a = 2 * i, b = a + 1, c = a + 2, d = a + 3;
+        t.insert(t.end(), {a, c, b, b, c, d});
+    }
+    mesh->SetVertices(v);
+    mesh->SetTriangles(t);
+    return mesh;
 }
 
 }  // namespace vehicletest

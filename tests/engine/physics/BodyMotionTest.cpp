@@ -83,3 +83,22 @@ TEST_F(PhysicsTest, MaterialsBounceAndGrip) {
     EXPECT_GT(peakBouncy, 3.f);
     EXPECT_LT(peakDull, 0.7f);
 }
+
+TEST_F(PhysicsTest, CollidersCarriedUnderABodyJoinIt) {
+    GameObject* car = Box({0, 5, 0});
+    car->GetComponent<Rigidbody>()->SetUseGravity(false);
+    GameObject* holder = GameObject::Create("Holder");  // no physics of its own
+    holder->transform()->SetPosition({10, 5, 0});
+    GameObject* part = GameObject::Create("Part");
+    part->transform()->SetParent(holder->transform(), false);
+    auto* c = part->AddComponent<SphereCollider>();
+    Frames(2);
+    EXPECT_EQ(c->attachedRigidbody(), nullptr);
+    holder->transform()->SetParent(car->transform(), false);
+    holder->transform()->SetLocalPosition({1.5f, 0, 0});
+    Frames(2);
+    EXPECT_EQ(c->attachedRigidbody(), car->GetComponent<Rigidbody>());
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({1.5f, 10, 0}, Vector3::down(), hit));
+    EXPECT_EQ(hit.collider, c);
+}

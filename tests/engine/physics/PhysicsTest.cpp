@@ -282,6 +282,11 @@ TEST_F(PhysicsTest, MeshCollidersDropDegenerateTrianglesAndRefuseEmptyOnes) {
     Seconds(2);
     EXPECT_TRUE(log.Contains("dropped 1 degenerate triangles"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "no usable triangles"));
+    // Said once, not again whenever other colliders come and go.
+    Box({20, 5, 0});
+    Box({22, 5, 0});
+    Frames(3);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
     EXPECT_NEAR(box->transform()->position().y, 0.5f, 0.01f);
     EXPECT_TRUE(Physics::Raycast({1, 5, 0}, Vector3::down(), 10));
     EXPECT_FALSE(Physics::Raycast({51, 5, 0}, Vector3::down(), 10));
@@ -311,4 +316,76 @@ TEST_F(PhysicsTest, SameSceneSameStepsSamePosesToTheBit) {
     std::vector<float> second = run();
     ASSERT_EQ(first.size(), second.size());
     EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
+}
+
+TEST_F(PhysicsTest, ShortRaysOntoALongSlabNeverMiss) {
+    GameObject* g = GameObject::Create("Road");
+    g->transform()->SetPosition({0, -0.5f, 190});
+    g->AddComponent<BoxCollider>()->SetSize({12, 1, 420});
+    int misses = 0;
+    float worst = 0;
+    for (int i = 0; i < 2000; ++i) {
+        float z = -10 + i * 0.19f;
+        RaycastHit hit;
+        if (!Physics::Raycast({0.8f, 0.52f, z}, Vector3::down(), hit, 0.6f)) {
+            ++misses;
+            continue;
+        }
+        worst = std::max(worst, std::fabs(hit.distance - 0.52f));
+    }
+    EXPECT_EQ(misses, 0);
+    EXPECT_LT(worst, 1e-3f);
+}
+
+TEST_F(PhysicsTest, LayerChangedAtRunTimeTakesEffect) {
+    GameObject* floor = Ground(0);
+    floor->layer = 9;
+    Physics::IgnoreLayerCollision(9, 12);
+    GameObject* b = Box({0, 0.5f, 0});
+    Seconds(0.5);
+    EXPECT_NEAR(b->transform()->position().y, 0.5f, 0.01f);
+    b->layer = 12;
+    Seconds(1);
+    EXPECT_LT(b->transform()->position().y, -1.f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, Vector3::down(), hit, 10, 1 << 9));
+    EXPECT_EQ(hit.collider->gameObject(), floor);
+}
+
+TEST_F(PhysicsTest, BodiesSlideOverMeshSeamsWithoutBumping) {
+    // A flat strip of small triangles, as road meshes are made.
+    Mesh road;
+    std::vector<Vector3> v;
+    std::vector<int> t;
+    for (int i = 0; i <= 400; ++i) {
+        v.push_back({-3, 0, i * 0.5f});
+        v.push_back({3, 0, i * 0.5f});
+    }
+    for (int i = 0; i < 400; ++i) {
+        int a = 2 * i;
+        t.insert(t.end(), {a, a + 2, a + 1, a + 1, a + 2, a + 3});
+    }
+    road.SetVertices(v);
+    road.SetTriangles(t);
+    GameObject* g = GameObject::Create("Road");
+    auto* mc = g->AddComponent<MeshCollider>();
+    mc->SetSharedMesh(&road);
+    PhysicMaterial ice;
+    ice.dynamicFriction = 0;
+    ice.frictionCombine = PhysicMaterialCombine::Minimum;
+    mc->SetMaterial(ice);
+    GameObject* box = Box({0, 0.5f, 2}, {1, 1, 1});
+    auto* rb = box->GetComponent<Rigidbody>();
+    rb->SetConstraints(RigidbodyConstraints::FreezeRotation);
+    Seconds(0.5);
+    rb->SetVelocity({0, 0, 12});
+    float worst = 0;
+    for (int i = 0; i < 60; ++i) {
+        Frames(1);
+        // A seam kicks upwards; count only that.
+        worst = std::max(worst, rb->velocity().y);
+    }
+    EXPECT_GT(box->transform()->position().z, 10.f);
+    EXPECT_LT(worst, 0.1f);
+    EXPECT_NEAR(box->transform()->position().y, 0.5f, 0.01f);
 }
