@@ -154,9 +154,9 @@ void Blackboard::ReadValues(const Json& j, ReadContext& ctx) {
     }
 }
 
-Json Blackboard::WriteVariables() const {
+Json Blackboard::WriteVariables(WriteContext* ctx) const {
     Json out = Json::object();
-    for (auto& v : variables_) out[v->name()] = Json{{"type", v->valueType().name}, {"value", v->ToJson()}};
+    for (auto& v : variables_) out[v->name()] = Json{{"type", v->valueType().name}, {"value", v->ToJson(ctx)}};
     return out;
 }
 
@@ -164,7 +164,7 @@ void Blackboard::Reflect(TypeInfo<Blackboard>& t) {
     t.desc().fields.push_back(FieldDesc{
         "variables",
         [](void* self, const Json& j, ReadContext& ctx) { static_cast<Blackboard*>(self)->ReadVariables(j, ctx); },
-        [](const void* self, WriteContext&) { return static_cast<const Blackboard*>(self)->WriteVariables(); }});
+        [](const void* self, WriteContext& ctx) { return static_cast<const Blackboard*>(self)->WriteVariables(&ctx); }});
     t.desc().fields.push_back(FieldDesc{
         "values",
         [](void* self, const Json& j, ReadContext& ctx) { static_cast<Blackboard*>(self)->ReadValues(j, ctx); },

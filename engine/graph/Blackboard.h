@@ -156,7 +156,18 @@ public:
         ValueTraits<T>::Read(value, j, ctx);
         return true;
     }
-    Json ToJson() const override { return ValueTraits<T>::Write(value); }
+    Json ToJson(WriteContext* ctx = nullptr) const override {
+        if constexpr (std::is_same_v<T, Ref<Object>>) {
+            if (ctx) return value ? ctx->RefFor(value.get()) : Json();
+        } else if constexpr (std::is_same_v<T, std::vector<Ref<Object>>>) {
+            if (ctx) {
+                Json out = Json::array();
+                for (auto& o : value) out.push_back(o ? ctx->RefFor(o.get()) : Json());
+                return out;
+            }
+        }
+        return ValueTraits<T>::Write(value);
+    }
     double AsNumber() const override {
         if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>) return static_cast<double>(value);
         else return 0;
@@ -186,8 +197,11 @@ void ValueType::Register(const std::string& name) {
 
 // For enums with ENGINE_ENUM_NAMES: one line at global scope in a .cpp.
 //   ENGINE_GRAPH_ENUM(Car::CarState, "Car.CarState")
-#define ENGINE_GRAPH_ENUM(T, NAME) \
-    static const bool ENGINE_CONCAT(engineGraphEnum_, __LINE__) = (::engine::ValueType::Register<T>(NAME), true);
+#ifndef ENGINE_REGISTRAR
+#define ENGINE_REGISTRAR(...) \
+    static const bool ENGINE_CONCAT(engineRegistered_, __LINE__) = (__VA_ARGS__, true);
+#endif
+#define ENGINE_GRAPH_ENUM(T, NAME) ENGINE_REGISTRAR(::engine::ValueType::Register<T>(NAME))
 
 // The table of named, typed variables an object's graph and the game's components share.
 //
@@ -239,7 +253,7 @@ public:
     // File forms (see above).
     void ReadVariables(const Json& j, ReadContext& ctx);
     void ReadValues(const Json& j, ReadContext& ctx);
-    Json WriteVariables() const;
+    Json WriteVariables(WriteContext* ctx = nullptr) const;
 
     static void Reflect(TypeInfo<Blackboard>& t);
 

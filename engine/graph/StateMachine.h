@@ -207,8 +207,6 @@ private:
 
 }  // namespace engine
 
-// Custom states: ENGINE_GRAPH_STATE(ActionStateBackLast) in the .cpp.
-#define ENGINE_GRAPH_STATE(T) \
-    static const bool ENGINE_CONCAT(engineState_, __LINE__) = (::engine::RegisterStateType<T>(#T), true);
-#define ENGINE_GRAPH_STATE_AS(T, NAME) \
-    static const bool ENGINE_CONCAT(engineState_, __LINE__) = (::engine::RegisterStateType<T>(NAME), true);
+// Custom states: ENGINE_GRAPH_STATE(ActionStateBackLast) in the .cpp (see ENGINE_TASK).
+#define ENGINE_GRAPH_STATE(T) ENGINE_REGISTRAR(::engine::RegisterStateType<T>(#T))
+#define ENGINE_GRAPH_STATE_AS(T, NAME) ENGINE_REGISTRAR(::engine::RegisterStateType<T>(NAME))

@@ -262,8 +262,12 @@ TaskInfo<T>& TaskInfo<T>::base() {
 
 }  // namespace engine
 
-// One line per task type, in its .cpp: ENGINE_TASK(Wait) or ENGINE_TASK_AS(Car::FixRotation, "Car.FixRotation").
-#define ENGINE_TASK(T) \
-    static const bool ENGINE_CONCAT(engineTask_, __LINE__) = (::engine::RegisterTaskType<T>(#T), true);
-#define ENGINE_TASK_AS(T, NAME) \
-    static const bool ENGINE_CONCAT(engineTask_, __LINE__) = (::engine::RegisterTaskType<T>(NAME), true);
+// Registration lines, one per type at the start of a line in its .cpp:
+//   ENGINE_TASK(Wait)   ENGINE_TASK_AS(Car::FixRotation, "Car.FixRotation")
+// They expand like ENGINE_COMPONENT, so the build's registration step can collect them too.
+#ifndef ENGINE_REGISTRAR
+#define ENGINE_REGISTRAR(...) \
+    static const bool ENGINE_CONCAT(engineRegistered_, __LINE__) = (__VA_ARGS__, true);
+#endif
+#define ENGINE_TASK(T) ENGINE_REGISTRAR(::engine::RegisterTaskType<T>(#T))
+#define ENGINE_TASK_AS(T, NAME) ENGINE_REGISTRAR(::engine::RegisterTaskType<T>(NAME))

@@ -50,7 +50,8 @@ public:
     virtual bool SetAny(const std::any& value) = 0;
     // Reads a literal of this type; false when the JSON form does not fit.
     virtual bool ReadJson(const Json& value, ReadContext& ctx) = 0;
-    virtual Json ToJson() const = 0;
+    // With a context, object values are written as references (copies of live objects).
+    virtual Json ToJson(WriteContext* ctx = nullptr) const = 0;
     // Numbers only: the value as a double, and adding to it.
     virtual double AsNumber() const { return 0; }
     virtual void AddNumber(double) {}

@@ -300,3 +300,28 @@ TEST_F(GraphTest, SetRigidbodyVelocityTakesTheParentsVelocityForEveryChildBody) 
     EXPECT_NEAR(cb->velocity().z, 7, 0.2f);
     EXPECT_TRUE(log.Contains(" Child Rigid Length 1 --> set velocity  "));
 }
+
+TEST_F(GraphTest, TriggerContactsOfThePhysicsReachTheGraphsConditions) {
+    GameObject* gate = NewObject("gate");
+    gate->AddComponent<BoxCollider>()->SetIsTrigger(true);
+    Json enter = {{"task", "CheckComponentTrigger"}, {"checkType", "TriggerEnter"}, {"targetComponentName", "Rigidbody"},
+                  {"saveGameObjectAs", Var("who")}};
+    Json exit = enter;
+    exit["checkType"] = "TriggerExit";
+    GraphOwner* owner = Run(gate, {{"states", {{{"name", "Out"}}, {{"name", "In"}}, {{"name", "Passed"}}}},
+                                   {"transitions", {{{"from", "Out"}, {"to", "In"}, {"condition", enter}},
+                                                    {{"from", "In"}, {"to", "Passed"}, {"condition", exit}}}}},
+                            {{"who", Decl("object")}});
+    GameObject* ball = NewObject("ball");
+    ball->transform()->SetPosition({0, 4, 0});
+    ball->AddComponent<SphereCollider>()->SetRadius(0.3f);
+    ball->AddComponent<Rigidbody>();
+    bool wasIn = false;
+    for (int i = 0; i < 120; ++i) {
+        Frames(1);
+        wasIn = wasIn || owner->currentStateName() == "In";
+    }
+    EXPECT_TRUE(wasIn);
+    EXPECT_EQ(owner->currentStateName(), "Passed");
+    EXPECT_EQ(gate->GetComponent<Blackboard>()->GetValue<Ref<Object>>("who").get(), ball);
+}

@@ -333,3 +333,22 @@ TEST_F(GraphRuntimeTest, BlackboardValuesOverrideDeclaredDefaults) {
     GameObject* go = Instantiate(Resources::Load<Template>("Owner"));
     EXPECT_FLOAT_EQ(go->GetComponent<Blackboard>()->GetValue<float>("Gas"), 25.0f);
 }
+
+TEST_F(GraphRuntimeTest, CopiesOfAnObjectKeepTheirBlackboardReferences) {
+    GameObject* car = GameObject::Create("car");
+    GameObject* door = GameObject::Create("door");
+    door->transform()->SetParent(car->transform(), false);
+    GameObject* road = GameObject::Create("road");
+    auto* bb = car->AddComponent<Blackboard>();
+    bb->AddVariable<Ref<Object>>("road", road);
+    bb->AddVariable<std::vector<Ref<Object>>>("parts", {door});
+    bb->AddVariable<float>("Gas", 12);
+    GameObject* copy = Instantiate(car);
+    auto* cbb = copy->GetComponent<Blackboard>();
+    ASSERT_NE(cbb, nullptr);
+    EXPECT_EQ(cbb->GetValue<Ref<Object>>("road").get(), road);  // outside the copy: the same object
+    auto parts = cbb->GetValue<std::vector<Ref<Object>>>("parts");
+    ASSERT_EQ(parts.size(), 1u);
+    EXPECT_EQ(parts[0].get(), copy->transform()->Find("door")->gameObject());  // inside: the copy's own
+    EXPECT_FLOAT_EQ(cbb->GetValue<float>("Gas"), 12);
+}
