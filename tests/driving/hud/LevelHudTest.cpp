@@ -67,7 +67,7 @@ TEST_F(LevelTest, PickupsAndFinishAnswerThePlayerBodyOnly) {
     ASSERT_FALSE(cash.empty());
 
     auto probe = [&](const std::string& tag, Vector3 at) {
-        GameObject* go = GameObject::Create("Probe", scene);
+        GameObject* go = GameObject::Create("Probe");  // in the level scene
         go->tag = tag;
         go->transform()->SetPosition(at);
         go->AddComponent<SphereCollider>()->SetRadius(0.5f);
