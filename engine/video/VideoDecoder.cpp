@@ -31,6 +31,7 @@ struct VideoDecoder::Impl {
     int videoStream = -1;
     std::vector<int> audioStreams;
     bool drained = false;  // the decoder was sent its end
+    bool held = false;     // packet waits for the decoder
 
     ~Impl() { Free(); }
     void Free() {
@@ -43,6 +44,7 @@ struct VideoDecoder::Impl {
         videoStream = -1;
         audioStreams.clear();
         drained = false;
+        held = false;
     }
     AVStream* stream() const { return format->streams[videoStream]; }
 };
@@ -97,8 +99,8 @@ int VideoDecoder::height() const { return isOpen() ? impl_->video->height : 0; }
 
 double VideoDecoder::frameRate() const {
     if (!isOpen()) return 0;
-    AVRational r = impl_->stream()->avg_frame_rate;
-    if (r.num <= 0 || r.den <= 0) r = impl_->stream()->r_frame_rate;
+    AVRational r = impl_->stream()->r_frame_rate;
+    if (r.num <= 0 || r.den <= 0) r = impl_->stream()->avg_frame_rate;
     return r.num > 0 && r.den > 0 ? av_q2d(r) : 0;
 }
 
@@ -130,7 +132,18 @@ bool VideoDecoder::Next(Frame& out) {
             return false;
         }
         if (m.drained) return false;
-        // Feed the decoder the next packet of our stream.
+        // Feed the decoder the next packet of our stream; a packet it cannot take yet waits.
+        if (m.held) {
+            rc = avcodec_send_packet(m.video, m.packet);
+            if (rc == AVERROR(EAGAIN)) continue;
+            av_packet_unref(m.packet);
+            m.held = false;
+            if (rc < 0) {
+                error_ = "video decoding failed: " + AvError(rc);
+                return false;
+            }
+            continue;
+        }
         for (;;) {
             rc = av_read_frame(m.format, m.packet);
             if (rc < 0) {
@@ -138,16 +151,21 @@ bool VideoDecoder::Next(Frame& out) {
                 m.drained = true;
                 break;
             }
-            bool ours = m.packet->stream_index == m.videoStream;
-            if (ours) rc = avcodec_send_packet(m.video, m.packet);
-            av_packet_unref(m.packet);
-            if (ours) {
-                if (rc < 0 && rc != AVERROR(EAGAIN)) {
-                    error_ = "video decoding failed: " + AvError(rc);
-                    return false;
-                }
+            if (m.packet->stream_index != m.videoStream) {
+                av_packet_unref(m.packet);
+                continue;
+            }
+            rc = avcodec_send_packet(m.video, m.packet);
+            if (rc == AVERROR(EAGAIN)) {
+                m.held = true;
                 break;
             }
+            av_packet_unref(m.packet);
+            if (rc < 0) {
+                error_ = "video decoding failed: " + AvError(rc);
+                return false;
+            }
+            break;
         }
     }
     AVFrame* f = m.frame;
@@ -180,17 +198,9 @@ bool VideoDecoder::Next(Frame& out) {
 
 bool VideoDecoder::Rewind() {
     if (!isOpen()) return false;
-    int rc = av_seek_frame(impl_->format, impl_->videoStream, impl_->stream()->start_time != AV_NOPTS_VALUE
-                                                                  ? impl_->stream()->start_time
-                                                                  : 0,
-                           AVSEEK_FLAG_BACKWARD);
-    if (rc < 0) {
-        error_ = "cannot return to the start: " + AvError(rc);
-        return false;
-    }
-    avcodec_flush_buffers(impl_->video);
-    impl_->drained = false;
-    return true;
+    // Opening the file again is the one way back to the start that every container honours.
+    std::string path = impl_->format->url ? impl_->format->url : "";
+    return Open(path);
 }
 
 bool VideoDecoder::DecodeAudio(int track, AudioTrack& out) {

@@ -26,7 +26,7 @@ VideoPlayer::~VideoPlayer() {
         }
 }
 
-void VideoPlayer::Fail(const std::string& why) {
+void VideoPlayer::Fail(std::string why) {
     error_ = why;
     prepared_ = playing_ = started_ = false;
     hasPending_ = false;
@@ -87,6 +87,7 @@ void VideoPlayer::ShowFrame(const VideoDecoder::Frame& f) {
     std::memcpy(px.data(), f.rgba.data(), px.size() * 4);
     texture_->SetPixels32(px);
     texture_->Apply();
+    lastFrameTime_ = f.time;
     ++frame_;
 }
 
@@ -150,8 +151,11 @@ void VideoPlayer::Advance(double seconds) {
         if (!hasPending_) {
             if (!decoder_.Next(pending_)) {
                 if (!decoder_.error().empty()) return Fail(decoder_.error());
-                // End of the clip.
-                double len = std::max(length(), pending_.time);
+                // The last frame stays up until the clip's length has passed.
+                double frameTime = frameRate() > 0 ? 1 / frameRate() : 0;
+                double len = std::max(length(), lastFrameTime_ + frameTime);
+                if (time_ < len) return;
+                if (len <= 0) return Fail("the video has no length");
                 loopPointReached.Invoke(this);
                 if (!playing_) return;  // a listener stopped us
                 if (isLooping) {
@@ -159,7 +163,8 @@ void VideoPlayer::Advance(double seconds) {
                     time_ = len > 0 ? std::fmod(time_, len) : 0;
                     frame_ = -1;
                     VideoDecoder::Frame f;
-                    if (decoder_.Next(f)) ShowFrame(f);
+                    if (!decoder_.Next(f)) return Fail("the video gives no frame after its start");
+                    ShowFrame(f);
                     ForAudio(&AudioSource::Stop);
                     StartAudio();
                     continue;

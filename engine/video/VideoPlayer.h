@@ -73,7 +73,7 @@ public:
 
 private:
     bool Open();
-    void Fail(const std::string& why);
+    void Fail(std::string why);  // by value: the reason may live in the decoder it closes
     void ShowFrame(const VideoDecoder::Frame& f);
     void StartAudio();
     void ForAudio(void (AudioSource::*fn)());
@@ -91,6 +91,7 @@ private:
     bool started_ = false;
     bool ended_ = false;
     double time_ = 0;
+    double lastFrameTime_ = 0;
     long frame_ = -1;
 };
 
