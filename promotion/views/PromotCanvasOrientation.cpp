@@ -195,4 +195,4 @@ void PromotCanvasOrientation::Reflect(engine::TypeInfo<PromotCanvasOrientation>&
 
 }  // namespace PromotSystem
 
-ENGINE_COMPONENT_AS(PromotSystem::PromotCanvasOrientation, "PromotCanvasOrientation")
+ENGINE_COMPONENT_AS(PromotSystem::PromotCanvasOrientation, "PromotSystem.PromotCanvasOrientation")

@@ -166,4 +166,4 @@ void PromotDetailFillItem::Reflect(engine::TypeInfo<PromotDetailFillItem>& t) {
 
 }  // namespace PromotSystem
 
-ENGINE_COMPONENT_AS(PromotSystem::PromotDetailFillItem, "PromotDetailFillItem")
+ENGINE_COMPONENT_AS(PromotSystem::PromotDetailFillItem, "PromotSystem.PromotDetailFillItem")

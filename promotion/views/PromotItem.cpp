@@ -263,9 +263,23 @@ std::shared_ptr<PromotSceneViews> PromotSceneViews::Install(PromotSystemManagers
 
 }  // namespace PromotSystem
 
-ENGINE_COMPONENT_AS(PromotSystem::PromotItem, "PromotItem")
-ENGINE_COMPONENT_AS(PromotSystem::PromotBanner, "PromotBanner")
-ENGINE_COMPONENT_AS(PromotSystem::PromotInterstital, "PromotInterstital")
-ENGINE_COMPONENT_AS(PromotSystem::PromotFullScreenInterstital, "PromotFullScreenInterstital")
-ENGINE_COMPONENT_AS(PromotSystem::PromotVideo, "PromotVideo")
-ENGINE_COMPONENT_AS(PromotSystem::PromotItem_UnSpecialItem, "PromotItem_UnSpecialItem")
+ENGINE_COMPONENT_AS(PromotSystem::PromotItem, "PromotSystem.PromotItem")
+ENGINE_COMPONENT_AS(PromotSystem::PromotBanner, "PromotSystem.PromotBanner")
+ENGINE_COMPONENT_AS(PromotSystem::PromotInterstital, "PromotSystem.PromotInterstital")
+ENGINE_COMPONENT_AS(PromotSystem::PromotFullScreenInterstital, "PromotSystem.PromotFullScreenInterstital")
+ENGINE_COMPONENT_AS(PromotSystem::PromotVideo, "PromotSystem.PromotVideo")
+ENGINE_COMPONENT_AS(PromotSystem::PromotItem_UnSpecialItem, "PromotSystem.PromotItem_UnSpecialItem")
+
+namespace PromotSystem {
+
+// Placed beside the manager in its template: gives it the views made from the templates.
+class PromotSceneViewsInstaller : public engine::Behaviour {
+public:
+    void Awake() override {
+        if (auto* m = gameObject()->GetComponent<PromotSystemManagers>()) PromotSceneViews::Install(*m);
+    }
+};
+
+}  // namespace PromotSystem
+
+ENGINE_COMPONENT_AS(PromotSystem::PromotSceneViewsInstaller, "PromotSystem.PromotSceneViewsInstaller")

@@ -203,4 +203,4 @@ void PromotMoreGamesList::Reflect(engine::TypeInfo<PromotMoreGamesList>& t) {
 
 }  // namespace PromotSystem
 
-ENGINE_COMPONENT_AS(PromotSystem::PromotMoreGamesList, "PromotMoreGamesList")
+ENGINE_COMPONENT_AS(PromotSystem::PromotMoreGamesList, "PromotSystem.PromotMoreGamesList")

@@ -167,5 +167,5 @@ void PromotMoregames::Reflect(engine::TypeInfo<PromotMoregames>& t) {
 
 }  // namespace PromotSystem
 
-ENGINE_COMPONENT_AS(PromotSystem::PromotMoregameTapButton, "PromotMoregameTapButton")
-ENGINE_COMPONENT_AS(PromotSystem::PromotMoregames, "PromotMoregames")
+ENGINE_COMPONENT_AS(PromotSystem::PromotMoregameTapButton, "PromotSystem.PromotMoregameTapButton")
+ENGINE_COMPONENT_AS(PromotSystem::PromotMoregames, "PromotSystem.PromotMoregames")

@@ -272,6 +272,6 @@ void PromotScrollList_UnPromotGames::LoadNextPage() {
 
 }  // namespace PromotSystem
 
-ENGINE_COMPONENT_AS(PromotSystem::PromotScrollList, "PromotScrollList")
-ENGINE_COMPONENT_AS(PromotSystem::PromotScrollList_PromotGames, "PromotScrollList_PromotGames")
-ENGINE_COMPONENT_AS(PromotSystem::PromotScrollList_UnPromotGames, "PromotScrollList_UnPromotGames")
+ENGINE_COMPONENT_AS(PromotSystem::PromotScrollList, "PromotSystem.PromotScrollList")
+ENGINE_COMPONENT_AS(PromotSystem::PromotScrollList_PromotGames, "PromotSystem.PromotScrollList_PromotGames")
+ENGINE_COMPONENT_AS(PromotSystem::PromotScrollList_UnPromotGames, "PromotSystem.PromotScrollList_UnPromotGames")

@@ -311,5 +311,5 @@ void PromotScrollListPagePoint::Reflect(engine::TypeInfo<PromotScrollListPagePoi
 
 }  // namespace PromotSystem
 
-ENGINE_COMPONENT_AS(PromotSystem::PromotScrollListPageSelect, "PromotScrollListPageSelect")
-ENGINE_COMPONENT_AS(PromotSystem::PromotScrollListPagePoint, "PromotScrollListPagePoint")
+ENGINE_COMPONENT_AS(PromotSystem::PromotScrollListPageSelect, "PromotSystem.PromotScrollListPageSelect")
+ENGINE_COMPONENT_AS(PromotSystem::PromotScrollListPagePoint, "PromotSystem.PromotScrollListPagePoint")

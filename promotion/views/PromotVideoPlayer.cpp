@@ -69,7 +69,9 @@ void PromotVideoPlayer::FreshState() {
     bool hasPath = !videoFilePath.empty();
     if (hasPath && v && v->isPlaying() && v->texture()) SetTexture(v->texture());
     else SetTexture(empty_VideoTexture.get());
-    SetTargetState(hasPath);
+    // A file that would not open or decode counts as no video.
+    bool broken = hasPath && v && !v->lastError().empty() && !v->isPrepared();
+    SetTargetState(hasPath && !broken);
 }
 
 void PromotVideoPlayer::SetTexture(engine::Texture2D* texture) {
@@ -179,6 +181,6 @@ void PromotVideoAspectAdjust::Reflect(engine::TypeInfo<PromotVideoAspectAdjust>&
 
 }  // namespace PromotSystem
 
-ENGINE_COMPONENT_AS(PromotSystem::PromotVideoPlayerStates, "PromotVideoPlayerStates")
-ENGINE_COMPONENT_AS(PromotSystem::PromotVideoPlayer, "PromotVideoPlayer")
-ENGINE_COMPONENT_AS(PromotSystem::PromotVideoAspectAdjust, "PromotVideoAspectAdjust")
+ENGINE_COMPONENT_AS(PromotSystem::PromotVideoPlayerStates, "PromotSystem.PromotVideoPlayerStates")
+ENGINE_COMPONENT_AS(PromotSystem::PromotVideoPlayer, "PromotSystem.PromotVideoPlayer")
+ENGINE_COMPONENT_AS(PromotSystem::PromotVideoAspectAdjust, "PromotSystem.PromotVideoAspectAdjust")
