@@ -222,6 +222,7 @@ TEST_F(PromotViewsFlowTest, ListPageShowsWhenReadyWithinItsTimeOutThenSucceedsAn
     StartWithGames(2);  // the list arrives while the page waits
     ASSERT_TRUE(RunUntil([&] { return page->rootItem->activeSelf(); }));
     EXPECT_EQ(success + fail, 0);
+    Frames(1);
     EXPECT_EQ(engine::Time::timeScale(), 0);  // the page holds the game's time
     EXPECT_EQ(page->gameTitles[0]->text(), engine::Application::productName());
 
@@ -229,6 +230,7 @@ TEST_F(PromotViewsFlowTest, ListPageShowsWhenReadyWithinItsTimeOutThenSucceedsAn
     EXPECT_EQ(success, 1);
     EXPECT_EQ(fail, 0);
     EXPECT_EQ(replaced, 0);
+    Frames(1);
     EXPECT_EQ(engine::Time::timeScale(), 1);
     engine::Ref<PromotMoreGamesList> ref(page);
     Seconds(0.6);
