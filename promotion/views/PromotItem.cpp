@@ -1,6 +1,8 @@
 #include "promotion/views/PromotItem.h"
 
 #include "engine/core/Registration.h"
+#include "engine/device/Folders.h"
+#include "promotion/protocol/ServerConnector.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
 #include "engine/time/Time.h"
@@ -277,6 +279,9 @@ class PromotSceneViewsInstaller : public engine::Behaviour {
 public:
     void Awake() override {
         if (auto* m = gameObject()->GetComponent<PromotSystemManagers>()) PromotSceneViews::Install(*m);
+        // The server comes from the game's settings unless someone set it up already.
+        if (ServerConnector::address().empty())
+            ServerConnector::ConfigureFromFiles(engine::Folders::Data() / "settings.json", engine::Folders::Save());
     }
 };
 
