@@ -13,11 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
 #include "engine/net/Http.h"
-#if __has_include("engine/loop/GameLoop.h")
 #include "engine/loop/GameLoop.h"
-#else
-#include "engine/scene/GameLoop.h"
-#endif
 #include "promotion/cache/PromotCache.h"
 #include "promotion/manager/PromotSystemManagers.h"
 #include "tests/support/TestHttpsServer.h"

@@ -21,7 +21,7 @@
 #include "engine/device/Folders.h"
 #include "engine/device/Screen.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/scene/GameLoop.h"
+#include "engine/loop/GameLoop.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 

@@ -1,7 +1,7 @@
 #include "promotion/views/PromotMoregames.h"
 
 #include "engine/core/Registration.h"
-#include "engine/tween/CanvasTweens.h"
+#include "engine/canvastween/CanvasTweens.h"
 #include "engine/tween/Tween.h"
 #include "promotion/protocol/PromotDebug.h"
 

@@ -53,7 +53,7 @@ void PromotVideoPlayer::PlayVideo() {
         return;
     }
     if (videoFilePath == preVideoFilePath) return;
-    if (auto* a = loadFaceAnimation.get()) a->StartTween();
+    if (auto* a = loadFaceAnimation.get()) engine::CallMethod(a, "StartTween", nullptr);
     SetTexture(empty_VideoTexture.get());
     if (auto* v = videoCtrl.get()) {
         v->url = "file://" + videoFilePath;

@@ -8,7 +8,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/video/VideoPlayer.h"
-#include "world/effects/ColorAniamtion.h"
 
 namespace PromotSystem {
 
@@ -30,7 +29,8 @@ public:
     bool _mute = false;
     std::string preVideoFilePath;
     std::string videoFilePath;
-    engine::Ref<ColorAniamtion> loadFaceAnimation;
+    // The loading face: a colour animation of the effects, restarted by its StartTween.
+    engine::Ref<engine::Behaviour> loadFaceAnimation;
     engine::Ref<engine::RawImage> videoRawImage;
     engine::Ref<engine::VideoPlayer> videoCtrl;
     std::vector<engine::Ref<PromotVideoPlayerStates>> playerState;
