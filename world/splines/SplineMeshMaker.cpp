@@ -8,10 +8,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Registration.h"
 #include "engine/core/Transform.h"
-#if __has_include("engine/physics/Collider.h")
 #include "engine/physics/Collider.h"
-#define WORLD_HAS_MESH_COLLIDER 1
-#endif
 
 using namespace engine;
 
@@ -37,13 +34,11 @@ void SplineMeshMaker::SetMesh(std::unique_ptr<Mesh> mesh) {
     if (!targetMeshFilter) return;
     if (mesh) targetMeshFilter->SetMesh(std::move(mesh));
     else targetMeshFilter->SetSharedMesh(nullptr);
-#ifdef WORLD_HAS_MESH_COLLIDER
     if (meshColliderFlag) {
         auto* c = GetComponent<MeshCollider>();
         if (!c) c = gameObject()->AddComponent<MeshCollider>();
         c->SetSharedMesh(targetMeshFilter->sharedMesh());
     }
-#endif
 }
 
 void SplineMeshMaker::SplineCheck() {
