@@ -12,6 +12,8 @@
 #include "apps/game/ScriptDriver.h"
 #include "apps/game/SdlAudio.h"
 #include "apps/game/Window.h"
+#include "engine/core/Interrupt.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/GameObject.h"
@@ -29,7 +31,10 @@ namespace game {
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) { g_stop = 1; }
+void OnSignal(int) {
+    g_stop = 1;
+    engine::Interrupt::Request();
+}
 
 bool ParseSize(const std::string& s, int& w, int& h) {
     auto x = s.find('x');
@@ -104,15 +109,12 @@ int RunGame(const GameOptions& o) {
     // Read the script before anything starts: a bad line should not cost a game start.
     std::optional<std::vector<ScriptDriver::Line>> script;
     if (!o.script.empty()) {
-        std::ifstream in(o.script);
-        if (!in) {
-            std::cerr << "cannot read script " << o.script << "\n";
+        std::string text, error;
+        if (!engine::ReadTextFile(o.script, text, &error, ScriptDriver::kMaxScriptBytes)) {
+            std::cerr << "script: " << error << "\n";
             return 2;
         }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        std::string error;
-        script = ScriptDriver::Parse(ss.str(), &error);
+        script = ScriptDriver::Parse(text, &error);
         if (!script) {
             std::cerr << o.script.string() << ": " << error << "\n";
             return 2;

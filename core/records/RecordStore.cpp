@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Resources.h"
@@ -116,10 +117,9 @@ bool RecordStore::Init(const std::string& assetName) {
 bool RecordStore::InitFromText(std::string_view text, std::string_view sourceName) {
     Clear();
     RecordFieldTable doc;
-    try {
-        doc = RecordFieldTable::parse(text);
-    } catch (const std::exception& e) {
-        Log::Error("RecordStore: game data \"" + std::string(sourceName) + "\" is not valid JSON: " + e.what());
+    std::string error;
+    if (!engine::ParseJson(text, sourceName, doc, &error)) {
+        Log::Error("RecordStore: game data \"" + std::string(sourceName) + "\" is not valid JSON: " + error);
         return false;
     }
     if (!doc.is_object()) {

@@ -227,6 +227,17 @@ bool Prefs::HasKey(const std::string& key) {
     return found;
 }
 
+std::optional<Prefs::Type> Prefs::TypeOf(const std::string& key) {
+    auto value = Read(key);
+    if (!value) return std::nullopt;
+    switch (value->type) {
+        case PrefsStore::Type::Int: return Type::Int;
+        case PrefsStore::Type::Float: return Type::Float;
+        case PrefsStore::Type::String: return Type::String;
+    }
+    return std::nullopt;
+}
+
 bool Prefs::DeleteKey(const std::string& key) {
     return Write("DeleteKey", key, [&](PrefsStore& store) { return store.Delete(key); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ public:
     static bool SetString(const std::string& key, const std::string& value);
 
     static bool HasKey(const std::string& key);
+    enum class Type { Int, Float, String };
+    // The type the key holds; empty when it is not there.
+    static std::optional<Type> TypeOf(const std::string& key);
     static bool DeleteKey(const std::string& key);  // true also when the key was not there
     static bool DeleteAll();
     static std::vector<std::string> Keys();  // sorted; for debugging tools
