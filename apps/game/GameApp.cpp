@@ -26,6 +26,7 @@
 #include "engine/scene/GameLoop.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "ui/dialogs/MessageBox.h"
 
 namespace game {
 
@@ -48,6 +49,20 @@ bool ParseSize(const std::string& s, int& w, int& h) {
     return w > 0 && h > 0 && w <= 16384 && h <= 16384;
 }
 }  // namespace
+
+std::string SaveProblemText(engine::Prefs::OpenProblem problem) {
+    const std::string lost = " Progress made now will not be kept.";
+    switch (problem) {
+        case engine::Prefs::OpenProblem::None: return {};
+        case engine::Prefs::OpenProblem::Locked: return "Another copy of the game is using this save." + lost;
+        case engine::Prefs::OpenProblem::Denied: return "The game may not open its save file." + lost;
+        case engine::Prefs::OpenProblem::ReadOnly: return "The save folder is read-only." + lost;
+        case engine::Prefs::OpenProblem::Full: return "The disk is full." + lost;
+        case engine::Prefs::OpenProblem::Damaged:
+        case engine::Prefs::OpenProblem::Other: break;
+    }
+    return "The save cannot be opened." + lost;
+}
 
 const char* Usage() {
     return "usage: game [--headless | --window] [--data DIR] [--save DIR] [--seed N] [--fps N]\n"
@@ -124,8 +139,10 @@ int RunGame(const GameOptions& o) {
     engine::Device::Configure({o.dataDir, o.saveDir, {}});
     engine::Screen::SetSize(o.width, o.height);
     if (o.seed) engine::Random::InitState(*o.seed);
+    std::string saveProblem;
     if (!engine::Prefs::Open(engine::Folders::Save() / "prefs.db")) {
         engine::Log::Warning("preferences could not be opened; progress will not be kept this run");
+        saveProblem = SaveProblemText(engine::Prefs::LastOpenProblem());
         engine::Prefs::OpenInMemory();
     }
     engine::Resources::SetRoot(o.dataDir / "Resources");
@@ -157,6 +174,13 @@ int RunGame(const GameOptions& o) {
     if (!engine::SceneManager::LoadSceneNow(engine::SceneManager::BuildList()[0])) {
         std::cerr << "the first scene could not be loaded\n";
         return 2;
+    }
+    // The player has to know before playing that nothing will be kept, not only the log.
+    if (!saveProblem.empty()) {
+        std::cerr << "game: " << saveProblem << "\n";
+        MessageBox::ShowTip(saveProblem, "OK", [] {
+            if (MessageBox* box = MessageBox::Instance()) box->CloseMessageBox();
+        });
     }
 
     int code = 0;

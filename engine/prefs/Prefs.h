@@ -16,9 +16,15 @@ class Prefs {
 public:
     Prefs() = delete;
 
-    // Creates missing folders. A store that cannot be read is moved aside
-    // (file + ".corrupt-<unix time>"), logged, and replaced by a fresh one.
+    // Creates missing folders. A damaged store (not a database, failed integrity check, not
+    // ours) is moved aside (file + ".corrupt-<unix time>"), logged, and replaced by a fresh one.
+    // A store the game may not open, one held by another copy of the game, a read-only folder
+    // or a full disk fail instead, leaving the file where it is; LastOpenProblem says which.
     static bool Open(const std::filesystem::path& file);
+    enum class OpenProblem { None, Damaged, Denied, Locked, ReadOnly, Full, Other };
+    // Why the last Open failed; None after one that succeeded.
+    static OpenProblem LastOpenProblem();
+    static std::string LastOpenError();
     static void OpenInMemory();
     static void Close();
     static bool IsOpen();
