@@ -70,5 +70,3 @@ void BM_GetInt(benchmark::State& state) {
 BENCHMARK(BM_GetInt);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -80,5 +80,3 @@ void BM_LoadAndBuildEveryRecord_PrefsFile(benchmark::State& state) {
 BENCHMARK(BM_LoadAndBuildEveryRecord_PrefsFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

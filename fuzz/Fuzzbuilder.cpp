@@ -7,18 +7,20 @@
 #include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/scene/GameLoop.h"
+#include "engine/core/Registration.h"
+#include "engine/loop/GameLoop.h"
 #include "engine/scene/ObjectBuilder.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    engine::RegisterLinkedTypes();
+    engine::Resources::SetRoot(GAME_FUZZ_DATA);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static engine::Log::Capture quiet;
-    static bool ready = [] {
-        engine::Resources::SetRoot(GAME_FUZZ_DATA);
-        return true;
-    }();
-    (void)ready;
     quiet.Clear();
     nlohmann::json doc;
     std::string error;

@@ -7,6 +7,12 @@
 
 #include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registration.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    engine::RegisterLinkedTypes();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static engine::Log::Capture quiet;

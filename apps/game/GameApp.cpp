@@ -22,8 +22,10 @@
 #include "engine/device/Device.h"
 #include "engine/device/Folders.h"
 #include "engine/device/Screen.h"
+#include "engine/device/Settings.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/scene/GameLoop.h"
+#include "engine/loop/GameLoop.h"
+#include "engine/scene/ObjectBuilder.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "ui/dialogs/MessageBox.h"
@@ -146,6 +148,8 @@ int RunGame(const GameOptions& o) {
         engine::Prefs::OpenInMemory();
     }
     engine::Resources::SetRoot(o.dataDir / "Resources");
+    engine::ObjectBuilder::SetObjectLimit(
+        engine::Settings::GetInt("maxObjectsPerLoad", engine::ObjectBuilder::kDefaultObjectLimit));
     if (!engine::SceneManager::Configure(o.dataDir) || engine::SceneManager::BuildList().empty()) {
         std::cerr << "no scenes to run in " << (o.dataDir / "build.json") << "\n";
         return 2;

@@ -12,7 +12,7 @@
 #include "engine/input/KeyCode.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/scene/GameLoop.h"
+#include "engine/loop/GameLoop.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/ScriptHooks.h"
 

@@ -1,8 +1,10 @@
 #include <iostream>
 
 #include "apps/game/GameApp.h"
+#include "engine/core/Registration.h"
 
 int main(int argc, char** argv) {
+    engine::RegisterLinkedTypes();
     std::string error;
     auto options = game::ParseOptions(argc, argv, &error);
     if (!options) {

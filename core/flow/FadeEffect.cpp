@@ -4,7 +4,7 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/tween/CanvasTweens.h"
+#include "engine/canvastween/CanvasTweens.h"
 
 using namespace engine;
 

@@ -11,7 +11,7 @@
 #include "engine/canvas/Toggle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
-#include "engine/scene/GameLoop.h"
+#include "engine/loop/GameLoop.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"

@@ -16,7 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/scene/GameLoop.h"
+#include "engine/core/FrameHooks.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -98,10 +98,12 @@ void MixForBackend(double seconds) {
     backend->Submit(s.block.data(), frames);
 }
 
-const int g_frameHook = GameLoop::AddHook(FramePhase::AfterLate, [] { AudioLayer::Tick(); });
-const int g_resetHook = GameLoop::AddResetHook([] { AudioLayer::Reset(); });
-
 }  // namespace
+
+ENGINE_STARTUP {
+    FrameHooks::AddHook(FramePhase::AfterLate, [] { AudioLayer::Tick(); });
+    FrameHooks::AddResetHook([] { AudioLayer::Reset(); });
+}
 
 AudioLayer* AudioLayer::Instance() {
     LayerState& s = S();

@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
-#include "engine/scene/GameLoop.h"
+#include "engine/core/FrameHooks.h"
 
 namespace engine {
 
@@ -21,8 +21,11 @@ ListenerState& S() {
     static auto* s = new ListenerState();
     return *s;
 }
-const int g_resetHook = GameLoop::AddResetHook([] { AudioListener::Reset(); });
 }  // namespace
+
+ENGINE_STARTUP {
+    FrameHooks::AddResetHook([] { AudioListener::Reset(); });
+}
 
 float AudioListener::volume() { return S().volume; }
 

@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
-#include "engine/scene/GameLoop.h"
+#include "engine/core/FrameHooks.h"
 
 namespace engine {
 
@@ -17,7 +17,6 @@ std::vector<Ref<AudioSource>>& Enabled() {
     static auto* sources = new std::vector<Ref<AudioSource>>();
     return *sources;
 }
-const int g_resetHook = GameLoop::AddResetHook([] { Enabled().clear(); });
 
 // A NaN from a bad scene value or a division by zero must not reach the mixer.
 bool Usable(float v, const char* what, const AudioSource* s) {
@@ -26,6 +25,10 @@ bool Usable(float v, const char* what, const AudioSource* s) {
     return false;
 }
 }  // namespace
+
+ENGINE_STARTUP {
+    FrameHooks::AddResetHook([] { Enabled().clear(); });
+}
 
 void AudioSource::SetVolume(float v) {
     if (Usable(v, "volume", this)) volume_ = std::clamp(v, 0.0f, 1.0f);

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/Registration.h"
 #include "engine/scene/Resources.h"
 
 namespace engine {
@@ -34,7 +35,6 @@ std::unique_ptr<AudioClip> Fail(std::string* error, const std::string& why) {
     if (error) *error = why;
     return nullptr;
 }
-
 }  // namespace
 
 std::unique_ptr<AudioClip> WavFile::Decode(const std::vector<uint8_t>& bytes, const std::string& name,
@@ -123,14 +123,14 @@ std::unique_ptr<AudioClip> WavFile::Load(const std::filesystem::path& file, cons
 }
 
 namespace {
-const bool g_loader = [] {
+}  // namespace
+
+ENGINE_STARTUP {
     Resources::RegisterLoader(typeid(AudioClip), {".wav"},
                               [](const std::filesystem::path& file, const std::string& path) -> std::unique_ptr<Object> {
                                   auto slash = path.find_last_of('/');
                                   return WavFile::Load(file, slash == std::string::npos ? path : path.substr(slash + 1));
                               });
-    return true;
-}();
-}  // namespace
+}
 
 }  // namespace engine

@@ -12,7 +12,7 @@
 #include "engine/core/Registration.h"
 #include "engine/core/World.h"
 #include "engine/device/Screen.h"
-#include "engine/scene/GameLoop.h"
+#include "engine/core/FrameHooks.h"
 
 namespace engine {
 
@@ -22,9 +22,6 @@ std::vector<Ref<Canvas>>& Registry() {
     static std::vector<Ref<Canvas>> canvases;
     return canvases;
 }
-
-const int g_layoutHook = GameLoop::AddHook(FramePhase::AfterLate, [] { Canvas::ForceUpdateCanvases(); });
-const int g_resetHook = GameLoop::AddResetHook([] { Registry().clear(); });
 
 Canvas* ParentCanvas(const Canvas* c) {
     for (Transform* t = c->transform()->parent(); t; t = t->parent())
@@ -59,6 +56,11 @@ void Collect(Transform* t, const Transform* groupRoot, std::vector<Graphic*>& ou
 }
 
 }  // namespace
+
+ENGINE_STARTUP {
+    FrameHooks::AddHook(FramePhase::AfterLate, [] { Canvas::ForceUpdateCanvases(); });
+    FrameHooks::AddResetHook([] { Registry().clear(); });
+}
 
 float Canvas::scaleFactor() const {
     const Canvas* root = rootCanvas();

@@ -11,7 +11,8 @@
 #include "engine/canvas/Text.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
-#include "engine/scene/GameLoop.h"
+#include "engine/core/FrameHooks.h"
+#include "engine/core/Registration.h"
 #include "engine/scene/ScriptHooks.h"
 #include "engine/time/Time.h"
 
@@ -50,10 +51,6 @@ void InstallScriptHooks() {
     if (!ScriptHooks::textOf) ScriptHooks::textOf = TextOf;
 }
 
-const bool g_scriptHooks = (InstallScriptHooks(), true);
-const int g_frameHook = GameLoop::AddHook(FramePhase::BeforeFixed, [] { EventSystem::current()->Process(); });
-const int g_resetHook = GameLoop::AddResetHook([] { EventSystem::current()->Reset(); });
-
 Transform* CommonRoot(GameObject* a, GameObject* b) {
     if (!a || !b) return nullptr;
     for (Transform* t = a->transform(); t; t = t->parent())
@@ -62,6 +59,12 @@ Transform* CommonRoot(GameObject* a, GameObject* b) {
 }
 
 }  // namespace
+
+ENGINE_STARTUP {
+    InstallScriptHooks();
+    FrameHooks::AddHook(FramePhase::BeforeFixed, [] { EventSystem::current()->Process(); });
+    FrameHooks::AddResetHook([] { EventSystem::current()->Reset(); });
+}
 
 EventSystem* EventSystem::current() {
     static EventSystem system;

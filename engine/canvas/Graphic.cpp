@@ -8,6 +8,7 @@
 #include "engine/canvas/RectTransformUtility.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registration.h"
+#include "engine/tween/Tween.h"
 
 namespace engine {
 
@@ -19,11 +20,40 @@ Canvas* Graphic::canvas() const {
     return nullptr;
 }
 
-void Graphic::CrossFadeColor(const Color& target, float, bool, bool useAlpha) {
-    tint_ = useAlpha ? target : Color(target.r, target.g, target.b, tint_.a);
+void Graphic::CrossFadeColor(const Color& target, float duration, bool ignoreTimeScale, bool useAlpha) {
+    Color end = useAlpha ? target : Color(target.r, target.g, target.b, tint_.a);
+    if (tintFade_) tintFade_->Kill();
+    tintFade_ = nullptr;
+    if (duration <= 0) {
+        tint_ = end;
+        return;
+    }
+    Ref<Graphic> self(this);
+    tintFade_ = Tween::To([self] { return self ? self->tint_ : Color::white(); },
+                          [self](Color c) {
+                              if (self) self->tint_ = c;
+                          },
+                          end, duration);
+    tintFade_->SetEase(Ease::Linear);
+    tintFade_->SetUpdate(ignoreTimeScale);
 }
 
-void Graphic::CrossFadeAlpha(float alpha, float, bool) { fadeAlpha_ = alpha; }
+void Graphic::CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale) {
+    if (alphaFade_) alphaFade_->Kill();
+    alphaFade_ = nullptr;
+    if (duration <= 0) {
+        fadeAlpha_ = alpha;
+        return;
+    }
+    Ref<Graphic> self(this);
+    alphaFade_ = Tween::To([self] { return self ? self->fadeAlpha_ : 1.0f; },
+                           [self](float a) {
+                               if (self) self->fadeAlpha_ = a;
+                           },
+                           alpha, duration);
+    alphaFade_->SetEase(Ease::Linear);
+    alphaFade_->SetUpdate(ignoreTimeScale);
+}
 
 Color Graphic::drawnColor() const {
     Color c = color_ * tint_;

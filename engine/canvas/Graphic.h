@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Vector2.h"
@@ -7,6 +9,7 @@ namespace engine {
 
 class Canvas;
 class RectTransform;
+class Tweener;
 
 // Something a canvas draws: an image, a text. Headless nothing is drawn, but colours, tints and
 // fades are kept so what would be drawn can be asked for.
@@ -21,7 +24,8 @@ public:
     // The nearest canvas on this object or above it.
     Canvas* canvas() const;
 
-    // Control states tint on top of the colour. Applied at once.
+    // Control states tint on top of the colour, reaching it over duration seconds (on unscaled
+    // time when ignoreTimeScale); a new fade takes over from where the running one is.
     void CrossFadeColor(const Color& target, float duration, bool ignoreTimeScale, bool useAlpha);
     void CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale);
     Color tintColor() const { return tint_; }
@@ -42,6 +46,10 @@ protected:
     Color color_ = Color::white();
     Color tint_ = Color::white();
     float fadeAlpha_ = 1;
+
+private:
+    std::shared_ptr<Tweener> tintFade_;
+    std::shared_ptr<Tweener> alphaFade_;
 };
 
 }  // namespace engine

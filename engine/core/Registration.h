@@ -38,8 +38,33 @@ void RegisterComponentType(const char* name) {
 
 #define ENGINE_CONCAT_INNER(a, b) a##b
 #define ENGINE_CONCAT(a, b) ENGINE_CONCAT_INNER(a, b)
-#define ENGINE_COMPONENT(T) \
-    static const bool ENGINE_CONCAT(engineRegistered_, __LINE__) = (::engine::RegisterComponentType<T>(#T), true);
+
+// Each registration line, at the start of a line of a library's .cpp, becomes a function the
+// library's RegisterTypes() calls (the build collects them; see cmake/GameLibrary.cmake), so
+// nothing depends on the linker keeping static initialisers. Sources outside the build's
+// libraries and programs register while the program starts instead.
+#ifdef ENGINE_UNIT
+#define ENGINE_REGISTRAR_NAME ENGINE_CONCAT(ENGINE_CONCAT(ENGINE_UNIT, _), __LINE__)
+#define ENGINE_REGISTRAR(...) \
+    extern "C" void ENGINE_REGISTRAR_NAME() { __VA_ARGS__; }
+// Runs the block that follows when the library registers: frame hooks, reset hooks.
+#define ENGINE_STARTUP extern "C" void ENGINE_REGISTRAR_NAME()
+#else
+#define ENGINE_REGISTRAR(...) \
+    static const bool ENGINE_CONCAT(engineRegistered_, __LINE__) = (__VA_ARGS__, true);
+#define ENGINE_STARTUP                                                     \
+    static void ENGINE_CONCAT(engineStartup_, __LINE__)();                 \
+    static const bool ENGINE_CONCAT(engineStarted_, __LINE__) =            \
+        (ENGINE_CONCAT(engineStartup_, __LINE__)(), true);                 \
+    static void ENGINE_CONCAT(engineStartup_, __LINE__)()
+#endif
+
+#define ENGINE_COMPONENT(T) ENGINE_REGISTRAR(::engine::RegisterComponentType<T>(#T))
 // For types in namespaces: the name scene files use.
-#define ENGINE_COMPONENT_AS(T, NAME) \
-    static const bool ENGINE_CONCAT(engineRegistered_, __LINE__) = (::engine::RegisterComponentType<T>(NAME), true);
+#define ENGINE_COMPONENT_AS(T, NAME) ENGINE_REGISTRAR(::engine::RegisterComponentType<T>(NAME))
+
+namespace engine {
+// Registers the types of every library the program links, in layer order (made by the build
+// for each program; its main calls it once, first).
+void RegisterLinkedTypes();
+}  // namespace engine

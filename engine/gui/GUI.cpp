@@ -5,7 +5,8 @@
 
 #include "engine/device/Screen.h"
 #include "engine/input/Input.h"
-#include "engine/scene/GameLoop.h"
+#include "engine/core/FrameHooks.h"
+#include "engine/core/Registration.h"
 
 namespace engine {
 
@@ -34,13 +35,12 @@ void Add(GuiDrawCommand::Kind kind, const Rect& r, const std::string& text, Text
     c.order = g_order++;
     g_list.push_back(std::move(c));
 }
-
-const bool g_hooked = [] {
-    GameLoop::AddHook(FramePhase::AfterLate, [] { GUI::BeginFrame(); });
-    GameLoop::AddResetHook([] { GUI::Reset(); });
-    return true;
-}();
 }  // namespace
+
+ENGINE_STARTUP {
+    FrameHooks::AddHook(FramePhase::AfterLate, [] { GUI::BeginFrame(); });
+    FrameHooks::AddResetHook([] { GUI::Reset(); });
+}
 
 void GUI::DrawTexture(const Rect& position, Texture2D* image, ScaleMode mode) {
     if (!image) return;  // drawing nothing is the neutral result

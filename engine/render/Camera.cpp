@@ -7,7 +7,7 @@
 #include "engine/core/Registration.h"
 #include "engine/device/Screen.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/scene/GameLoop.h"
+#include "engine/core/FrameHooks.h"
 
 namespace engine {
 
@@ -17,7 +17,6 @@ std::vector<Ref<Camera>>& Enabled() {
     static std::vector<Ref<Camera>> cameras;
     return cameras;
 }
-const int g_resetHook = GameLoop::AddResetHook([] { Enabled().clear(); });
 
 Vector3 ViewPointAtDepth(const Matrix4x4& inverseProjection, Vector2 ndc, float depth) {
     // Unproject the near and far ends of the pixel's line, then walk it to the wanted depth:
@@ -31,6 +30,9 @@ Vector3 ViewPointAtDepth(const Matrix4x4& inverseProjection, Vector2 ndc, float 
 }
 }  // namespace
 
+ENGINE_STARTUP {
+    FrameHooks::AddResetHook([] { Enabled().clear(); });
+}
 
 RenderTexture* Camera::targetTexture() const { return targetTexture_.get(); }
 void Camera::SetTargetTexture(RenderTexture* texture) { targetTexture_ = texture; }

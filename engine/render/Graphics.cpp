@@ -1,16 +1,20 @@
 #include "engine/render/Graphics.h"
 
 #include "engine/render/Renderer.h"
-#include "engine/scene/GameLoop.h"
+#include "engine/core/FrameHooks.h"
+#include "engine/core/Registration.h"
 
 namespace engine {
 
 namespace {
 RenderBackend* g_backend = nullptr;
 long g_frames = 0;
-const int g_renderHook = GameLoop::AddHook(FramePhase::Render, [] { Graphics::RenderFrame(); });
-const int g_resetHook = GameLoop::AddResetHook([] { g_frames = 0; });
 }  // namespace
+
+ENGINE_STARTUP {
+    FrameHooks::AddHook(FramePhase::Render, [] { Graphics::RenderFrame(); });
+    FrameHooks::AddResetHook([] { g_frames = 0; });
+}
 
 void Graphics::SetBackend(RenderBackend* backend) { g_backend = backend; }
 RenderBackend* Graphics::backend() { return g_backend; }

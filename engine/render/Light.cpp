@@ -4,7 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Registration.h"
-#include "engine/scene/GameLoop.h"
+#include "engine/core/FrameHooks.h"
 
 namespace engine {
 
@@ -13,8 +13,11 @@ std::vector<Ref<Light>>& Enabled() {
     static std::vector<Ref<Light>> lights;
     return lights;
 }
-const int g_resetHook = GameLoop::AddResetHook([] { Enabled().clear(); });
 }  // namespace
+
+ENGINE_STARTUP {
+    FrameHooks::AddResetHook([] { Enabled().clear(); });
+}
 
 void Light::OnEnable() {
     std::erase_if(Enabled(), [this](const Ref<Light>& l) { return !l || l.get() == this; });

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/JsonNumber.h"
+#include "engine/core/Registration.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Resources.h"
@@ -74,12 +75,11 @@ std::unique_ptr<Object> LoadMaterialFile(const std::filesystem::path& file, cons
             if (k.is_string()) m->EnableKeyword(k.get<std::string>());
     return m;
 }
-
-const bool g_loader = [] {
-    Resources::RegisterLoader(typeid(Material), {".mat.json", ".json"}, LoadMaterialFile);
-    return true;
-}();
 }  // namespace
+
+ENGINE_STARTUP {
+    Resources::RegisterLoader(typeid(Material), {".mat.json", ".json"}, LoadMaterialFile);
+}
 
 Material::Material(std::string s) : name("New Material"), shader(std::move(s)) {}
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/JsonNumber.h"
+#include "engine/core/Registration.h"
 #include "engine/render/Primitives.h"
 #include "engine/scene/Resources.h"
 
@@ -57,12 +58,11 @@ std::unique_ptr<Object> LoadMeshFile(const std::filesystem::path& file, const st
     if (mesh->normals().empty() && mesh->vertexCount() > 0) mesh->RecalculateNormals();
     return mesh;
 }
-
-const bool g_loader = [] {
-    Resources::RegisterLoader(typeid(Mesh), {".mesh.json"}, LoadMeshFile);
-    return true;
-}();
 }  // namespace
+
+ENGINE_STARTUP {
+    Resources::RegisterLoader(typeid(Mesh), {".mesh.json"}, LoadMeshFile);
+}
 
 template <class V>
 bool Mesh::SetAttribute(std::vector<V>& target, std::vector<V> values, const char* what) {

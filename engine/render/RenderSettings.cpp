@@ -1,14 +1,18 @@
 #include "engine/render/RenderSettings.h"
 
 #include "engine/render/Material.h"
-#include "engine/scene/GameLoop.h"
+#include "engine/core/FrameHooks.h"
+#include "engine/core/Registration.h"
 
 namespace engine {
 
 namespace {
 Ref<Material> g_skybox;
-const int g_resetHook = GameLoop::AddResetHook([] { RenderSettings::Reset(); });
 }  // namespace
+
+ENGINE_STARTUP {
+    FrameHooks::AddResetHook([] { RenderSettings::Reset(); });
+}
 
 Material* RenderSettings::skybox() { return g_skybox.get(); }
 void RenderSettings::SetSkybox(Material* m) { g_skybox = m; }

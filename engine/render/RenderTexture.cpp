@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/core/Registration.h"
 #include "engine/scene/Resources.h"
 
 namespace engine {
@@ -21,12 +22,11 @@ std::unique_ptr<Object> LoadRenderTextureFile(const std::filesystem::path& file,
     rt->name = slash == std::string::npos ? path : path.substr(slash + 1);
     return rt;
 }
-
-const bool g_loader = [] {
-    Resources::RegisterLoader(typeid(RenderTexture), {".rt.json"}, LoadRenderTextureFile);
-    return true;
-}();
 }  // namespace
+
+ENGINE_STARTUP {
+    Resources::RegisterLoader(typeid(RenderTexture), {".rt.json"}, LoadRenderTextureFile);
+}
 
 RenderTexture::RenderTexture(int width, int height, int depthBits) : Texture2D(width, height), depth(depthBits) {}
 

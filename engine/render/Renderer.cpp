@@ -8,7 +8,7 @@
 #include "engine/core/Registration.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
-#include "engine/scene/GameLoop.h"
+#include "engine/core/FrameHooks.h"
 
 namespace engine {
 
@@ -22,10 +22,6 @@ std::vector<Ref<Renderer>>& LeftWhileVisible() {
     static std::vector<Ref<Renderer>> list;
     return list;
 }
-const int g_resetHook = GameLoop::AddResetHook([] {
-    Enabled().clear();
-    LeftWhileVisible().clear();
-});
 
 void Tell(GameObject* go, bool visible) {
     std::vector<Ref<Component>> targets;
@@ -44,6 +40,13 @@ void Tell(GameObject* go, bool visible) {
     }
 }
 }  // namespace
+
+ENGINE_STARTUP {
+    FrameHooks::AddResetHook([] {
+        Enabled().clear();
+        LeftWhileVisible().clear();
+    });
+}
 
 Renderer::~Renderer() = default;
 

@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/core/Registration.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Resources.h"
 
@@ -98,13 +99,12 @@ std::unique_ptr<Object> LoadSpriteFile(const std::filesystem::path&, const std::
     if (sprite) sprite->name = tex->name;
     return sprite;
 }
+}  // namespace
 
-const bool g_loaders = [] {
+ENGINE_STARTUP {
     Resources::RegisterLoader(typeid(Texture2D), {".png", ".jpg", ".jpeg"}, LoadTextureFile);
     Resources::RegisterLoader(typeid(Sprite), {".png", ".jpg", ".jpeg"}, LoadSpriteFile);
-    return true;
-}();
-}  // namespace
+}
 
 Texture2D::Texture2D(int width, int height)
     : width_(std::max(1, width)),

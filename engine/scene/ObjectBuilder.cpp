@@ -10,7 +10,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/device/Settings.h"
 #include "engine/scene/Resources.h"
 
 namespace engine {
@@ -121,10 +120,7 @@ public:
 
 const int kMaxTemplateDepth = 16;
 
-int ObjectLimit() {
-    int limit = Settings::GetInt("maxObjectsPerLoad", ObjectBuilder::kDefaultObjectLimit);
-    return limit > 0 ? limit : ObjectBuilder::kDefaultObjectLimit;
-}
+int g_objectLimit = ObjectBuilder::kDefaultObjectLimit;
 
 std::string TemplateFile(const std::string& path) { return (Resources::Root() / (path + ".json")).string(); }
 
@@ -356,7 +352,7 @@ std::vector<GameObject*> ObjectBuilder::BuildAll(const Json& entries, Scene* sce
                                                  const Source& source) {
     std::vector<GameObject*> roots;
     LoadState load;
-    load.limit = ObjectLimit();
+    load.limit = g_objectLimit;
     if (!source.templatePath.empty()) load.chain.push_back(source.templatePath);
     BuildContext ctx(load, source.file);
     if (!entries.is_array()) {
@@ -370,9 +366,12 @@ std::vector<GameObject*> ObjectBuilder::BuildAll(const Json& entries, Scene* sce
     return roots;
 }
 
+void ObjectBuilder::SetObjectLimit(int limit) { g_objectLimit = limit > 0 ? limit : kDefaultObjectLimit; }
+int ObjectBuilder::ObjectLimit() { return g_objectLimit; }
+
 GameObject* ObjectBuilder::Build(const Json& entry, Scene* scene, Transform* parent, const Source& source) {
     LoadState load;
-    load.limit = ObjectLimit();
+    load.limit = g_objectLimit;
     if (!source.templatePath.empty()) load.chain.push_back(source.templatePath);
     BuildContext ctx(load, source.file);
     GameObject* go = BuildEntry(entry, scene, parent, ctx, source.path);
@@ -393,7 +392,7 @@ GameObject* ObjectBuilder::Clone(GameObject* original, Scene* scene, Transform* 
     NameTree(original, w, counter);
     Json entry = WriteTree(original, w);
     LoadState load;
-    load.limit = ObjectLimit();
+    load.limit = g_objectLimit;
     BuildContext ctx(load, "copy of '" + original->name + "'");
     ctx.external = w.external;
     GameObject* go = BuildEntry(entry, scene, parent, ctx, "");

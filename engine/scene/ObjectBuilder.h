@@ -23,11 +23,13 @@ class Template;
 // Bad entries are skipped with a message naming the file and the JSON path of the value. A
 // transform type listed under "components" is refused (it belongs in "transform"), a template
 // that includes itself (directly or through others) is refused with the chain, and one load
-// builds at most the setting "maxObjectsPerLoad" objects (kDefaultObjectLimit when unset); a load
-// past it, or one interrupted by a quit request, stops with a message and keeps what it built.
+// builds at most ObjectLimit() objects (the game sets it from the setting "maxObjectsPerLoad"); a
+// load past it, or one interrupted by a quit request, stops with a message and keeps what it built.
 class ObjectBuilder {
 public:
     static constexpr int kDefaultObjectLimit = 200000;
+    static void SetObjectLimit(int limit);  // 0 or less: the default
+    static int ObjectLimit();
 
     // Where the entries came from, for messages: a file, the JSON path of the entries inside it,
     // and the template being built when the entries are one.

@@ -14,7 +14,8 @@
 #include "engine/core/MainThread.h"
 #include "engine/device/Folders.h"
 #include "engine/device/Settings.h"
-#include "engine/scene/GameLoop.h"
+#include "engine/core/FrameHooks.h"
+#include "engine/core/Registration.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -80,8 +81,6 @@ ServiceState& S() {
     static ServiceState state;
     return state;
 }
-
-const bool g_resetHooked = (GameLoop::AddResetHook([] { AnalyticsService::Reset(); }), true);
 
 void RunContinuation(const std::function<void(AnalyticsStatus)>& continuation, AnalyticsStatus status) {
     try {
@@ -240,6 +239,10 @@ void Record(const std::string& name, const std::string& parameterName, std::int6
 }
 
 }  // namespace
+
+ENGINE_STARTUP {
+    FrameHooks::AddResetHook([] { AnalyticsService::Reset(); });
+}
 
 std::string AnalyticsStatusName(AnalyticsStatus status) {
     switch (status) {

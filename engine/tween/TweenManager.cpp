@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/scene/GameLoop.h"
+#include "engine/core/FrameHooks.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -13,9 +13,9 @@ TweenManager& TweenManager::Get() {
 }
 
 TweenManager::TweenManager() {
-    GameLoop::AddHook(FramePhase::AfterUpdate,
-                      [] { Get().Tick(Time::deltaTime(), Time::unscaledDeltaTime()); });
-    GameLoop::AddResetHook([] {
+    FrameHooks::AddHook(FramePhase::AfterUpdate,
+                        [] { Get().Tick(Time::deltaTime(), Time::unscaledDeltaTime()); });
+    FrameHooks::AddResetHook([] {
         Get().Clear();
         Get().defaultEase = Ease::OutQuad;
     });

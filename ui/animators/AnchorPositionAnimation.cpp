@@ -3,7 +3,7 @@
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
-#include "engine/tween/CanvasTweens.h"
+#include "engine/canvastween/CanvasTweens.h"
 #include "engine/tween/Tween.h"
 
 ENGINE_COMPONENT(AnchorPositionAnimation)

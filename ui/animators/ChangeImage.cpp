@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
 #include "engine/render/Sprite.h"
-#include "engine/scene/GameLoop.h"
+#include "engine/loop/GameLoop.h"
 #include "ui/tween/UITween.h"
 
 ENGINE_COMPONENT(ChangeImage)

@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Registration.h"
-#include "engine/tween/CanvasTweens.h"
+#include "engine/canvastween/CanvasTweens.h"
 
 ENGINE_COMPONENT(ChangeText)
 

@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
-#include "engine/scene/GameLoop.h"
+#include "engine/loop/GameLoop.h"
 
 ENGINE_COMPONENT(FinalPosition)
 

@@ -15,7 +15,7 @@
 #include "engine/core/Registration.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/time/Time.h"
-#include "engine/tween/CanvasTweens.h"
+#include "engine/canvastween/CanvasTweens.h"
 #include "engine/tween/Tween.h"
 #include "ui/dropdown/DropDownItemElement.h"
 

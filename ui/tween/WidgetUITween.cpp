@@ -11,9 +11,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/scene/GameLoop.h"
+#include "engine/loop/GameLoop.h"
 #include "engine/time/Time.h"
-#include "engine/tween/CanvasTweens.h"
+#include "engine/canvastween/CanvasTweens.h"
 #include "engine/tween/Tween.h"
 
 ENGINE_COMPONENT_AS(Tolvane::Widget::UITween, "Tolvane.Widget.UITween")

@@ -1,11 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/canvas/Button.h"
 #include "engine/canvas/InputField.h"
 #include "engine/canvas/Slider.h"
 #include "engine/canvas/Text.h"
 #include "engine/canvas/Toggle.h"
 #include "engine/canvas/ToggleGroup.h"
+#include "engine/time/Time.h"
 #include "tests/engine/canvas/CanvasFixture.h"
 
 using namespace engine;
@@ -30,6 +32,39 @@ protected:
     }
     GameObject* canvas = nullptr;
 };
+
+// A pressed button's tint reaches the pressed colour over the fade, on unscaled time (a
+// paused game still shows its buttons react), and a new state takes over mid-fade.
+TEST_F(ControlsTest, AButtonTintCrossFadesOverItsDuration) {
+    Image* image = MakeImageAt("Play", canvas, {640, 360}, {200, 80});
+    auto* button = image->gameObject()->AddComponent<Button>();
+    button->targetGraphic = image;
+    button->colors.highlightedColor = Color::white();
+    button->colors.selectedColor = Color::white();
+    button->colors.pressedColor = Color(0.2f, 0.2f, 0.2f, 1);
+    button->colors.fadeDuration = 0.5f;
+    Time::SetTimeScale(0);
+    Frames(1);
+
+    Input::SetMousePosition({640, 360});
+    Input::SetMouseButton(0, true);
+    Frames(1);
+    Seconds(0.25);
+    float halfway = image->tintColor().r;
+    EXPECT_GT(halfway, 0.3f) << "not there at once";
+    EXPECT_LT(halfway, 0.9f) << "but on its way while time stands still";
+    Seconds(0.3);
+    EXPECT_NEAR(image->tintColor().r, 0.2f, 1e-4f);
+
+    Input::SetMouseButton(0, false);
+    Frames(2);
+    float back = image->tintColor().r;
+    EXPECT_GT(back, 0.2f);
+    EXPECT_LT(back, 0.5f) << "the release fades back from where the press got to";
+    Seconds(0.6);
+    EXPECT_NEAR(image->tintColor().r, 1.0f, 1e-4f);
+    Time::SetTimeScale(1);
+}
 
 TEST_F(ControlsTest, ToggleGroupKeepsExactlyOneOn) {
     RectTransform* tabs = MakeRect("Tabs", canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0});
@@ -56,6 +91,7 @@ TEST_F(ControlsTest, ToggleGroupKeepsExactlyOneOn) {
     EXPECT_FALSE(toggles[0]->isOn());
     EXPECT_TRUE(toggles[1]->isOn());
     EXPECT_THAT(changes, ElementsAre("0-", "1+"));
+    Seconds(0.1);  // the marks fade in and out
     EXPECT_FLOAT_EQ(toggles[1]->graphic->fadeAlpha(), 1.0f);
     EXPECT_FLOAT_EQ(toggles[0]->graphic->fadeAlpha(), 0.0f);
 

@@ -8,6 +8,7 @@
 #include "engine/core/JsonReader.h"
 #include "engine/core/Registration.h"
 #include "engine/device/Settings.h"
+#include "engine/scene/ObjectBuilder.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -62,6 +63,7 @@ protected:
     void TearDown() override {
         EngineTest::TearDown();
         Settings::Reset();
+        ObjectBuilder::SetObjectLimit(0);
         Interrupt::Clear();
         Resources::SetRoot("data/Resources");
         fs::remove_all(dir);
@@ -142,13 +144,13 @@ TEST_F(BadInputTest, TheTransformUnderComponentsLeavesTheObjectWithItsOwnTransfo
 }
 
 TEST_F(BadInputTest, OneLoadBuildsAtMostTheSetNumberOfObjects) {
-    Settings::Set({{"maxObjectsPerLoad", 100}});
+    ObjectBuilder::SetObjectLimit(100);
     nlohmann::json objects = nlohmann::json::array();
     for (int i = 0; i < 150; ++i) objects.push_back({{"name", "o" + std::to_string(i)}});
     Log::Capture log;
     Scene* s = Load(nlohmann::json{{"objects", objects}}.dump());
     EXPECT_EQ(Objects(s), 100);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "at /objects/100: more than 100 objects in one load"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "at /objects/100: more than 100 objects in one load (setting maxObjectsPerLoad)"));
 }
 
 TEST_F(BadInputTest, AQuitRequestStopsALoadInProgress) {

@@ -3,7 +3,7 @@
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/tween/CanvasTweens.h"
+#include "engine/canvastween/CanvasTweens.h"
 #include "tests/engine/tween/TweenFixture.h"
 
 using namespace engine;

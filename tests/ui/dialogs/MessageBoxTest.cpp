@@ -117,17 +117,19 @@ TEST_F(MessageBoxTest, AfterClosingTheNextBoxIsANewOne) {
     MessageBox::ShowYesNoDialog("Leave?", "Yes", nullptr, "No", [] { MessageBox::Instance()->CloseMessageBox(); });
     MessageBox* first = MessageBox::Instance();
     engine::Ref<MessageBox> firstRef(first);
+    const uint64_t firstId = first->GetInstanceID();  // the address may be reused once it is gone
     ClickButton(first->noButton);
     EXPECT_FALSE(firstRef);
 
     MessageBox::ShowTip("Again", "OK", nullptr);
-    EXPECT_NE(MessageBox::Instance(), first);
+    EXPECT_NE(MessageBox::Instance()->GetInstanceID(), firstId);
     EXPECT_EQ(engine::FindObjectsOfType<MessageBox>(true).size(), 1u);
 
     // Closing and asking again within one frame does not hand out the closing box.
     MessageBox* second = MessageBox::Instance();
+    const uint64_t secondId = second->GetInstanceID();
     second->CloseMessageBox();
-    EXPECT_NE(MessageBox::Instance(), second);
+    EXPECT_NE(MessageBox::Instance()->GetInstanceID(), secondId);
 }
 
 TEST_F(MessageBoxTest, AnInactiveBoxOfTheSceneIsUsedBeforeANewOneIsMade) {

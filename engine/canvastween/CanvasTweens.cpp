@@ -1,4 +1,4 @@
-#include "engine/tween/CanvasTweens.h"
+#include "engine/canvastween/CanvasTweens.h"
 
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Graphic.h"
