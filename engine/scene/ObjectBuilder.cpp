@@ -74,6 +74,7 @@ public:
     Object* LoadResource(const std::string& path, const std::type_info& wanted) override {
         return Resources::Load(path, wanted);
     }
+    void Problem(const std::string& message) override { Warn(readingPath, message); }
 
     void ReadFields() {
         // Fields may add entries (nested templates are built in their own scope), so index.

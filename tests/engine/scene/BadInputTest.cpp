@@ -132,6 +132,40 @@ TEST_F(BadInputTest, EachBrokenSceneGivesItsMessageAndBuildsWhatItCan) {
     }
 }
 
+TEST_F(BadInputTest, AFieldValueThatDoesNotFitIsRefusedAndTheFieldKeepsItsValue) {
+    struct Case {
+        const char* field;
+        const char* value;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"count", "1e300", "count: expected a whole number from -2147483648 to 2147483647, not 1e+300"},
+        {"count", "4294967296", "count: expected a whole number from -2147483648 to 2147483647, not 4294967296"},
+        {"count", "2.5", "count: expected a whole number"},
+        {"count", "\"many\"", "count: expected a number, not \"many\""},
+        {"speed", "1e39", "speed: expected a number within the range of a float, not 1e+39"},
+        {"speed", "{\"x\": 1}", "speed: expected a number, not an object"},
+        {"label", "[1, 2]", "label: expected text, not a list"},
+        {"target", "5", "target: expected {\"$ref\": id}, {\"$res\": path} or null, not 5"},
+        {"target", "{\"$ref\": \"nobody\"}", "target: unknown reference 'nobody'"},
+    };
+    const std::string file = (dir / "Scenes/Bad.json").string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " = " + c.value);
+        Log::Capture log;
+        Scene* s = Load(std::string(R"({"objects":[{"name":"x","components":[{"type":"Gauge",")") + c.field +
+                        "\":" + c.value + "}]}]}");
+        ASSERT_NE(s, nullptr);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, file + " at /objects/0/components/0/" + c.message))
+            << (log.Entries().empty() ? "(no message)" : log.Entries().back().message);
+        auto* g = s->GetRootGameObjects().at(0)->GetComponent<Gauge>();
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->count, 7);
+        EXPECT_EQ(g->speed, 1);
+        EXPECT_EQ(g->label, "");
+    }
+}
+
 TEST_F(BadInputTest, TheTransformUnderComponentsLeavesTheObjectWithItsOwnTransformIntact) {
     Log::Capture log;
     Scene* s = Load(
