@@ -34,8 +34,8 @@ namespace game {
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) {
-    g_stop = 1;
+void OnSignal(int sig) {
+    g_stop = sig;
     engine::Interrupt::Request();
 }
 
@@ -218,7 +218,8 @@ int RunGame(const GameOptions& o) {
     audio.reset();
     window.reset();
     engine::Prefs::Close();
-    return code;
+    // Stopped by a signal: the shell's way of saying so.
+    return g_stop ? 128 + g_stop : code;
 }
 
 }  // namespace game

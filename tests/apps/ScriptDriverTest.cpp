@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -170,6 +174,42 @@ TEST_F(ScriptDriverTest, CorruptStoreIsMovedAsideAndTheGameStartsFresh) {
     for (auto& e : fs::directory_iterator(dir / "save"))
         asideFound = asideFound || e.path().filename().string().find("prefs.db.corrupt-") == 0;
     EXPECT_TRUE(asideFound);
+}
+
+TEST_F(ScriptDriverTest, TheGameAnswersATerminateSignalDuringALongLoad) {
+    fs::path data = dir / "data";
+    fs::create_directories(data / "Scenes");
+    std::ofstream(data / "build.json") << R"({"scenes": ["Big"]})";
+    {
+        std::ofstream big(data / "Scenes/Big.json");
+        big << R"({"objects": [)";
+        for (int i = 0; i < 1000; ++i) {
+            big << (i ? "," : "") << R"({"name": "row", "children": [)";
+            for (int k = 0; k < 190; ++k) big << (k ? "," : "") << R"({"name": "o", "layer": 1})";
+            big << "]}";
+        }
+        big << "]}";
+    }
+    std::string game = std::string(GAME_BINARY_DIR) + "/apps/game/game";
+    std::string save = (dir / "save").string(), dataDir = data.string();
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::freopen("/dev/null", "w", stderr);
+        ::execl(game.c_str(), game.c_str(), "--headless", "--data", dataDir.c_str(), "--save", save.c_str(),
+                "--frames", "1000000", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // Past start-up, into the load (which takes seconds), then asked to stop.
+    ::usleep(300 * 1000);
+    auto asked = std::chrono::steady_clock::now();
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+    ASSERT_TRUE(WIFEXITED(status)) << "the game did not exit by itself";
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+    EXPECT_LT(took, 3.0);
 }
 
 TEST_F(ScriptDriverTest, ASaveThatCannotBeKeptIsLeftInPlaceAndThePlayerIsTold) {
