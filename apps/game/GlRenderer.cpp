@@ -432,6 +432,36 @@ void GlRenderer::Present(int ww, int wh) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+bool GlRenderer::RenderCameras(const std::vector<engine::Camera*>& cameras, int width, int height,
+                               std::vector<uint8_t>& rgb) {
+    if (width < 1 || height < 1) return false;
+    resources_.Collect();
+    engine::RenderTexture picture(width, height, 24);
+    const GlResources::Target* target = resources_.TargetFor(&picture);
+    if (!target) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    for (engine::Camera* camera : cameras) {
+        if (!camera || !camera->IsAlive()) continue;
+        engine::Ref<engine::RenderTexture> own(camera->targetTexture());
+        camera->SetTargetTexture(&picture);
+        DrawCamera(*camera);
+        camera->SetTargetTexture(own.get());
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    rgb.resize(static_cast<size_t>(width) * height * 3);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target->fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return glGetError() == GL_NO_ERROR;
+}
+
 bool GlRenderer::ReadFrame(int& width, int& height, std::vector<uint8_t>& rgb) {
     if (!drawn_ || !frameFbo_ || frameWidth_ == 0) return false;
     width = frameWidth_;

@@ -33,6 +33,8 @@ public:
     // Copies the frame to the window's framebuffer (0) of the given size.
     void Present(int windowWidth, int windowHeight);
     bool ReadFrame(int& width, int& height, std::vector<uint8_t>& rgb);
+    // The cameras into a picture of their own, read back at once (screenshots of chosen cameras).
+    bool RenderCameras(const std::vector<engine::Camera*>& cameras, int width, int height, std::vector<uint8_t>& rgb);
 
 private:
     GlRenderer();

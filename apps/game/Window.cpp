@@ -169,6 +169,11 @@ bool GameWindow::ReadFrame(int& width, int& height, std::vector<uint8_t>& rgb) {
     return renderer_->ReadFrame(width, height, rgb);
 }
 
+bool GameWindow::RenderCameras(const std::vector<engine::Camera*>& cameras, int width, int height,
+                               std::vector<uint8_t>& rgb) {
+    return renderer_->RenderCameras(cameras, width, height, rgb);
+}
+
 bool GameWindow::WriteScreenshot(const std::string& file) { return engine::ScreenCapture::CaptureScreenshot(file); }
 
 }  // namespace game

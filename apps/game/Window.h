@@ -41,6 +41,8 @@ public:
 
     void RenderFrame() override;
     bool ReadFrame(int& width, int& height, std::vector<uint8_t>& rgb) override;
+    bool RenderCameras(const std::vector<engine::Camera*>& cameras, int width, int height,
+                       std::vector<uint8_t>& rgb) override;
     bool WriteScreenshot(const std::string& file);
 
     const FrameStats& stats() const { return stats_; }

@@ -5,12 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/device/Folders.h"
@@ -28,6 +30,26 @@ struct State {
     RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
     Application::OpenURLHook openURLHook;
 };
+
+// Kept apart from State: Reset is for tests, secrets stay hidden for the whole run.
+std::vector<std::string>& HiddenVariables() {
+    static std::vector<std::string> names;
+    return names;
+}
+
+// Our environment without the hidden variables.
+std::vector<char*> ChildEnvironmentEntries() {
+    std::vector<char*> env;
+    for (char** e = environ; e && *e; ++e) {
+        std::string_view entry(*e);
+        bool hidden = false;
+        for (const auto& name : HiddenVariables())
+            if (entry.size() > name.size() && entry.starts_with(name) && entry[name.size()] == '=') hidden = true;
+        if (!hidden) env.push_back(*e);
+    }
+    env.push_back(nullptr);
+    return env;
+}
 
 State& S() {
     static State state;
@@ -103,7 +125,8 @@ bool Launch(const std::string& url) {
     std::string program = "xdg-open";
     std::array<char*, 3> argv = {program.data(), const_cast<char*>(url.c_str()), nullptr};
     pid_t pid = 0;
-    int rc = posix_spawnp(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
+    std::vector<char*> env = ChildEnvironmentEntries();
+    int rc = posix_spawnp(&pid, program.c_str(), &actions, &attr, argv.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     if (rc != 0) {
@@ -162,13 +185,28 @@ std::string Application::picturesPath() { return Folders::Pictures().string(); }
 std::string Application::dataPath() { return Folders::Data().string(); }
 std::string Application::streamingAssetsPath() { return (Folders::Data() / "StreamingAssets").string(); }
 
-bool Application::OpenURL(std::string_view url) {
+bool Application::OpenURL(std::string_view url) { return OpenURL(url, {"http", "https", "market", "mailto"}); }
+
+void Application::HideFromChildProcesses(std::string variableName) {
+    auto& names = HiddenVariables();
+    if (!variableName.empty() && std::find(names.begin(), names.end(), variableName) == names.end())
+        names.push_back(std::move(variableName));
+}
+
+std::vector<std::string> Application::ChildEnvironment() {
+    std::vector<std::string> out;
+    for (char* e : ChildEnvironmentEntries())
+        if (e) out.emplace_back(e);
+    return out;
+}
+
+bool Application::OpenURL(std::string_view url, std::initializer_list<std::string_view> allowedSchemes) {
     std::string scheme = SchemeOf(url);
     if (scheme.empty()) {
         Log::Warning("Application.OpenURL: refused a link without a scheme");
         return false;
     }
-    if (scheme != "http" && scheme != "https" && scheme != "market" && scheme != "mailto") {
+    if (std::find(allowedSchemes.begin(), allowedSchemes.end(), scheme) == allowedSchemes.end()) {
         Log::Warning("Application.OpenURL: refused a link with scheme '" + scheme + "'");
         return false;
     }

@@ -1,7 +1,9 @@
 #pragma once
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -43,6 +45,13 @@ public:
     // and mailto links are opened; others are refused with a log line. False when refused or
     // the handler could not be started.
     static bool OpenURL(std::string_view url);
+    // The same, limited to the given schemes (links that come from downloaded data).
+    static bool OpenURL(std::string_view url, std::initializer_list<std::string_view> allowedSchemes);
+    // Environment variables that hold secrets: left out of the environment of every program
+    // the game starts (the link handler).
+    static void HideFromChildProcesses(std::string variableName);
+    // The environment ("NAME=value" entries) such a program gets.
+    static std::vector<std::string> ChildEnvironment();
     // While set, accepted links go to the hook instead of the desktop (tests).
     using OpenURLHook = std::function<void(const std::string& url)>;
     static void SetOpenURLHook(OpenURLHook hook);

@@ -131,11 +131,16 @@ fs::path Folders::Cache() {
     return Ensure(dir, "cache");
 }
 
-fs::path Folders::Pictures() {
+fs::path Folders::UserPictures() {
+    // The variable set in the environment wins over the user-dirs file, as the desktop does it.
+    std::string v = Env("XDG_PICTURES_DIR");
+    if (!v.empty() && v.front() == '/') return fs::path(v).lexically_normal();
     fs::path base = UserDir("PICTURES", "Pictures");
     if (base.empty()) base = NoHome("pictures") / "Pictures";
-    return Ensure(base / ProductFolderName(), "pictures");
+    return base;
 }
+
+fs::path Folders::Pictures() { return Ensure(UserPictures() / ProductFolderName(), "pictures"); }
 
 std::string Folders::ProductFolderName() {
     std::string name = Settings::GetString("productName", Settings::kDefaultProductName);

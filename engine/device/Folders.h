@@ -19,7 +19,10 @@ public:
     static std::filesystem::path Data();
     static std::filesystem::path Save();
     static std::filesystem::path Cache();
-    // The user's pictures folder (XDG_PICTURES_DIR from user-dirs.dirs, else ~/Pictures) / <product>.
+    // The user's pictures folder: $XDG_PICTURES_DIR when absolute, else XDG_PICTURES_DIR from
+    // user-dirs.dirs, else ~/Pictures. Not created.
+    static std::filesystem::path UserPictures();
+    // UserPictures() / <product>, created.
     static std::filesystem::path Pictures();
 
     // The product name made safe as one folder name.

@@ -38,6 +38,27 @@ bool ValidHeader(const std::string& name, const std::string& value) {
     return true;
 }
 
+// "scheme://host:port" in lower case, the port filled in; empty when the URL cannot be read.
+std::string Origin(const std::string& url) {
+    CURLU* u = curl_url();
+    if (!u) return {};
+    std::string origin;
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        char *scheme = nullptr, *host = nullptr, *port = nullptr;
+        if (curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+            curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+            curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK)
+            origin = Lower(scheme) + "://" + Lower(host) + ":" + port;
+        curl_free(scheme);
+        curl_free(host);
+        curl_free(port);
+    }
+    curl_url_cleanup(u);
+    return origin;
+}
+
+constexpr int kMaxRedirects = 5;
+
 std::string TooLarge(std::size_t cap) {
     return "Response too large (more than " + std::to_string(cap) + " bytes)";
 }
@@ -97,8 +118,9 @@ size_t HttpClient::WriteBody(char* data, size_t size, size_t count, void* user) 
     if (t.file) {
         long code = 0;
         curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
-        // Error pages stay in memory so callers can read them; only good bodies reach the file.
-        if (code < 400) {
+        // Error pages stay in memory so callers can read them; only good bodies reach the file
+        // (with redirects followed by hand, not the redirect pages either).
+        if (code < 300 || (code < 400 && !t.sameOriginOnly)) {
             if (std::fwrite(data, 1, len, t.file) != len) {
                 t.fileError = std::string("Cannot write download file: ") + std::strerror(errno);
                 return 0;
@@ -164,8 +186,14 @@ std::shared_ptr<HttpRequest> HttpClient::Start(Kind kind, const std::string& url
     set(CURLOPT_NOSIGNAL, 1L);
     set(CURLOPT_PROTOCOLS_STR, "http,https");
     set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    set(CURLOPT_FOLLOWLOCATION, 1L);
-    set(CURLOPT_MAXREDIRS, 5L);
+    if (options.sameOriginRedirectsOnly) {
+        t.sameOriginOnly = true;
+        t.origin = Origin(url);
+        set(CURLOPT_FOLLOWLOCATION, 0L);
+    } else {
+        set(CURLOPT_FOLLOWLOCATION, 1L);
+        set(CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects));
+    }
     set(CURLOPT_SSL_VERIFYPEER, 1L);
     set(CURLOPT_SSL_VERIFYHOST, 2L);
     if (!caFile.empty()) set(CURLOPT_CAINFO, caFile.c_str());
@@ -227,6 +255,8 @@ void HttpClient::Finish(HttpRequest& r, CURLcode result) {
     bool httpError = false;
     if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
         error = TooLarge(t.maxBytes);
+    } else if (!t.refusal.empty()) {
+        error = t.refusal;
     } else if (!t.fileError.empty()) {
         error = t.fileError;
     } else if (result != CURLE_OK) {
@@ -257,6 +287,40 @@ void HttpClient::Finish(HttpRequest& r, CURLcode result) {
     r.transfer_.reset();
 }
 
+bool HttpClient::FollowSameOrigin(HttpRequest& r, CURLcode result) {
+    auto& t = *r.transfer_;
+    if (!t.sameOriginOnly || result != CURLE_OK || t.tooLarge) return false;
+    long code = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
+    if (code < 300 || code >= 400) return false;
+    char* location = nullptr;
+    if (curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location) return false;
+    std::string target = location;
+    if (t.origin.empty() || Origin(target) != t.origin) {
+        // Only the scheme goes to the log: the target may carry whatever the request carried.
+        auto sep = target.find("://");
+        t.refusal = "Redirect to another address refused (" +
+                    (sep == std::string::npos ? std::string("no scheme") : Lower(target.substr(0, sep))) + ")";
+        return false;
+    }
+    if (t.redirects >= kMaxRedirects) {
+        t.refusal = "Too many redirects";
+        return false;
+    }
+    ++t.redirects;
+    curl_multi_remove_handle(multi, t.easy);
+    bool ok = curl_easy_setopt(t.easy, CURLOPT_URL, target.c_str()) == CURLE_OK;
+    // As browsers do: 307 and 308 repeat the request, the others fetch the target.
+    if (code != 307 && code != 308) ok = ok && curl_easy_setopt(t.easy, CURLOPT_HTTPGET, 1L) == CURLE_OK;
+    t.body->clear();
+    t.received = 0;
+    if (!ok || curl_multi_add_handle(multi, t.easy) != CURLM_OK) {
+        t.refusal = "HTTP client could not follow the redirect";
+        return false;
+    }
+    return true;
+}
+
 void HttpClient::Poll() {
     if (active.empty() && rejected.empty()) return;
 
@@ -273,6 +337,7 @@ void HttpClient::Poll() {
             if (it != active.end()) finished.emplace_back(*it, msg->data.result);
         }
         // Settle every outcome before any callback runs: callbacks may start or cancel requests.
+        std::erase_if(finished, [&](auto& f) { return FollowSameOrigin(*f.first, f.second); });
         for (auto& [request, result] : finished) {
             Finish(*request, result);
             std::erase(active, request);

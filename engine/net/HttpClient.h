@@ -25,6 +25,11 @@ struct HttpRequest::Transfer {
     std::filesystem::path tempPath;
     std::filesystem::path finalPath;
     std::string fileError;
+    // Redirects followed by hand (same-origin requests only).
+    bool sameOriginOnly = false;
+    int redirects = 0;
+    std::string origin;
+    std::string refusal;  // why a redirect was not followed
 };
 
 struct HttpClient {
@@ -52,6 +57,8 @@ struct HttpClient {
 private:
     void Reject(const std::shared_ptr<HttpRequest>& request, std::string error);
     void Finish(HttpRequest& request, CURLcode result);
+    // True when the transfer went on to a same-origin redirect target instead of finishing.
+    bool FollowSameOrigin(HttpRequest& request, CURLcode result);
     static void Release(HttpRequest::Transfer& t, CURLM* multi);
     static void Complete(HttpRequest& request);
     static size_t WriteBody(char* data, size_t size, size_t count, void* user);

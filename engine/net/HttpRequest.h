@@ -15,6 +15,9 @@ using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 struct HttpOptions {
     double timeoutSeconds = 30;                  // whole request, connect included; 0: none
     std::size_t maxResponseBytes = 64u << 20;    // bigger bodies fail the request; 0: no cap
+    // Follow redirects only to the same scheme, host and port (signed requests must not
+    // travel anywhere else); a redirect elsewhere fails the request.
+    bool sameOriginRedirectsOnly = false;
 };
 
 // One HTTP exchange, made by Http::Post / Get / Download and driven by the

@@ -4,6 +4,8 @@
 
 namespace engine {
 
+class Camera;
+
 // What turns the scene into pixels. The window installs an OpenGL one; headless there is none,
 // and every component keeps its state without anything being drawn.
 class RenderBackend {
@@ -13,6 +15,14 @@ public:
     virtual void RenderFrame() = 0;
     // The last drawn frame as RGB bytes, rows bottom first. False when nothing was drawn yet.
     virtual bool ReadFrame(int& width, int& height, std::vector<uint8_t>& rgb) = 0;
+    // Draws the cameras, in list order, into an off-screen picture of the given size and reads
+    // it back (RGB, rows bottom first); their own targets are left as they were. False when the
+    // backend cannot.
+    virtual bool RenderCameras(const std::vector<Camera*>& cameras, int width, int height,
+                               std::vector<uint8_t>& rgb) {
+        (void)cameras, (void)width, (void)height, (void)rgb;
+        return false;
+    }
 };
 
 }  // namespace engine

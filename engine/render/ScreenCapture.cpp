@@ -45,6 +45,22 @@ std::vector<uint8_t> ScreenCapture::CaptureScreenshotRGB(int* width, int* height
     return rgb;
 }
 
+bool ScreenCapture::CanDraw() { return Graphics::backend() != nullptr; }
+
+std::vector<uint8_t> ScreenCapture::CaptureCamerasRGB(const std::vector<Camera*>& cameras, int width, int height) {
+    width = std::clamp(width, 1, Texture2D::kMaxSide);
+    height = std::clamp(height, 1, Texture2D::kMaxSide);
+    std::vector<uint8_t> rgb;
+    RenderBackend* backend = Graphics::backend();
+    if (backend && backend->RenderCameras(cameras, width, height, rgb) &&
+        rgb.size() == static_cast<size_t>(width) * height * 3)
+        return rgb;
+    Log::Warning(backend ? "ScreenCapture: the renderer cannot draw the cameras off-screen; the picture is black"
+                         : "ScreenCapture: nothing is drawn without a window; the picture is black");
+    rgb.assign(static_cast<size_t>(width) * height * 3, 0);
+    return rgb;
+}
+
 std::unique_ptr<Texture2D> ScreenCapture::CaptureScreenshotAsTexture(int superSize) {
     int w = 0, h = 0;
     auto rgb = CaptureScreenshotRGB(&w, &h);

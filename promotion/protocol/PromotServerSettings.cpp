@@ -5,6 +5,7 @@
 
 #include "engine/core/JsonReader.h"
 #include "promotion/protocol/PromotDebug.h"
+#include "engine/device/Application.h"
 
 namespace PromotSystem {
 
@@ -42,20 +43,33 @@ std::string ReadText(const nlohmann::json& j, const char* key, const std::filesy
 }
 }  // namespace
 
+bool PromotServerSettings::IsSecretForm(const std::string& secret) {
+    if (secret.size() != 32) return false;
+    for (char c : secret)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
 PromotServerSettings PromotServerSettings::Load(const std::filesystem::path& settingsFile,
                                                 const std::filesystem::path& saveFolder) {
     PromotServerSettings s;
+    // The link handler and any other program we start must not inherit it.
+    engine::Application::HideFromChildProcesses(kSecretVariable);
     auto settings = ReadObject(settingsFile, false);
     s.host = ReadText(settings, "promotionHost", settingsFile);
     s.appKey = ReadText(settings, "promotionAppKey", settingsFile);
 
-    if (const char* env = std::getenv("PROMOT_APP_SECRET"); env && *env) {
+    if (const char* env = std::getenv(kSecretVariable); env && *env) {
         s.appSecret = env;
     } else if (!saveFolder.empty()) {
         auto file = saveFolder / "secrets.json";
         s.appSecret = ReadText(ReadObject(file, true), "promotionAppSecret", file);
     }
-    if (s.appSecret.empty())
+    if (!s.appSecret.empty() && !IsSecretForm(s.appSecret)) {
+        // Never echo it: a mistyped secret is still mostly the secret.
+        PromotDebug::LogError("Promotion: the app secret is not 32 lower-case hexadecimal digits; promotion stays off");
+        s.appSecret.clear();
+    } else if (s.appSecret.empty())
         PromotDebug::PrintMessage("Promotion: no app secret (PROMOT_APP_SECRET or secrets.json); promotion stays off");
     return s;
 }

@@ -12,7 +12,10 @@ namespace PromotSystem {
 struct PromotServerSettings {
     std::string host;
     std::string appKey;
-    std::string appSecret;
+    std::string appSecret;  // 32 lower-case hex digits, else left empty
+
+    static constexpr const char* kSecretVariable = "PROMOT_APP_SECRET";
+    static bool IsSecretForm(const std::string& secret);
 
     // Missing files or keys leave the value empty (with a log line).
     static PromotServerSettings Load(const std::filesystem::path& settingsFile,

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "engine/device/Device.h"
 #include "engine/net/Http.h"
 #include "promotion/protocol/PromotDebug.h"
 #include "promotion/protocol/PromotServerSettings.h"
@@ -273,7 +274,7 @@ engine::Routine ServerConnector::SendDisplayedEvenst(Success<PromotResponseBodyM
 namespace {
 std::string DeviceId() {
     auto& source = State().deviceId;
-    return source ? source() : std::string();
+    return source ? source() : engine::Device::deviceUniqueIdentifier();
 }
 }  // namespace
 
@@ -354,14 +355,21 @@ engine::Routine ServerConnector::Run(std::string url, Exchange exchange, Failure
         auto started = std::chrono::steady_clock::now();
         PromotDebug::Log("Start Connect Body:" + body);
 
-        CancelOnExit http{engine::Http::Post(signedUrl, body, {}, State().http)};
+        // The query carries the signature and the body may carry ids: neither follows a
+        // redirect to another scheme or host.
+        engine::HttpOptions options = State().http;
+        options.sameOriginRedirectsOnly = true;
+        CancelOnExit http{engine::Http::Post(signedUrl, body, {}, options)};
         co_await http.request;
 
         const std::string& text = http.request->text();
         if (http.request->error().empty()) {
             if (PromotDebug::showDebugLog()) PromotDebug::Log("url:" + signedUrl + " -> Result Text:" + Clip(text));
             bool ok = false;
-            auto record = exchange.read(text, ok);
+            // A NUL would end the JSON reader's input early and hide what follows it.
+            auto record = text.find('\0') == std::string::npos ? exchange.read(text, ok) : nullptr;
+            if (!record && text.find('\0') != std::string::npos)
+                PromotDebug::LogError("End Connect:" + url + " reply holds a NUL byte");
             busy.Release();
             PromotDebug::Log(url + " Use Time:" +
                              Seconds(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()));

@@ -53,7 +53,8 @@ public:
     // Reads host and key from settings.json, the secret from PROMOT_APP_SECRET or
     // <saveFolder>/secrets.json, then Configure.
     static bool ConfigureFromFiles(const std::filesystem::path& settingsFile, const std::filesystem::path& saveFolder);
-    // Where the statistics requests get the device id from (read when the request is made).
+    // Where the statistics requests get the device id from (read when the request is made);
+    // without one, the device's own id.
     static void SetDeviceIdSource(std::function<std::string()> source);
     // Time-out and reply size cap of every promotion request.
     static void SetHttpOptions(const engine::HttpOptions& options);

@@ -55,7 +55,7 @@ protected:
         fs::create_directories(home_);
         fs::create_directories(data_);
         env_.Set("HOME", home_.string());
-        for (const char* v : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"}) env_.Set(v, std::nullopt);
+        for (const char* v : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_PICTURES_DIR"}) env_.Set(v, std::nullopt);
         ResetAll();
     }
     void TearDown() override {
@@ -188,6 +188,11 @@ TEST_F(DeviceTest, PicturesFolderComesFromUserDirs) {
                                                           "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
     EXPECT_EQ(fs::path(Application::picturesPath()), home_ / "Bilder" / "DrivingGame");
     EXPECT_TRUE(fs::is_directory(home_ / "Bilder" / "DrivingGame"));
+    // The variable itself wins when absolute; a relative one is ignored.
+    env_.Set("XDG_PICTURES_DIR", "relative/pics");
+    EXPECT_EQ(fs::path(Application::picturesPath()), home_ / "Bilder" / "DrivingGame");
+    env_.Set("XDG_PICTURES_DIR", (root_ / "pics").string());
+    EXPECT_EQ(fs::path(Application::picturesPath()), root_ / "pics" / "DrivingGame");
 }
 
 TEST_F(DeviceTest, ProductNameThatIsAPathIsNotUsedAsAFolder) {

@@ -1,0 +1,172 @@
+// The player's screenshot in the real game window on a virtual X display: capture from the
+// garage, the preview, the flight into the gallery button and its counter, the gallery.
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> pixels;
+    bool Load(const fs::path& file) {
+        int channels = 0;
+        unsigned char* data = stbi_load(file.c_str(), &width, &height, &channels, 3);
+        if (!data) return false;
+        pixels.assign(data, data + static_cast<size_t>(width) * height * 3);
+        stbi_image_free(data);
+        return true;
+    }
+    // Rows from the bottom, as the engine counts them.
+    Rgb At(int x, int y) const {
+        const unsigned char* p = &pixels[(static_cast<size_t>(height - 1 - y) * width + x) * 3];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+std::string Show(Rgb c) {
+    char text[48];
+    std::snprintf(text, sizeof text, "(%d, %d, %d)", c.r, c.g, c.b);
+    return text;
+}
+
+class ScreenshotWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("shot-window-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    int Play(const std::string& script, std::string* output, const std::string& data = GAME_SOURCE_DIR "/data") {
+        fs::path file = dir / "script.txt";
+        std::ofstream(file) << script;
+        int display = 100 + static_cast<int>((::getpid() + 211) % 400);
+        std::string cmd = "xvfb-run -a -n ";
+        cmd += std::to_string(display);
+        cmd += " -s '-screen 0 1280x720x24' env ASAN_OPTIONS=detect_leaks=0 XDG_PICTURES_DIR=";
+        cmd += (dir / "Pictures").string();
+        cmd += " " GAME_BINARY_DIR "/apps/game/game --window --size 1280x720 --data ";
+        cmd += data;
+        cmd += " --save ";
+        cmd += (dir / "save").string();
+        cmd += " --script ";
+        cmd += file.string();
+        cmd += " --mute 2>&1";
+        int code = -1;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            output->clear();
+            FILE* p = ::popen(cmd.c_str(), "r");
+            if (!p) return -1;
+            char buf[512];
+            while (fgets(buf, sizeof buf, p)) *output += buf;
+            int status = ::pclose(p);
+            code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            if (output->find("Xvfb failed to start") == std::string::npos) break;
+        }
+        return code;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(ScreenshotWindowTest, ACaptureIsPreviewedFliesIntoTheGalleryAndIsStoredWithTheBadge) {
+    std::string preview = (dir / "preview.png").string();
+    std::string script =
+        "frames 3\n"
+        "expect-text ScreenshotCanvas/GalleryButton/Dot/Count \"0\"\n"
+        "click ScreenshotCanvas/ScreenshotButton\n"
+        "frames 2\n"
+        "expect-active MobileScreenshotManager/MobileScreenshotAutoShow\n"
+        "screenshot ";
+    script += preview;
+    script +=
+        "\n"
+        "click MobileScreenshotManager/MobileScreenshotAutoShow/Save\n"
+        "wait 1.5\n"
+        "expect-inactive MobileScreenshotManager/MobileScreenshotAutoShow\n"
+        "expect-text ScreenshotCanvas/GalleryButton/Dot/Count \"1\"\n"
+        "click ScreenshotCanvas/GalleryButton\n"
+        "frames 2\n"
+        "expect-text MobileScreenshotManager/MobileScreenshotScrollView/PageIndex \"1 / 1\"\n"
+        "expect-text ScreenshotCanvas/GalleryButton/Dot/Count \"0\"\n";
+    std::string out;
+    ASSERT_EQ(Play(script, &out), 0) << out;
+
+    // One capture in the pictures folder, named by the clock, the size of the window.
+    std::vector<fs::path> shots;
+    for (auto& e : fs::directory_iterator(dir / "Pictures" / "DrivingGame")) shots.push_back(e.path());
+    ASSERT_EQ(shots.size(), 1u) << out;
+    EXPECT_EQ(shots[0].filename().string().size(), 18u);
+    EXPECT_EQ(shots[0].extension(), ".jpg");
+    Picture shot;
+    ASSERT_TRUE(shot.Load(shots[0]));
+    EXPECT_EQ(shot.width, 1280);
+    EXPECT_EQ(shot.height, 720);
+    // The orange badge in the lower right corner, the garage's title band elsewhere.
+    Rgb badge = shot.At(1114, 28);
+    EXPECT_TRUE(badge.r > 220 && badge.g > 115 && badge.g < 165 && badge.b < 110) << Show(badge);
+    Rgb sky = shot.At(640, 650);
+    EXPECT_TRUE(sky.b > sky.r + 40) << Show(sky);
+
+    // The preview shows the capture in a white frame over the dimmed garage.
+    Picture shown;
+    ASSERT_TRUE(shown.Load(preview));
+    Rgb frame = shown.At(640, 632);
+    EXPECT_TRUE(frame.r > 240 && frame.g > 240 && frame.b > 240) << Show(frame);
+    Rgb dimmed = shown.At(640, 700);
+    EXPECT_LT(dimmed.r + dimmed.g + dimmed.b, sky.r + sky.g + sky.b - 150) << Show(dimmed);
+}
+
+TEST_F(ScreenshotWindowTest, CameraCapturesAreDrawnOffScreenWithoutTheCanvas) {
+    // Two captures a second apart (one name per second): the camera alone, then the screen.
+    std::string script =
+        "frames 3\n"
+        "click Canvas/CameraShot\n"
+        "wait 1.1\n"
+        "click Canvas/ScreenShot\n"
+        "frames 2\n";
+    std::string out;
+    ASSERT_EQ(Play(script, &out, GAME_SOURCE_DIR "/tests/world/screenshots/fixtures/cameras"), 0) << out;
+    std::vector<fs::path> shots;
+    for (auto& e : fs::directory_iterator(dir / "Pictures" / "ShotFixture")) shots.push_back(e.path());
+    std::sort(shots.begin(), shots.end());
+    ASSERT_EQ(shots.size(), 2u) << out;
+    EXPECT_EQ(out.find("picture is black"), std::string::npos) << out;
+
+    Picture camera, screen;
+    ASSERT_TRUE(camera.Load(shots[0]));
+    ASSERT_TRUE(screen.Load(shots[1]));
+    ASSERT_EQ(camera.width, 1280);
+    ASSERT_EQ(camera.height, 720);
+    // The box lit by the sun behind the camera, in both.
+    for (const Picture* p : {&camera, &screen}) {
+        Rgb box = p->At(363, 360);
+        EXPECT_TRUE(std::abs(box.r - 26) < 8 && std::abs(box.g - 77) < 8 && std::abs(box.b - 230) < 8) << Show(box);
+    }
+    // The camera's own clear colour where the canvas has its red square and buttons.
+    for (auto [x, y] : {std::pair{640, 360}, {100, 60}}) {
+        Rgb c = camera.At(x, y);
+        EXPECT_TRUE(std::abs(c.r - 0x30) < 6 && std::abs(c.g - 0xA0) < 6 && std::abs(c.b - 0x50) < 6) << Show(c);
+    }
+    Rgb red = screen.At(640, 360);
+    EXPECT_TRUE(red.r > 240 && red.g < 20 && red.b < 20) << Show(red);
+}
+
+}  // namespace
