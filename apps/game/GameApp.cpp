@@ -176,6 +176,7 @@ int RunGame(const GameOptions& o) {
         if (o.frameStats) headlessStats.End();
     };
     if (!engine::SceneManager::LoadSceneNow(engine::SceneManager::BuildList()[0])) {
+        if (g_stop) return 128 + g_stop;
         std::cerr << "the first scene could not be loaded\n";
         return 2;
     }

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "engine/core/Interrupt.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -23,6 +24,8 @@ std::string Where(std::string_view text, std::size_t byte) {
     }
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
+
+struct Stopped {};
 
 bool Report(std::string* error, std::string message) {
     if (error) *error = std::move(message);
@@ -62,8 +65,14 @@ bool Parse(std::string_view text, std::string_view source, J& out, std::string* 
         return Report(error, name + ": " + Where(text, at) + ": nested deeper than " +
                                  std::to_string(limits.maxDepth) + " levels");
     try {
-        out = J::parse(text.begin(), text.end());
+        // A quit asked for while a large file is read stops the reading too.
+        out = J::parse(text.begin(), text.end(), [](int, nlohmann::json::parse_event_t, J&) {
+            if (Interrupt::Requested()) throw Stopped();
+            return true;
+        });
         return true;
+    } catch (const Stopped&) {
+        return Report(error, name + ": reading stopped: the game is quitting");
     } catch (const nlohmann::json::parse_error& e) {
         // The library's text repeats the byte offset; keep only its reason.
         std::string what = e.what();

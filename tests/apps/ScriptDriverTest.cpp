@@ -200,8 +200,9 @@ TEST_F(ScriptDriverTest, TheGameAnswersATerminateSignalDuringALongLoad) {
                 "--frames", "1000000", static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    // Past start-up, into the load (which takes seconds), then asked to stop.
-    ::usleep(300 * 1000);
+    // Past start-up (its store is open) and into the load, which takes seconds; then asked to stop.
+    for (int i = 0; i < 1000 && !fs::exists(dir / "save/prefs.db"); ++i) ::usleep(10 * 1000);
+    ::usleep(50 * 1000);
     auto asked = std::chrono::steady_clock::now();
     ::kill(pid, SIGTERM);
     int status = 0;

@@ -187,12 +187,14 @@ TEST_F(BadInputTest, OneLoadBuildsAtMostTheSetNumberOfObjects) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "at /objects/100: more than 100 objects in one load (setting maxObjectsPerLoad)"));
 }
 
-TEST_F(BadInputTest, AQuitRequestStopsALoadInProgress) {
+TEST_F(BadInputTest, AQuitRequestStopsReadingAndBuilding) {
     Interrupt::Request();
     Log::Capture log;
-    Scene* s = Load(R"({"objects":[{"name":"a"},{"name":"b"}]})");
+    EXPECT_EQ(Load(R"({"objects":[{"name":"a"},{"name":"b"}]})"), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Bad.json: reading stopped: the game is quitting"));
+    Scene* s = SceneManager::LoadSceneFromJson("Built", nlohmann::json::parse(R"({"objects":[{"name":"a"}]})"));
     EXPECT_EQ(Objects(s), 0);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "load stopped: the game is quitting"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "at /objects/0: load stopped: the game is quitting"));
 }
 
 TEST_F(BadInputTest, TheReaderRefusesOversizedAndNonFileInputs) {
