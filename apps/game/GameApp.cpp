@@ -151,6 +151,7 @@ int RunGame(const GameOptions& o) {
     engine::ObjectBuilder::SetObjectLimit(
         engine::Settings::GetInt("maxObjectsPerLoad", engine::ObjectBuilder::kDefaultObjectLimit));
     if (!engine::SceneManager::Configure(o.dataDir) || engine::SceneManager::BuildList().empty()) {
+        if (g_stop) return 128 + g_stop;
         std::cerr << "no scenes to run in " << (o.dataDir / "build.json") << "\n";
         return 2;
     }
