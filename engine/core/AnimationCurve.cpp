@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Reflection.h"
 
 namespace engine {
 
