@@ -59,3 +59,5 @@ void SDKHouseAds::MoreGamesListShowRightNow(Action, Action fail) {
 void SDKHouseAds::MoreGamesListShowAndCheck(Action, Action fail, bool) {
     if (fail) fail();
 }
+void SDKHouseAds::MoreGamesListPrepare() {}
+bool SDKHouseAds::MoreGamesListShowing() { return false; }
