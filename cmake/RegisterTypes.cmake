@@ -1,6 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
 # Build step: writes OUT, the RegisterTypes() of one library (NAMESPACE), from the lines of its
-# sources (listed in UNITS) that start with ENGINE_COMPONENT, ENGINE_COMPONENT_AS or ENGINE_STARTUP.
+# sources (listed in UNITS) that start with a registration macro (components, startup blocks, graph
+# tasks, states and enums).
 # Each such line defines engine_unit_<source>_<line>() (engine/core/Registration.h).
 file(STRINGS ${UNITS} sources)
 set(decls "")
@@ -27,7 +28,7 @@ foreach(src IN LISTS sources)
     math(EXPR start "${pos} + 1")
     string(SUBSTRING "${content}" ${start} -1 content)
     string(SUBSTRING "${content}" 0 32 head)
-    if(head MATCHES "^ENGINE_(COMPONENT|COMPONENT_AS|STARTUP)[ \t(]")
+    if(head MATCHES "^ENGINE_(COMPONENT|COMPONENT_AS|STARTUP|TASK|TASK_AS|GRAPH_STATE|GRAPH_STATE_AS|GRAPH_ENUM)[ \t(]")
       string(APPEND decls "void engine_unit_${id}_${line}();\n")
       string(APPEND calls "    engine_unit_${id}_${line}();\n")
     endif()

@@ -27,7 +27,7 @@ const CommandShape kCommands[] = {
     {"wait", 1, 1},          {"frames", 1, 1},        {"click", 1, 1},        {"key", 1, 1},
     {"axis", 2, 2},          {"expect-scene", 1, 1},  {"expect-active", 1, 1}, {"expect-inactive", 1, 1},
     {"expect-text", 2, 2},   {"expect-pref", 2, 2},   {"print", 1, 2},        {"screenshot", 1, 1},
-    {"click-at", 2, 2},
+    {"click-at", 2, 2},      {"drag", 4, 5},          {"scroll", 1, 1},
 };
 
 std::optional<std::vector<std::string>> Tokenize(const std::string& line, std::string* error) {
@@ -109,6 +109,9 @@ std::optional<std::vector<ScriptDriver::Line>> ScriptDriver::Parse(const std::st
         if (line.command == "axis" && !ParseNumber(line.args[1], v)) return bad("expected a number");
         if (line.command == "click-at" && (!ParseNumber(line.args[0], v) || !ParseNumber(line.args[1], v)))
             return bad("expected two numbers");
+        if (line.command == "drag" || line.command == "scroll")
+            for (const std::string& arg : line.args)
+                if (!ParseNumber(arg, v)) return bad("expected numbers");
         if (line.command == "key" && engine::KeyCodeFromName(line.args[0]) == engine::KeyCode::None)
             return bad("unknown key '" + line.args[0] + "'");
         if (line.command == "print" && line.args[0] != "scene" && line.args.size() != 2)
@@ -226,6 +229,36 @@ bool ScriptDriver::Execute(const Line& line) {
             }
             Frame();
         }
+        return true;
+    }
+    if (cmd == "drag") {
+        // Press, move in even steps, one frame each, and let go at the end.
+        engine::Vector2 from(std::stof(a[0]), std::stof(a[1])), to(std::stof(a[2]), std::stof(a[3]));
+        int steps = a.size() > 4 ? std::max(1, static_cast<int>(std::stod(a[4]))) : 10;
+        auto press = [&](engine::Vector2 p, bool pressed) {
+            if (platform.pointer) {
+                platform.pointer(p, pressed);
+            } else {
+                engine::Input::SetMousePosition(p);
+                engine::Input::SetMouseButton(0, pressed);
+            }
+            Frame();
+        };
+        press(from, true);
+        for (int i = 1; i <= steps; ++i) {
+            engine::Vector2 p = engine::Vector2::Lerp(from, to, static_cast<float>(i) / steps);
+            if (platform.move) platform.move(p);
+            else engine::Input::SetMousePosition(p);
+            Frame();
+        }
+        press(to, false);
+        return true;
+    }
+    if (cmd == "scroll") {
+        engine::Vector2 delta(0, std::stof(a[0]));
+        if (platform.wheel) platform.wheel(delta);
+        else engine::Input::AddScroll(delta);
+        Frame();
         return true;
     }
     if (cmd == "expect-scene") {

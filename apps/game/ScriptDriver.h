@@ -18,6 +18,7 @@ namespace game {
 //   expect-scene Garage | expect-active Canvas/Win | expect-text Canvas/HUD/Time "Time: 00:50"
 //   expect-pref UserData_money 175 | print pref KEY | print scene | print text PATH | screenshot out.png
 //   click-at 640 360 (press and release the primary button at a screen pixel, origin bottom-left)
+//   drag 600 360 700 360 [steps] (press, move over steps frames, release) | scroll -1 (wheel steps, + away)
 class ScriptDriver {
 public:
     // What a window adds: its events handed over before every frame, and pointer presses that
@@ -25,6 +26,8 @@ public:
     struct Platform {
         std::function<void()> beforeFrame;
         std::function<void(engine::Vector2 screenPoint, bool pressed)> pointer;
+        std::function<void(engine::Vector2 screenPoint)> move;
+        std::function<void(engine::Vector2 steps)> wheel;
     };
     static inline Platform platform;
 

@@ -71,6 +71,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& o) {
     engine::ScriptHooks::screenshot = [self](const std::string& file) { return self->WriteScreenshot(file); };
     ScriptDriver::platform.beforeFrame = [self] { self->PumpEvents(); };
     ScriptDriver::platform.pointer = [self](engine::Vector2 p, bool pressed) { self->PushPointer(p, pressed); };
+    ScriptDriver::platform.move = [self](engine::Vector2 p) { self->PushMove(p); };
+    ScriptDriver::platform.wheel = [self](engine::Vector2 steps) { self->PushWheel(steps); };
     return w;
 }
 
@@ -120,18 +122,34 @@ void GameWindow::PumpEvents() {
     }
 }
 
+void GameWindow::PushMove(engine::Vector2 p) {
+    float sx = drawableWidth_ > 0 ? static_cast<float>(windowWidth_) / drawableWidth_ : 1;
+    float sy = drawableHeight_ > 0 ? static_cast<float>(windowHeight_) / drawableHeight_ : 1;
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = SDL_GetWindowID(window_);
+    motion.motion.x = static_cast<int>(p.x * sx);
+    motion.motion.y = static_cast<int>((static_cast<float>(drawableHeight_ - 1) - p.y) * sy);
+    SDL_PushEvent(&motion);
+}
+
+void GameWindow::PushWheel(engine::Vector2 steps) {
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.windowID = SDL_GetWindowID(window_);
+    wheel.wheel.x = static_cast<Sint32>(steps.x);
+    wheel.wheel.y = static_cast<Sint32>(steps.y);
+    wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    SDL_PushEvent(&wheel);
+}
+
 void GameWindow::PushPointer(engine::Vector2 p, bool pressed) {
     float sx = drawableWidth_ > 0 ? static_cast<float>(windowWidth_) / drawableWidth_ : 1;
     float sy = drawableHeight_ > 0 ? static_cast<float>(windowHeight_) / drawableHeight_ : 1;
     int x = static_cast<int>(p.x * sx);
     int y = static_cast<int>((static_cast<float>(drawableHeight_ - 1) - p.y) * sy);
     Uint32 id = SDL_GetWindowID(window_);
-    SDL_Event motion{};
-    motion.type = SDL_MOUSEMOTION;
-    motion.motion.windowID = id;
-    motion.motion.x = x;
-    motion.motion.y = y;
-    SDL_PushEvent(&motion);
+    PushMove(p);
     SDL_Event button{};
     button.type = pressed ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     button.button.windowID = id;

@@ -38,6 +38,9 @@ public:
     // A primary-button press or release at a screen point (engine pixels, bottom-left origin),
     // queued as a window-system mouse event like a real one.
     void PushPointer(engine::Vector2 screenPoint, bool pressed);
+    // The pointer moves to a screen point (pixels from the bottom-left); the wheel turns by steps.
+    void PushMove(engine::Vector2 screenPoint);
+    void PushWheel(engine::Vector2 steps);
 
     void RenderFrame() override;
     bool ReadFrame(int& width, int& height, std::vector<uint8_t>& rgb) override;

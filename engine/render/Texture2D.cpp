@@ -65,12 +65,28 @@ std::unique_ptr<Object> LoadTextureFile(const std::filesystem::path& file, const
     return tex;
 }
 
-std::unique_ptr<Object> LoadSpriteFile(const std::filesystem::path&, const std::string& path) {
+// Nine-slice borders of a picture, from "<name>.sprite.json" beside it: {"border": [l, b, r, t]}.
+Vector4 SpriteBorder(const std::filesystem::path& picture) {
+    std::filesystem::path meta = picture.parent_path() / (picture.stem().string() + ".sprite.json");
+    std::error_code ec;
+    if (!std::filesystem::exists(meta, ec)) return Vector4::zero();
+    auto json = ReadJsonFile(meta);
+    if (!json || !json->is_object() || !json->contains("border") || !(*json)["border"].is_array() ||
+        (*json)["border"].size() != 4) {
+        Log::Error("Sprite settings '" + meta.string() + "': expected {\"border\": [left, bottom, right, top]}");
+        return Vector4::zero();
+    }
+    const Json& b = (*json)["border"];
+    auto at = [&b](size_t i) { return b[i].is_number() ? std::max(0.0f, b[i].get<float>()) : 0.0f; };
+    return Vector4(at(0), at(1), at(2), at(3));
+}
+
+std::unique_ptr<Object> LoadSpriteFile(const std::filesystem::path& file, const std::string& path) {
     // The texture is a resource of its own, so both loads share the pixels.
     auto* tex = Resources::Load<Texture2D>(path);
     if (!tex) return nullptr;
     auto sprite = Sprite::Create(tex, Rect(0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())),
-                                 Vector2(0.5f, 0.5f));
+                                 Vector2(0.5f, 0.5f), 100, SpriteBorder(file));
     if (sprite) sprite->name = tex->name;
     return sprite;
 }

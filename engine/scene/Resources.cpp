@@ -105,6 +105,22 @@ Object* Resources::Cached(const std::string& key) {
     return it == g_cache.end() ? nullptr : it->second.get();
 }
 
+std::string Resources::PathOf(const Object* object) {
+    if (!object) return {};
+    for (auto& [key, value] : g_cache)
+        if (value.get() == object) {
+            auto colon = key.find(':');
+            std::string rest = colon == std::string::npos ? key : key.substr(colon + 1);
+            // Data assets are keyed "data:<type>:<path>".
+            if (key.rfind("data:", 0) == 0) {
+                auto second = rest.find(':');
+                if (second != std::string::npos) rest = rest.substr(second + 1);
+            }
+            return rest;
+        }
+    return {};
+}
+
 Object* Resources::Cache(const std::string& key, std::unique_ptr<Object> object) {
     Object* raw = object.get();
     if (raw) g_cache[key] = std::move(object);

@@ -80,6 +80,8 @@ public:
     // Every resource path below a folder (for the ones that list a folder).
     static std::vector<std::string> List(const std::string& folder);
     static void UnloadAll();
+    // The path a loaded resource was loaded from; empty for objects not loaded here.
+    static std::string PathOf(const Object* object);
 
 private:
     static Object* Cache(const std::string& key, std::unique_ptr<Object> object);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/canvas/Image.h"
+#include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
@@ -70,6 +71,18 @@ TEST_F(TextureTest, BrokenPicturesAreRefusedWithALogLine) {
     EXPECT_EQ(Resources::Load<Texture2D>("UI/missing"), nullptr);
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "LoadImage"));
     EXPECT_FALSE(tex.SetPixels(std::vector<Color>(3)));
+}
+
+TEST_F(TextureTest, NineSliceBordersComeFromTheSettingsBesideThePicture) {
+    auto* framed = Resources::Load<Sprite>("UI/framed");
+    ASSERT_NE(framed, nullptr);
+    EXPECT_EQ(framed->border(), Vector4(1, 0, 1, 1));
+    EXPECT_EQ(Resources::Load<Sprite>("UI/corners")->border(), Vector4::zero()) << "no settings: no border";
+    Log::Capture log;
+    auto* bad = Resources::Load<Sprite>("UI/badframe");
+    ASSERT_NE(bad, nullptr) << "the picture still loads";
+    EXPECT_EQ(bad->border(), Vector4::zero());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "badframe.sprite.json"));
 }
 
 TEST_F(TextureTest, SpritesFromFilesShowAtTheirNativeSize) {

@@ -1,0 +1,77 @@
+// One headless frame of the level scene with the bus driving level 1: physics, the vehicle graph
+// and controller, the level rules and HUD, the follow camera and the background.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "core/main/Main.h"
+#include "core/records/LevelDataRecord.h"
+#include "core/records/RecordDataExtensions.h"
+#include "core/records/UserDataRecord.h"
+#include "core/time/TimeManager.h"
+#include "driving/level/CarParkGameRule.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/device/Screen.h"
+#include "engine/graph/Blackboard.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/loop/GameLoop.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+
+namespace {
+
+using namespace engine;
+
+void Run(double seconds) {
+    for (double t = 0; t < seconds; t += 1.0 / 60) GameLoop::Step(1.0 / 60);
+}
+
+void BM_IngameFrame(benchmark::State& state) {
+    Log::SetQuiet(true);
+    GameLoop::ResetAll();
+    Prefs::OpenInMemory();
+    RecordDataExtensions::ResetRecordStore();
+    const std::filesystem::path data = std::filesystem::path(GAME_SOURCE_DIR) / "data";
+    Resources::SetRoot(data / "Resources");
+    SceneManager::Configure(data);
+    Screen::SetSize(1280, 720);
+    Main::Sington()->GetUserData()->set_nowlevel(1);
+    SceneManager::LoadSceneNow("ingame");
+    Run(1.4);
+    // Past the driving tip, as a player taps it away; then the count-down.
+    Input::SetMousePosition({640, 360});
+    Input::SetMouseButton(0, true);
+    GameLoop::Step(1.0 / 60);
+    Input::SetMouseButton(0, false);
+    Run(3.5);
+    CarParkGameRule* rules = CarParkGameRule::single.get();
+    Rigidbody* body = rules && rules->player ? rules->player->GetComponent<Rigidbody>() : nullptr;
+    if (!body) {
+        state.SkipWithError("no bus in the level");
+        return;
+    }
+    rules->infiniteTime = true;  // measured for longer than the level's clock
+    Input::SetAxis("Vertical", 1);
+    Run(2);
+    for (auto _ : state) {
+        GameLoop::Step(1.0 / 60);
+        if (body->position().z > 330) {
+            // Back to the start of the course before the finish line, still at speed.
+            state.PauseTiming();
+            body->SetPosition(Vector3(0, 1.2f, 30));
+            if (rules->carBlackBoard) rules->carBlackBoard->SetValue("Gas", rules->VehicleFloat("MaxGas", 100));
+            state.ResumeTiming();
+        }
+    }
+    Input::SetAxis("Vertical", 0);
+    if (rules->isWin || rules->isFail) state.SkipWithError("the level ended while measuring");
+    GameLoop::ResetAll();
+    Prefs::Close();
+}
+BENCHMARK(BM_IngameFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+

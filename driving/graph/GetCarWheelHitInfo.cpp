@@ -1,0 +1,3 @@
+#include "driving/graph/GetCarWheelHitInfo.h"
+
+ENGINE_TASK_AS(Car::GetCarWheelHitInfo, "Car.GetCarWheelHitInfo")

@@ -1,0 +1,3 @@
+#include "driving/graph/Mandead.h"
+
+ENGINE_TASK_AS(Car::Mandead, "Car.Mandead")

@@ -1,0 +1,12 @@
+#pragma once
+#include "engine/graph/Task.h"
+
+namespace Car {
+
+// A named placeholder step: ends with success at once.
+class Mandead : public engine::ActionTask {
+protected:
+    void OnExecute() override { EndAction(true); }
+};
+
+}  // namespace Car

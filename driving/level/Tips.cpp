@@ -1,0 +1,80 @@
+#include "core/main/Main.h"
+#include "core/records/CarRecord.h"
+#include "core/records/RecordDataExtensions.h"
+#include "core/records/UnLockItemRecord.h"
+#include "core/records/UserDataRecord.h"
+#include "core/time/TimeManager.h"
+#include "driving/level/BuyCarHint.h"
+#include "driving/level/CarParkGameRule.h"
+#include "driving/level/Tip.h"
+#include "driving/level/WorldItemTipTrigger.h"
+#include "engine/core/Registration.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/tween/Tween.h"
+
+using namespace engine;
+
+bool BuyCarHint::CheckContentCondition() {
+    Main* main = Main::Sington();
+    auto user = main ? main->GetUserData() : nullptr;
+    if (!user) return false;
+    for (auto& car : RecordDataExtensions::GetDataList<CarRecord>()) {
+        if (!car || car->isunlcok()) continue;
+        auto price = car->unLockItem();
+        if (price && price->coin() <= user->money()) return true;
+    }
+    return false;
+}
+
+void BuyCarHint::OpenHint() { Prefs::SetInt(BuyHint, 1); }
+
+void BuyCarHint::Reflect(TypeInfo<BuyCarHint>& t) { t.field("isStart", &BuyCarHint::isStart); }
+
+ENGINE_COMPONENT(BuyCarHint)
+
+void WorldItemTipTrigger::Reflect(TypeInfo<WorldItemTipTrigger>& t) {
+    t.field("onlyFirstTimeShowTip", &WorldItemTipTrigger::onlyFirstTimeShowTip)
+        .field("worldItem", &WorldItemTipTrigger::worldItem)
+        .field("tipName", &WorldItemTipTrigger::tipName)
+        .field("alwaysTrack", &WorldItemTipTrigger::alwaysTrack)
+        .field("showTipFlag", &WorldItemTipTrigger::showTipFlag);
+}
+
+ENGINE_COMPONENT(WorldItemTipTrigger)
+
+void Tip::Start() {
+    TimeManager::scale(0);
+    Ref<Tip> self(this);
+    Tween::DelayedCall(1, [self] {
+        if (self) self->readOver = true;
+    }, true);
+}
+
+void Tip::Update() {
+    if (!readOver) return;
+    bool tapped = Input::GetMouseButtonDown(0);
+    for (int i = 0; i < Input::touchCount() && !tapped; ++i) tapped = Input::GetTouch(i).phase == TouchPhase::Began;
+    if (!tapped) return;
+    readOver = false;
+    Destroy(gameObject());
+    TimeManager::scale(1);
+    ShowNextTip();
+}
+
+void Tip::ShowNextTip() {
+    if (nextTip.empty()) return;
+    std::string name = nextTip;
+    Tween::DelayedCall(delayTime, [name] {
+        if (CarParkGameRule::single) CarParkGameRule::single->ShowTip(name);
+    }, true);
+}
+
+void Tip::Reflect(TypeInfo<Tip>& t) {
+    t.field("readOver", &Tip::readOver)
+        .field("tipRoot", &Tip::tipRoot)
+        .field("nextTip", &Tip::nextTip)
+        .field("delayTime", &Tip::delayTime);
+}
+
+ENGINE_COMPONENT(Tip)

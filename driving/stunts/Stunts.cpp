@@ -1,0 +1,149 @@
+// The stunt pieces the level wires today: controller, area check, background view.
+#include "driving/stunts/StuntAreaBg.h"
+#include "driving/stunts/StuntAreaCheck.h"
+#include "driving/stunts/StuntUIControl.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Registration.h"
+#include "engine/graph/Blackboard.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/time/Time.h"
+
+using namespace engine;
+
+float StuntUIControl::carNosValue() const {
+    return carBlackBoard ? carBlackBoard->GetValue<float>("nosValue", nosValue) : nosValue;
+}
+
+float StuntUIControl::carMaxNosValue() const {
+    return carBlackBoard ? carBlackBoard->GetValue<float>("MaxNosValue", MaxNosValue) : MaxNosValue;
+}
+
+void StuntUIControl::SetCarNosValue(float value) {
+    float v = Mathf::Clamp(value, 0.0f, carMaxNosValue());
+    if (carBlackBoard)
+        carBlackBoard->SetValue<float>("nosValue", v);
+    else
+        nosValue = v;
+}
+
+void StuntUIControl::Reflect(TypeInfo<StuntUIControl>& t) {
+    t.field("carBlackBoard", &StuntUIControl::carBlackBoard)
+        .field("motoStuntSkillConfigure", &StuntUIControl::motoStuntSkillConfigure)
+        .field("stuntTotalScore", &StuntUIControl::stuntTotalScore)
+        .field("stuntComboIndex", &StuntUIControl::stuntComboIndex)
+        .field("currentStuntState", &StuntUIControl::currentStuntState)
+        .field("nosValue", &StuntUIControl::nosValue)
+        .field("MaxNosValue", &StuntUIControl::MaxNosValue);
+}
+
+ENGINE_COMPONENT(StuntUIControl)
+
+void StuntAreaCheck::Reflect(TypeInfo<StuntAreaCheck>& t) {
+    t.field("followCamera", &StuntAreaCheck::followCamera)
+        .field("stuntUiControl", &StuntAreaCheck::stuntUiControl)
+        .field("usePhysicControls", &StuntAreaCheck::usePhysicControls)
+        .field("moveSpeed", &StuntAreaCheck::moveSpeed)
+        .method("RefreshWheelAxisForwards", &StuntAreaCheck::RefreshWheelAxisForwards);
+}
+
+ENGINE_COMPONENT(StuntAreaCheck)
+
+void StuntAreaBg::Start() {
+    bgViewsTempY.clear();
+    for (auto& layer : bgViews) bgViewsTempY.push_back(layer ? layer->transform()->localPosition().y : 0.0f);
+}
+
+void StuntAreaBg::GetCloudParticleSystem() {
+    cloudParticleSystems.clear();
+    for (auto* ps : gameObject()->GetComponentsInChildren<ParticleSystem>()) cloudParticleSystems.push_back(ps);
+}
+
+float StuntAreaBg::Wrap(float x, Vector2 limits) {
+    float span = limits.y - limits.x;
+    if (!(span > 0)) return x;
+    return Mathf::Repeat(x - limits.x, span) + limits.x;
+}
+
+void StuntAreaBg::Update() {
+    // The vehicle's velocity, from how far it moved this frame.
+    currentSpeed = Vector3::zero();
+    GameObject* vehicle = targetStuntAreaCheck ? targetStuntAreaCheck->gameObject() : nullptr;
+    if (auto* body = vehicle ? vehicle->GetComponent<Rigidbody>() : nullptr) {
+        currentSpeed = body->velocity();
+    } else if (vehicle) {
+        // A vehicle moved by hand: its speed from how far it went this frame.
+        Vector3 p = vehicle->transform()->position();
+        if (haveVehiclePosition && Time::deltaTime() > 0) currentSpeed = (p - lastVehiclePosition) / Time::deltaTime();
+        lastVehiclePosition = p;
+        haveVehiclePosition = true;
+    }
+
+    bool stuntTime = targetStuntAreaCheck && targetStuntAreaCheck->stuntUiControl &&
+                     targetStuntAreaCheck->stuntUiControl->currentStuntState;
+    for (auto& bird : birdParticleEmitters) {
+        if (!bird) continue;
+        if (stuntTime && !bird->isPlaying())
+            bird->Play();
+        else if (!stuntTime && bird->isPlaying())
+            bird->Stop();
+    }
+    bool clouds = stuntTime && vehicle && (vehicle->transform()->position().y > cloudHeight || currentSpeed.y > 0);
+    for (auto& cloud : cloudParticleSystems) {
+        if (!cloud) continue;
+        if (clouds && !cloud->isPlaying())
+            cloud->Play();
+        else if (!clouds && cloud->isPlaying())
+            cloud->Stop();
+    }
+
+    if (useFollowCameraPosition) {
+        if (!bgViews.empty() && bgViews[0] && followCamera) {
+            Transform* layer = bgViews[0]->transform();
+            Vector3 cam = followCamera->transform()->position();
+            Vector3 p = layer->localPosition();
+            Vector2 limits = bgViewXPositionLimits.empty() ? Vector2(0, 0) : bgViewXPositionLimits[0];
+            p.x = Wrap(cam.z * moveScale, limits);
+            float top = bgViewsTempY.empty() ? p.y : bgViewsTempY[0];
+            p.y = Mathf::Clamp((cam.y + adjustPlayerYOffset) * moveYScale, minHeight, top);
+            targetPosition = p;
+            layer->SetLocalPosition(p);
+        }
+    } else {
+        for (size_t j = 0; j < bgViews.size(); ++j) {
+            if (!bgViews[j]) continue;
+            Transform* layer = bgViews[j]->transform();
+            Vector3 p = layer->localPosition();
+            Vector2 limits = j < bgViewXPositionLimits.size() ? bgViewXPositionLimits[j] : Vector2(0, 0);
+            p.x = Wrap(p.x + moveScale * currentSpeed.z * Time::deltaTime(), limits);
+            layer->SetLocalPosition(p);
+        }
+    }
+
+    if (cloudRoots) {
+        Vector3 p = cloudRoots->localPosition();
+        p.y = currentSpeed.y * upOffsetScale;
+        cloudRoots->SetLocalPosition(p);
+        cloudRootsTargetLocalPosition = p;
+    }
+}
+
+void StuntAreaBg::Reflect(TypeInfo<StuntAreaBg>& t) {
+    t.field("bgViews", &StuntAreaBg::bgViews)
+        .field("bgViewXPositionLimits", &StuntAreaBg::bgViewXPositionLimits)
+        .field("cloudHeight", &StuntAreaBg::cloudHeight)
+        .field("moveScale", &StuntAreaBg::moveScale)
+        .field("targetStuntAreaCheck", &StuntAreaBg::targetStuntAreaCheck)
+        .field("followCamera", &StuntAreaBg::followCamera)
+        .field("useFollowCameraPosition", &StuntAreaBg::useFollowCameraPosition)
+        .field("moveYScale", &StuntAreaBg::moveYScale)
+        .field("minHeight", &StuntAreaBg::minHeight)
+        .field("adjustPlayerYOffset", &StuntAreaBg::adjustPlayerYOffset)
+        .field("birdParticleEmitters", &StuntAreaBg::birdParticleEmitters)
+        .field("cloudParticleSystems", &StuntAreaBg::cloudParticleSystems)
+        .field("cloudRoots", &StuntAreaBg::cloudRoots)
+        .field("upOffsetScale", &StuntAreaBg::upOffsetScale)
+        .method("GetCloudParticleSystem", &StuntAreaBg::GetCloudParticleSystem);
+}
+
+ENGINE_COMPONENT(StuntAreaBg)

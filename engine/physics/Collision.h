@@ -1,0 +1,3 @@
+#pragma once
+// What collision hooks receive (Collision, ContactPoint) lives with the other physics types.
+#include "engine/physics/PhysicsTypes.h"

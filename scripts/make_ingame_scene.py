@@ -1,0 +1,369 @@
+"""The level scene "ingame": camera rig, light, the level rules, the HUD with its pause, win, fail
+and save-me panels, the count-down and the on-screen controls of the three schemes.
+Written by make_level_data.py."""
+
+UI = "UI/Level/"
+
+
+def rt(amin=(0.5, 0.5), amax=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100), scale=None):
+    r = {"type": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax or amin), "pivot": list(pivot),
+         "anchoredPosition": list(pos), "sizeDelta": list(size)}
+    if scale is not None:
+        r["localScale"] = [scale, scale, 1]
+    return r
+
+
+def el(name, r, comps=None, children=None, oid=None, active=True):
+    o = {"name": name, "transform": r}
+    if oid:
+        o["id"] = oid
+    if not active:
+        o["active"] = False
+    if comps:
+        o["components"] = comps
+    if children:
+        o["children"] = children
+    return o
+
+
+def text(s, size, colour="#ffffff", align="MiddleCenter", style=None):
+    t = {"type": "Text", "text": s, "fontSize": size, "color": colour, "alignment": align, "raycastTarget": False}
+    if style:
+        t["fontStyle"] = style
+    return t
+
+
+def image(sprite="UI/White", colour="#ffffff", raycast=False, **kw):
+    d = {"type": "Image", "sprite": {"$res": sprite}, "color": colour, "raycastTarget": raycast}
+    d.update(kw)
+    return d
+
+
+def call(target, method, component=None, arg=None):
+    c = {"target": {"$ref": target}, "method": method}
+    if component:
+        c["component"] = component
+    if arg is not None:
+        c["arg"] = arg
+    return c
+
+
+def scale_tween(name, time=0.35, ease="OutBack", start=0.0, loops=1, extra=None):
+    t = {"type": "UITween", "tweenName": name, "tweenType": "uiScale", "showTime": time, "hideTime": 0.25,
+         "showEase": ease, "hideEase": "InQuad", "ignoreTimeScale": True, "showLoopTime": loops,
+         "showStartScale": [start, start, 1], "showTargetScale": [1, 1, 1], "hideScale": [0, 0, 1]}
+    if extra:
+        t.update(extra)
+    return t
+
+
+def label_button(name, label, r, calls, colour, oid=None, size=30, extra=None):
+    comps = [image(UI + "Rounded", colour, True, imageType="Sliced"), {"type": "Button", "onClick": calls}]
+    if extra:
+        comps += extra
+    return el(name, r, comps, [el("Label", rt((0, 0), (1, 1), size=(0, 0)), [text(label, size, "#ffffff", style="Bold")])],
+              oid=oid)
+
+
+def panel_card(title, colour, children, name, oid, tween):
+    return el(name, rt((0, 0), (1, 1), size=(0, 0)), [image("UI/White", "#10183080", True)], [
+        el("Card", rt(size=(640, 470)), [image(UI + "Rounded", "#fdfdfd", True, imageType="Sliced"),
+                                         scale_tween(tween)], [
+            el("Header", rt((0.5, 1), pivot=(0.5, 1), pos=(0, -18), size=(600, 80)),
+               [image(UI + "Rounded", colour, imageType="Sliced")],
+               [el("Title", rt((0, 0), (1, 1), size=(0, 0)), [text(title, 44, "#ffffff", style="Bold")])]),
+        ] + children)], oid=oid, active=False)
+
+
+def hud():
+    top = []
+    # pause, clock, coins
+    top.append(el("PauseButton", rt((0, 1), pivot=(0, 1), pos=(24, -20), size=(72, 72)),
+                  [image(UI + "Round", "#2b3a67", True), {"type": "Button", "onClick": [call("rules", "ShowPause", "CarParkGameRule")]}],
+                  [el("Icon", rt(size=(44, 44)), [image(UI + "Pause", "#ffffff")])], oid="pauseButton"))
+    top.append(el("TimePlate", rt((0.5, 1), pivot=(0.5, 1), pos=(0, -18), size=(300, 64)),
+                  [image(UI + "Rounded", "#2b3a67d0", imageType="Sliced")],
+                  [el("Time", rt((0, 0), (1, 1), size=(0, 0)), [text("Time: 00:00", 34, "#ffffff", style="Bold")], oid="timeText")]))
+    top.append(el("CoinPlate", rt((1, 1), pivot=(1, 1), pos=(-24, -18), size=(210, 64)),
+                  [image(UI + "Rounded", "#2b3a67d0", imageType="Sliced")], [
+                      el("Coin", rt((0, 0.5), pivot=(0, 0.5), pos=(8, 0), size=(52, 52)),
+                         [image(UI + "Coin"), scale_tween("AddScoreAnimation", 0.18, "OutQuad", 1.0, -1,
+                                                          {"showTargetScale": [1.25, 1.25, 1], "showLoopType": "Yoyo"})]),
+                      el("Coins", rt((0, 0), (1, 1), pivot=(0, 0.5), pos=(30, 0), size=(-70, 0)),
+                         [text("0", 36, "#ffd94a", "MiddleCenter", "Bold"),
+                          {"type": "TextChangeAnimation", "changeTime": 0.4, "ignoreTimeScale": True}], oid="goodText"),
+                  ]))
+    # gauges: fuel, nitro, health
+    def bar(name, label, y, colour, oid, extra=None):
+        return el(name, rt((0, 1), pivot=(0, 1), pos=(24, y), size=(260, 30)), [image(UI + "Rounded", "#2b3a67c0", imageType="Sliced")], [
+            el("Label", rt((0, 0), (0, 1), pivot=(0, 0.5), pos=(10, 0), size=(80, 0)), [text(label, 18, "#ffffff", "MiddleLeft", "Bold")]),
+            el("Fill", rt((0, 0.5), pivot=(0, 0.5), pos=(90, 0), size=(160, 16)),
+               [image("UI/White", colour, imageType="Filled", fillMethod="Horizontal", fillOrigin=0, fillAmount=1)] + (extra or []),
+               oid=oid),
+        ])
+    top.append(bar("Fuel", "FUEL", -104, "#ffb020", "gasBar"))
+    top.append(bar("Health", "HP", -140, "#ff5a4e", "hpBar"))
+    top.append(el("Nitro", rt((0, 1), pivot=(0, 1), pos=(24, -176), size=(260, 30)),
+                  [image(UI + "Rounded", "#2b3a67c0", imageType="Sliced")], [
+                      el("Label", rt((0, 0), (0, 1), pivot=(0, 0.5), pos=(10, 0), size=(80, 0)), [text("NITRO", 18, "#ffffff", "MiddleLeft", "Bold")]),
+                      el("Target", rt((0, 0.5), pivot=(0, 0.5), pos=(90, 0), size=(160, 16)),
+                         [image("UI/White", "#8fc4ff70", imageType="Filled", fillMethod="Horizontal", fillAmount=0)], oid="nosTarget"),
+                      el("Shown", rt((0, 0.5), pivot=(0, 0.5), pos=(90, 0), size=(160, 16)),
+                         [image("UI/White", "#3d8bff", imageType="Filled", fillMethod="Horizontal", fillAmount=0)], oid="nosShown"),
+                  ], oid="nos"))
+    # stunt score and cups
+    cups = []
+    for i in range(3):
+        cups.append(el("Cup%d" % (i + 1), rt((0, 0.5), pivot=(0.5, 0.5), pos=(28 + 46 * i, -4), size=(40, 40)),
+                       [image(UI + "Cup", "#ffc83d"), scale_tween("Cup%d" % (i + 1), 0.45)]))
+        cups.append(el("CupSlot%d" % (i + 1), rt((0, 0.5), pivot=(0.5, 0.5), pos=(28 + 46 * i, -4), size=(40, 40)),
+                       [image(UI + "Cup", "#ffffff40")]))
+    top.append(el("Stunts", rt((1, 1), pivot=(1, 1), pos=(-24, -94), size=(210, 96)), [image(UI + "Rounded", "#2b3a67a0", imageType="Sliced")], [
+        el("ScoreLabel", rt((0, 1), pivot=(0, 1), pos=(12, -6), size=(120, 24)), [text("STUNTS", 16, "#c9d6ff", "MiddleLeft", "Bold")]),
+        el("Score", rt((1, 1), pivot=(1, 1), pos=(-12, -4), size=(90, 28)), [text("0", 22, "#ffffff", "MiddleRight", "Bold")], oid="scoreText"),
+        el("Target", rt((1, 1), pivot=(1, 1), pos=(-12, -30), size=(120, 20)), [text("100", 14, "#c9d6ff", "MiddleRight")], oid="targetText"),
+        el("Combo", rt((0, 1), pivot=(0, 1), pos=(12, -30), size=(80, 20)), [text("0", 14, "#c9d6ff", "MiddleLeft")], oid="comboText"),
+        el("Cups", rt((0, 0), (1, 0.5), pivot=(0, 0.5), pos=(0, 0), size=(0, 0)), children=cups[1::2] + cups[0::2]),
+    ]))
+    info = el("Info", rt((0.5, 0.62), size=(900, 80), scale=0), [text("", 44, "#ffffff", style="Bold"),
+                                                                 {"type": "Shadow", "effectColor": "#00000080", "effectDistance": [3, -3]},
+                                                                 scale_tween("ShowInfo", 0.4)], oid="infoText")
+    count = el("CountDown", rt((0.5, 0.55), size=(300, 240), scale=0), [
+        text("3", 200, "#ffffff", style="Bold"), {"type": "Shadow", "effectColor": "#2b3a67", "effectDistance": [6, -6]},
+        scale_tween("StartAnim", 0.35)], oid="timeCount")
+    return top + [info, count]
+
+
+def pedal_button(name, axis, value, r, icon, colour, extra_events=None):
+    comp = {"type": "AxisTouchButton", "axisName": axis, "axisValue": value}
+    if extra_events:
+        comp.update(extra_events)
+    return el(name, r, [image(UI + "Round", colour, True), comp],
+              [el("Icon", rt(size=(r["sizeDelta"][0] * 0.6, r["sizeDelta"][1] * 0.6)), [image(UI + icon, "#ffffff")])])
+
+
+def controls():
+    lean = lambda: [
+        pedal_button("LeanBack", "Horizontal", -1, rt((0, 0), pivot=(0, 0), pos=(30, 30), size=(130, 130)), "ArrowLeft", "#2b3a67b0"),
+        pedal_button("LeanForward", "Horizontal", 1, rt((0, 0), pivot=(0, 0), pos=(180, 30), size=(130, 130)), "ArrowRight", "#2b3a67b0"),
+    ]
+    brake = lambda: pedal_button("Brake", "Vertical", -1, rt((1, 0), pivot=(1, 0), pos=(-200, 30), size=(120, 120)), "ArrowLeft", "#e0483eb0")
+    buttons = el("ButtonsScheme", rt((0, 0), (1, 1), size=(0, 0)), children=lean() + [
+        brake(),
+        pedal_button("Gas", "Vertical", 1, rt((1, 0), pivot=(1, 0), pos=(-30, 30), size=(150, 150)), "Pedal", "#2fb55ab0"),
+    ], oid="schemeButtons", active=False)
+    wheel = el("SteeringWheelScheme", rt((0, 0), (1, 1), size=(0, 0)), [{"type": "DirCtrl", "button": {"$ref": "throttle", "component": "AxisTouchButton"},
+                                                                          "dButton": {"$ref": "dirForward", "component": "Image"},
+                                                                          "rButton": {"$ref": "dirReverse", "component": "Image"}}],
+               children=lean() + [
+                   pedal_button("Throttle", "Vertical", 1, rt((1, 0), pivot=(1, 0), pos=(-30, 30), size=(150, 150)), "Pedal", "#2fb55ab0"),
+                   el("DirForward", rt((1, 0), pivot=(1, 0), pos=(-200, 100), size=(90, 60)),
+                      [image(UI + "Rounded", "#ffffff", True, imageType="Sliced"), {"type": "Button", "onClick": [call("schemeWheel", "OnUp", "DirCtrl")]}],
+                      [el("Label", rt((0, 0), (1, 1), size=(0, 0)), [text("D", 32, "#2b3a67", style="Bold")])], oid="dirForward"),
+                   el("DirReverse", rt((1, 0), pivot=(1, 0), pos=(-200, 30), size=(90, 60)),
+                      [image(UI + "Rounded", "#ffffff", True, imageType="Sliced"), {"type": "Button", "onClick": [call("schemeWheel", "OnDown", "DirCtrl")]}],
+                      [el("Label", rt((0, 0), (1, 1), size=(0, 0)), [text("R", 32, "#2b3a67", style="Bold")])], oid="dirReverse"),
+               ], oid="schemeWheel", active=False)
+    # the throttle of the wheel scheme writes the value the switch sets
+    wheel["children"][2]["id"] = "throttle"
+    tilt = el("TiltScheme", rt((0, 0), (1, 1), size=(0, 0)), [{"type": "AccelerometerAxis", "axisName": "Horizontal", "gyroTiltMultiplier": 2},
+                                                               {"type": "ThrottleCtrl1", "gears": {"$ref": "gears", "component": "Toggle"}, "Name": "Vertical"}],
+              children=[
+                  el("TiltIcon", rt((0, 0), pivot=(0, 0), pos=(40, 40), size=(90, 90)), [image(UI + "Tilt", "#ffffffa0")]),
+                  brake(),
+                  pedal_button("Pedal", "", 1, rt((1, 0), pivot=(1, 0), pos=(-30, 30), size=(150, 150)), "Pedal", "#2fb55ab0",
+                               {"onPress": [call("schemeTilt", "OnThrottleDown", "ThrottleCtrl1")],
+                                "onRelease": [call("schemeTilt", "OnThrottleUp", "ThrottleCtrl1")]}),
+                  el("Gear", rt((1, 0), pivot=(1, 0), pos=(-340, 40), size=(110, 56)),
+                     [image(UI + "Rounded", "#ffffff", True, imageType="Sliced"),
+                      {"type": "Toggle", "isOn": True, "graphic": {"$ref": "gearOn", "component": "Image"}}],
+                     [el("Forward", rt((0, 0), (1, 1), size=(-8, -8)), [image(UI + "Rounded", "#2fb55a", imageType="Sliced")], oid="gearOn"),
+                      el("Label", rt((0, 0), (1, 1), size=(0, 0)), [text("GEAR", 22, "#2b3a67", style="Bold")])], oid="gears"),
+              ], oid="schemeTilt", active=False)
+    root = el("Controls", rt((0, 0), (1, 1), size=(0, 0)), [
+        {"type": "ControlType", "contrlButtons": [{"$ref": "ctrlButtons", "component": "ControlTypeButtons"},
+                                                  {"$ref": "ctrlWheel", "component": "ControlTypeButtons"},
+                                                  {"$ref": "ctrlTilt", "component": "ControlTypeButtons"}]}],
+        [buttons, wheel, tilt,
+         el("Schemes", rt(size=(0, 0)), [], [
+             el("Buttons", rt(size=(0, 0)), [{"type": "ControlTypeButtons", "controlType": "Buttons", "showButtons": [{"$ref": "schemeButtons"}]}], oid="ctrlButtons"),
+             el("SteeringWheel", rt(size=(0, 0)), [{"type": "ControlTypeButtons", "controlType": "SteeringWheel", "showButtons": [{"$ref": "schemeWheel"}]}], oid="ctrlWheel"),
+             el("Tilt", rt(size=(0, 0)), [{"type": "ControlTypeButtons", "controlType": "Tilt", "showButtons": [{"$ref": "schemeTilt"}]}], oid="ctrlTilt"),
+         ])], oid="controls")
+    return root
+
+
+def panels():
+    blue, green, red = "#3d6cff", "#2fb55a", "#e0483e"
+    scheme_row = el("Schemes", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 150), size=(560, 56)), children=[
+        el("Caption", rt((0.5, 1), pivot=(0.5, 0), pos=(0, 4), size=(560, 30)), [text("Controls", 22, "#2b3a67", style="Bold")]),
+        label_button("Buttons", "Buttons", rt((0, 0.5), pivot=(0, 0.5), pos=(0, 0), size=(176, 56)),
+                     [call("controls", "ChangeCtrl", "ControlType", {"$ref": "ctrlButtons", "component": "ControlTypeButtons"})], "#6c7a9c", size=24),
+        label_button("Wheel", "Pedal + D/R", rt((0.5, 0.5), size=(176, 56)),
+                     [call("controls", "ChangeCtrl", "ControlType", {"$ref": "ctrlWheel", "component": "ControlTypeButtons"})], "#6c7a9c", size=24),
+        label_button("Tilt", "Tilt", rt((1, 0.5), pivot=(1, 0.5), size=(176, 56)),
+                     [call("controls", "ChangeCtrl", "ControlType", {"$ref": "ctrlTilt", "component": "ControlTypeButtons"})], "#6c7a9c", size=24),
+    ])
+    pause = panel_card("PAUSED", blue, [
+        label_button("Resume", "Resume", rt(pos=(0, 70), size=(360, 76)), [call("rules", "HidePause", "CarParkGameRule")], green, size=34),
+        scheme_row,
+        label_button("Retry", "Retry", rt((0.5, 0), pivot=(0.5, 0), pos=(-190, 40), size=(170, 64)), [call("rules", "OnReset", "CarParkGameRule")], blue),
+        label_button("Garage", "Garage", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 40), size=(170, 64)), [call("rules", "OnLevelSelect", "CarParkGameRule")], blue),
+        label_button("Menu", "Menu", rt((0.5, 0), pivot=(0.5, 0), pos=(190, 40), size=(170, 64)), [call("rules", "OnMenu", "CarParkGameRule")], blue),
+    ], "Pause", "pause", "Pause")
+    stars = []
+    for i in range(3):
+        stars.append(el("StarSlot%d" % (i + 1), rt((0.5, 1), pos=(-110 + 110 * i, -150 - (10 if i != 1 else 0)), size=(96, 96)),
+                        [image(UI + "StarBig", "#e2e6ef")]))
+    for i in range(3):
+        stars.append(el("Star%d" % (i + 1), rt((0.5, 1), pos=(-110 + 110 * i, -150 - (10 if i != 1 else 0)), size=(96, 96)),
+                        [image(UI + "StarBig", "#ffc83d"), scale_tween("Star%d" % (i + 1), 0.5, "OutBack", 0, 1,
+                                                                      {"showDelayTime": 0.2 + 0.5 * i})]))
+    rows = [
+        el("StarsRow", rt((0.5, 1), pos=(0, -226), size=(520, 40)), children=[
+            el("Icon", rt((0, 0.5), pivot=(0, 0.5), size=(36, 36)), [image(UI + "StarBig", "#ffc83d")]),
+            el("Info", rt((0, 0.5), pivot=(0, 0.5), pos=(44, 0), size=(300, 40)), [text("x0        x0", 26, "#2b3a67", "MiddleLeft")], oid="starInfo"),
+            el("Bonus", rt((1, 0.5), pivot=(1, 0.5), size=(140, 40)), [text("0", 28, "#e09a00", "MiddleRight", "Bold")], oid="starBonus"),
+        ]),
+        el("CoinsRow", rt((0.5, 1), pos=(0, -270), size=(520, 40)), children=[
+            el("Icon", rt((0, 0.5), pivot=(0, 0.5), size=(36, 36)), [image(UI + "Coin")]),
+            el("Info", rt((0, 0.5), pivot=(0, 0.5), pos=(44, 0), size=(300, 40)), [text("x0        x0", 26, "#2b3a67", "MiddleLeft")], oid="timeInfo"),
+            el("Bonus", rt((1, 0.5), pivot=(1, 0.5), size=(140, 40)), [text("0", 28, "#e09a00", "MiddleRight", "Bold")], oid="timeBonus"),
+        ]),
+        el("TotalRow", rt((0.5, 1), pos=(0, -322), size=(520, 50)), [image(UI + "Rounded", "#fff2c8", imageType="Sliced"), scale_tween("winOver", 0.4)], [
+            el("Label", rt((0, 0.5), pivot=(0, 0.5), pos=(16, 0), size=(200, 50)), [text("TOTAL", 28, "#2b3a67", "MiddleLeft", "Bold")]),
+            el("Total", rt((1, 0.5), pivot=(1, 0.5), pos=(-16, 0), size=(200, 50)),
+               [text("0", 34, "#e09a00", "MiddleRight", "Bold"), {"type": "TextChangeAnimation", "changeTime": 1, "ignoreTimeScale": True,
+                                                                  "soundName": "GetReward"}], oid="totalBonus"),
+        ]),
+        el("BuyHint", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 112), size=(520, 30)), [text("A new bus is within reach in the garage!", 20, "#2fb55a", style="Bold")],
+           oid="buycarHint", active=False),
+        el("Buttons", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 30), size=(560, 70)), [scale_tween("winButton", 0.35)], [
+            label_button("Retry", "Retry", rt((0, 0.5), pivot=(0, 0.5), size=(170, 64)), [call("rules", "OnReset", "CarParkGameRule")], blue),
+            label_button("Garage", "Garage", rt((0.5, 0.5), size=(170, 64)), [call("rules", "OnLevelSelect", "CarParkGameRule")], blue),
+            label_button("Next", "Next", rt((1, 0.5), pivot=(1, 0.5), size=(170, 64)), [call("rules", "OnNextLevel", "CarParkGameRule")], green),
+        ]),
+    ]
+    win = panel_card("LEVEL COMPLETE", green, stars + rows, "Win", "win", "win")
+    reasons = [
+        el("Crashed", rt(pos=(0, 60), size=(560, 60)), [text("Your run is over.", 34, "#2b3a67", style="Bold")], oid="failGeneral", active=False),
+        el("TimeUp", rt(pos=(0, 60), size=(560, 60)), [text("Time is up!", 40, "#e0483e", style="Bold")], oid="failTime", active=False),
+        el("NoFuel", rt(pos=(0, 60), size=(560, 60)), [text("Out of fuel!", 40, "#e09a00", style="Bold")], oid="failFuel", active=False),
+    ]
+    fail = panel_card("LEVEL FAILED", red, reasons + [
+        label_button("Retry", "Retry", rt(pos=(0, -40), size=(360, 76)), [call("rules", "OnReset", "CarParkGameRule")], green, size=34),
+        label_button("Garage", "Garage", rt((0.5, 0), pivot=(0.5, 0), pos=(-100, 40), size=(180, 64)), [call("rules", "OnLevelSelect", "CarParkGameRule")], blue),
+        label_button("Skip", "Skip level", rt((0.5, 0), pivot=(0.5, 0), pos=(100, 40), size=(180, 64)), [], "#8a5cf0",
+                     oid="skipButton", size=26, extra=[{"type": "RewardWatchAdButton"}]),
+    ], "Fail", "fail", "Fail")
+    saveme = el("Saveme", rt(size=(460, 200), scale=0), [image(UI + "Rounded", "#fdfdfd", True, imageType="Sliced"), scale_tween("Saveme"),
+                                                         {"type": "SavemePanel", "cashSaveItem": {"$ref": "cashSave", "component": "cashSaveme"}}], [
+        el("Title", rt((0.5, 1), pivot=(0.5, 1), pos=(0, -16), size=(420, 60)), [text("Continue?", 40, "#2b3a67", style="Bold")]),
+        el("Price", rt(pos=(0, -30), size=(300, 60)), [text("200 coins", 30, "#e09a00", style="Bold"), {"type": "cashSaveme", "priceNumber": 200}], oid="cashSave"),
+    ], oid="saveme")
+    mask = el("BlackMask", rt((0, 0), (1, 1), size=(0, 0)), [image("UI/White", "#000000")], oid="blackmask")
+    return [pause, win, fail, saveme, mask]
+
+
+def tip(write_json):
+    lines = [("Up / W", "drive"), ("Down / S", "brake, reverse"), ("Left / A", "lean back"), ("Right / D", "lean forward")]
+    rows = []
+    for i, (key, what) in enumerate(lines):
+        rows.append(el("Key%d" % i, rt((0.5, 1), pivot=(0.5, 1), pos=(-110, -120 - 46 * i), size=(220, 40)),
+                       [text(key, 28, "#3d6cff", "MiddleRight", "Bold")]))
+        rows.append(el("What%d" % i, rt((0.5, 1), pivot=(0.5, 1), pos=(130, -120 - 46 * i), size=(240, 40)),
+                       [text(what, 28, "#2b3a67", "MiddleLeft")]))
+    card = el("Card", rt(size=(620, 400)), [image(UI + "Rounded", "#fdfdfd", imageType="Sliced")], [
+        el("Title", rt((0.5, 1), pivot=(0.5, 1), pos=(0, -24), size=(560, 70)), [text("How to drive", 46, "#2b3a67", style="Bold")]),
+    ] + rows + [
+        el("Touch", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 64), size=(560, 36)),
+           [text("or hold the pedals and arrows on the screen", 22, "#6c7a9c")]),
+        el("Tap", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 20), size=(560, 36)), [text("Tap to start", 26, "#2fb55a", style="Bold")]),
+    ], oid="tipRoot")
+    write_json("Tip1.json", {"name": "Tip1", "transform": {"type": "RectTransform"},
+                             "components": [{"type": "Canvas", "sortingOrder": 10},
+                                            {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1280, 720]},
+                                            {"type": "Tip", "tipRoot": {"$ref": "tipRoot"}}],
+                             "children": [el("Shade", rt((0, 0), (1, 1), size=(0, 0)), [image("UI/White", "#10183090", True)]), card]})
+
+
+def main(obj, write_json):
+    tip(write_json)
+    cams = [obj("Cam%d" % i, pos=p, rot=r, oid="cam%d" % i) for i, (p, r) in enumerate([
+        ((24, 4.5, 4), (8, -90, 0)), ((27, 5, 5), (8, -90, 0)), ((30, 5.5, 6), (8, -90, 0)), ((34, 7, 7), (10, -90, 0)),
+        ((14, 3, 2), (6, -90, 0)), ((40, 10, 0), (14, -90, 0))])]
+    # The rig stands on the bus; its camera body eases between slots out on +x, looking back
+    # along -x, so the road runs left to right.
+    rig = obj("CameraRig", [{"type": "Camera2d", "ccamera": {"$ref": "ccamera"},
+                             "cams": [{"$ref": "cam%d" % i} for i in range(len(cams))],
+                             "changeSpeed": 3, "angleSpeed": 3, "bodyDeathCameraIndex": 4, "expoloerCameraIndex": 5}], [
+        obj("ccamera", children=[obj("Camera", [
+            {"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": "#8fc6ff", "fieldOfView": 40,
+             "nearClipPlane": 0.3, "farClipPlane": 600}, {"type": "AudioListener"}], tag="MainCamera")],
+            pos=(24, 4.5, 4), rot=(8, -90, 0), oid="ccamera"),
+        obj("Cams", children=cams),
+    ], oid="rig")
+    canvas = {
+        "name": "Canvas", "transform": {"type": "RectTransform"},
+        "components": [{"type": "Canvas"}, {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1280, 720]}],
+        "children": [
+            {"name": "HUD", "id": "hud", "transform": rt((0, 0), (1, 1), size=(0, 0)), "components": [{
+                "type": "CarParkUICtrl", "gameRule": {"$ref": "rules", "component": "CarParkGameRule"},
+                "gameTimeText": {"$ref": "timeText", "component": "Text"},
+                "goodText": {"$ref": "goodText", "component": "Text"},
+                "targetScoreText": {"$ref": "targetText", "component": "Text"},
+                "totalScoreText": {"$ref": "scoreText", "component": "Text"},
+                "comboIndexText": {"$ref": "comboText", "component": "Text"},
+                "nosImageSlot": {"$ref": "nos", "component": "ImageSlot"},
+                "infoText": {"$ref": "infoText", "component": "Text"},
+                "hpBar": {"$ref": "hpBar", "component": "Image"},
+                "gasBar": {"$ref": "gasBar", "component": "Image"},
+                "pause": {"$ref": "pause"}, "win": {"$ref": "win"}, "fail": {"$ref": "fail"},
+                "failTypes": [{"$ref": "failGeneral"}, {"$ref": "failTime"}, {"$ref": "failFuel"}],
+                "starBonue": {"$ref": "starBonus", "component": "Text"},
+                "timeBonus": {"$ref": "timeBonus", "component": "Text"},
+                "totalBonus": {"$ref": "totalBonus", "component": "Text"},
+                "starInfo": {"$ref": "starInfo", "component": "Text"},
+                "timeInfo": {"$ref": "timeInfo", "component": "Text"},
+                "blackmask": {"$ref": "blackmask"},
+                "buycarHint": {"$ref": "buycarHint"},
+                "skipLevelRewardAdButtons": [{"$ref": "skipButton", "component": "RewardWatchAdButton"}]}],
+             "children": hud() + [controls()] + panels()},
+        ]}
+    # the nitro gauge
+    nos = find(canvas, "nos")
+    nos["components"].append({"type": "ImageSlot", "currentImage": {"$ref": "nosShown", "component": "Image"},
+                              "currentTargetImage": {"$ref": "nosTarget", "component": "Image"},
+                              "onlyShowTotal": False, "head": "",
+                              "middle": "/", "trail": "", "strFormat": "f0", "maxDelataSpeed": 1})
+    rules = obj("LevelRules", [
+        {"type": "CarParkGameRule", "followCamera": {"$ref": "rig", "component": "Camera2d"},
+         "uiCtrl": {"$ref": "hud", "component": "CarParkUICtrl"},
+         "stuntUIControl": {"$ref": "stunts", "component": "StuntUIControl"},
+         "savemePanel": {"$ref": "saveme", "component": "SavemePanel"},
+         "TimeCount": {"$ref": "timeCount", "component": "Text"},
+         "infiniteTime": False, "cameraList": ["Cam0", "Cam1", "Cam2", "Cam3"]}], oid="rules")
+    stunts = obj("StuntControl", [{"type": "StuntUIControl"}], oid="stunts")
+    doc = {"objects": [
+        obj("Lighting", [{"type": "LightingSettings", "ambientMode": "Trilight", "ambientSkyColor": "#b4c8e8",
+                          "ambientEquatorColor": "#a0a8b8", "ambientGroundColor": "#706860"}]),
+        obj("Sun", [{"type": "Light", "lightType": "Directional", "intensity": 0.85, "color": "#fff4e0"}], rot=(40, -60, 0)),
+        rig, rules, stunts, canvas,
+    ]}
+    write_json("Scenes/ingame.json", doc)
+
+
+def find(node, oid):
+    if isinstance(node, dict):
+        if node.get("id") == oid and "components" in node:
+            return node
+        for v in node.values():
+            r = find(v, oid)
+            if r:
+                return r
+    elif isinstance(node, list):
+        for v in node:
+            r = find(v, oid)
+            if r:
+                return r
+    return None

@@ -1,0 +1,146 @@
+// The game executable played by a script: garage, level 1, the drive, the win, back to the garage.
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int RunGameExecutable(const std::string& args, std::string* output) {
+    std::string cmd = std::string(GAME_BINARY_DIR) + "/apps/game/game " + args + " 2>&1";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return -1;
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) *output += buf;
+    int status = ::pclose(p);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(PlayLevelTest, FirstLevelIsDrivenToTheFinishAndPaysIntoTheGarage) {
+    fs::path dir = fs::temp_directory_path() / ("play-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::path script = dir / "play.txt";
+    // 500 coins to start; level 1 holds 10 stars (1 coin each) and 6 cash pickups (10 each)
+    // along the road, all of them on the way when the gas is held.
+    std::ofstream(script) << R"(frames 2
+expect-scene Garage
+click Canvas/LevelPanel/Pages/Level_0
+wait 3.2
+expect-scene ingame
+expect-text Canvas/HUD/CountDown "3"
+wait 1.5
+click-at 640 360          # the driving tip
+wait 3.5
+expect-text Canvas/HUD/TimePlate/Time "Time: 01:59"
+axis Vertical 1
+wait 30
+expect-active Canvas/HUD/Win
+expect-inactive Canvas/HUD/Fail
+expect-text Canvas/HUD/Win/Card/CoinsRow/Bonus "70"
+wait 4
+click AdNetworkInterstitial/Close   # the ad after a win
+wait 0.5
+click Canvas/HUD/Win/Card/Buttons/Next
+wait 4
+expect-scene Garage
+expect-pref UserData_money 570
+expect-pref level2_isunlcok 1
+expect-pref UserData_nowlevel 2
+)";
+    std::string out;
+    std::string data = (fs::path(GAME_SOURCE_DIR) / "data").string();
+    int code = RunGameExecutable("--headless --data " + data + " --save " + (dir / "save").string() + " --script " + script.string(), &out);
+    EXPECT_EQ(code, 0) << out;
+    fs::remove_all(dir);
+}
+
+struct Shot {
+    int width = 0, height = 0;
+    std::vector<unsigned char> px;
+    bool Load(const fs::path& file) {
+        int channels = 0;
+        unsigned char* data = stbi_load(file.c_str(), &width, &height, &channels, 3);
+        if (!data) return false;
+        px.assign(data, data + static_cast<size_t>(width) * height * 3);
+        stbi_image_free(data);
+        return true;
+    }
+    // Pixels in the box (top-left origin, as on screen) that pass the test.
+    template <class F>
+    int Count(int x0, int y0, int x1, int y1, F test) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const unsigned char* p = &px[(static_cast<size_t>(y) * width + x) * 3];
+                n += test(p[0], p[1], p[2]) ? 1 : 0;
+            }
+        return n;
+    }
+};
+
+bool White(int r, int g, int b) { return r > 235 && g > 235 && b > 235; }
+bool BusYellow(int r, int g, int b) { return r > 220 && g > 200 && b < 100; }
+bool Sky(int r, int g, int b) { return b > 200 && b > r + 50 && g > 150; }
+bool Asphalt(int r, int g, int b) { return std::abs(r - g) < 12 && b > r && b - r < 40 && r > 60 && r < 120; }
+
+// In a window on a virtual display: the count-down over the course, then the bus mid-course.
+TEST(PlayLevelTest, WindowShowsTheCountDownAndTheBusOnTheCourse) {
+    fs::path dir = fs::temp_directory_path() / ("play-window-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::path script = dir / "shots.txt";
+    std::ofstream(script) << "frames 2\nclick Canvas/LevelPanel/Pages/Level_0\nwait 4.7\nclick-at 640 360\nwait 1.2\n"
+                             "screenshot " << (dir / "countdown.png").string() << "\nwait 2.5\naxis Vertical 1\nwait 6\n"
+                             "screenshot " << (dir / "course.png").string() << "\n";
+    int display = 100 + static_cast<int>((::getpid() + 211) % 400);
+    std::string data = (fs::path(GAME_SOURCE_DIR) / "data").string();
+    std::string args = "xvfb-run -a -n " + std::to_string(display) +
+                       " -s '-screen 0 1280x720x24' env ASAN_OPTIONS=detect_leaks=0 " + std::string(GAME_BINARY_DIR) +
+                       "/apps/game/game --window --size 1280x720 --mute --data " + data + " --save " +
+                       (dir / "save").string() + " --script " + script.string() + " 2>&1";
+    std::string out;
+    int code = -1;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        out.clear();
+        FILE* p = ::popen(args.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        char buf[512];
+        while (fgets(buf, sizeof buf, p)) out += buf;
+        int status = ::pclose(p);
+        code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (out.find("Xvfb failed to start") == std::string::npos) break;
+    }
+    ASSERT_EQ(code, 0) << out;
+    Shot countdown, course;
+    ASSERT_TRUE(countdown.Load(dir / "countdown.png")) << out;
+    ASSERT_TRUE(course.Load(dir / "course.png")) << out;
+    ASSERT_EQ(countdown.width, 1280);
+
+    // The big white digit in the middle, only during the count-down.
+    EXPECT_GT(countdown.Count(560, 220, 720, 420, White), 4000);
+    EXPECT_LT(course.Count(560, 220, 720, 420, White), 1500);
+    for (const Shot* s : {&countdown, &course}) {
+        // The yellow bus left of the middle, the sky over the town, the road under it.
+        EXPECT_GT(s->Count(300, 300, 660, 440, BusYellow), 12000);
+        EXPECT_GT(s->Count(0, 200, 1280, 330, Sky), 20000);
+        EXPECT_GT(s->Count(0, 380, 1280, 500, Asphalt), 20000);
+    }
+    // The scenery has moved on: the first pink house is gone from behind the bus.
+    auto pink = [](int r, int g, int b) { return r > 230 && g < 170 && b > 200; };
+    EXPECT_GT(countdown.Count(360, 120, 600, 330, pink), 10000);
+    EXPECT_LT(course.Count(360, 120, 600, 330, pink), 500);
+    fs::remove_all(dir);
+}
+
+}  // namespace
