@@ -7,6 +7,7 @@
 #include "core/main/Main.h"
 #include "core/records/UserDataRecord.h"
 #include "engine/audio/SoundGroups.h"
+#include "engine/canvas/Button.h"
 #include "engine/core/Registration.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Resources.h"
@@ -44,6 +45,13 @@ void Show(Component* c, bool flag) {
 
 void SceneButton::Awake() {
     if (NotificationCenter* bus = NotificationCenter::DefaultCenter()) bus->AddObserver(this, "FreashSceneChoose");
+    // The map's own button chooses it.
+    if (auto* button = GetComponent<Button>()) {
+        Ref<SceneButton> self(this);
+        button->onClick.AddListener([self] {
+            if (self) self->OnClick();
+        });
+    }
 }
 
 void SceneButton::LoadData(std::shared_ptr<SceneDataRecord> record) {
