@@ -2,7 +2,9 @@
 
 #include "engine/loop/GameLoop.h"
 #include "promotion/manager/PromotSystemManagers.h"
+#include "promotion/views/PromotMoreGamesList.h"
 
+using PromotSystem::PromotMoreGamesList;
 using PromotSystem::PromotSystemManagers;
 
 namespace {
@@ -13,6 +15,7 @@ std::shared_ptr<SDKHouseAds>& Current() {
 const int g_resetHook = engine::GameLoop::AddResetHook([] { Current() = nullptr; });
 
 PromotSystemManagers* M() { return PromotSystemManagers::Instance(); }
+PromotMoreGamesList* L() { return PromotMoreGamesList::Instance(); }
 }  // namespace
 
 SDKHouseAds& SDKHouseAds::Get() {
@@ -52,12 +55,22 @@ void SDKHouseAds::OpenPromotMoreGames(bool isPublisher) {
     if (M()) M()->OpenPromotMoreGames(isPublisher);
 }
 
-bool SDKHouseAds::MoreGamesListReady() { return false; }
-void SDKHouseAds::MoreGamesListShowRightNow(Action, Action fail) {
-    if (fail) fail();
+bool SDKHouseAds::MoreGamesListReady() {
+    PromotMoreGamesList* list = L();
+    return list && list->readyToShow();
 }
-void SDKHouseAds::MoreGamesListShowAndCheck(Action, Action fail, bool) {
-    if (fail) fail();
+void SDKHouseAds::MoreGamesListShowRightNow(Action success, Action fail) {
+    if (PromotMoreGamesList* list = L()) list->ShowAndCheckRightNow(std::move(success), std::move(fail));
+    else if (fail) fail();
 }
-void SDKHouseAds::MoreGamesListPrepare() {}
-bool SDKHouseAds::MoreGamesListShowing() { return false; }
+void SDKHouseAds::MoreGamesListShowAndCheck(Action success, Action fail, bool forceTimeOut) {
+    if (PromotMoreGamesList* list = L()) list->ShowAndCheck(std::move(success), std::move(fail), forceTimeOut);
+    else if (fail) fail();
+}
+void SDKHouseAds::MoreGamesListPrepare() {
+    if (PromotMoreGamesList* list = L()) list->InitWithCheckTimeout();
+}
+bool SDKHouseAds::MoreGamesListShowing() {
+    PromotMoreGamesList* list = PromotMoreGamesList::_instance.get();
+    return list && list->IsAlive() && list->InShowingPromotMoregameList();
+}

@@ -72,8 +72,11 @@ wait 3
 expect-scene ingame
 )"), 0) << out;
 
-    // The second start lets the title in with an interstitial (the more-games list is not there).
-    ASSERT_EQ(Run(R"(wait 2.5
+    // The second start waits for the more-games list until its check time-out (the promotion
+    // server is not there), then lets the title in with an interstitial.
+    ASSERT_EQ(Run(R"(wait 9
+expect-scene Splash
+wait 2
 expect-scene Cover
 expect-active AdNetworkInterstitial
 click AdNetworkInterstitial/Close
