@@ -146,6 +146,15 @@ click AdNetworkRewardedVideo/Close
 click ExitGame/Panel/Yes
 )"), 0) << out;
     EXPECT_NE(out.find("quit requested"), std::string::npos) << out;
+
+    // The level comes dressed for the chosen map: its background view and its look.
+    ASSERT_EQ(Run(R"(wait 11
+click AdNetworkInterstitial/Close
+click Canvas/Cover/PlayButton
+wait 3.2
+expect-scene ingame
+expect-active CameraRig/View2(Clone)
+)"), 0) << out;
 }
 
 // Every scene a screen changes to is in the build list and builds with known components only,
