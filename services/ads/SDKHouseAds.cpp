@@ -56,15 +56,15 @@ void SDKHouseAds::OpenPromotMoreGames(bool isPublisher) {
 }
 
 bool SDKHouseAds::MoreGamesListReady() {
-    PromotMoreGamesList* list = L();
+    auto* list = PromotSystem::PromotMoreGamesList::Instance();
     return list && list->readyToShow();
 }
 void SDKHouseAds::MoreGamesListShowRightNow(Action success, Action fail) {
-    if (PromotMoreGamesList* list = L()) list->ShowAndCheckRightNow(std::move(success), std::move(fail));
+    if (auto* list = PromotSystem::PromotMoreGamesList::Instance()) list->ShowAndCheckRightNow(std::move(success), std::move(fail));
     else if (fail) fail();
 }
 void SDKHouseAds::MoreGamesListShowAndCheck(Action success, Action fail, bool forceTimeOut) {
-    if (PromotMoreGamesList* list = L()) list->ShowAndCheck(std::move(success), std::move(fail), forceTimeOut);
+    if (auto* list = PromotSystem::PromotMoreGamesList::Instance()) list->ShowAndCheck(std::move(success), std::move(fail), forceTimeOut);
     else if (fail) fail();
 }
 void SDKHouseAds::MoreGamesListPrepare() {
