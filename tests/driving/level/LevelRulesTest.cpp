@@ -204,7 +204,7 @@ TEST_F(LevelTest, ExitsGoThroughTheLoadingScene) {
         int levelAfter;
     };
     for (Case c : {Case{"garage", &CarParkGameRule::OnLevelSelect, "Garage", 2},
-                   Case{"menu without a title screen", &CarParkGameRule::OnMenu, "Garage", 2},
+                   Case{"menu", &CarParkGameRule::OnMenu, "Cover", 2},
                    Case{"next", &CarParkGameRule::OnNextLevel, "Garage", 3},
                    Case{"retry", &CarParkGameRule::OnReset, "ingame", 2},
                    Case{"skip", &CarParkGameRule::SkipToNextLevel, "ingame", 3}}) {
