@@ -597,7 +597,8 @@ PERIOD = 160.0
 
 def sky_mesh(v):
     m = Mesh()
-    w, h0, h1 = 700, -60, 170
+    # Only above the far range: below it the range, the town and the road cover the view.
+    w, h0, h1 = 320, -30, 110
     # a vertical gradient in bands
     bands = 6
     for b in range(bands):
@@ -617,7 +618,7 @@ def sky_mesh(v):
         a0, a1 = 2 * math.pi * k / 20, 2 * math.pi * (k + 1) / 20
         sun.tri((0, 0, -0.5), (14 * math.cos(a0), 14 * math.sin(a0), -0.5), (14 * math.cos(a1), 14 * math.sin(a1), -0.5),
                 list(v["sun"]) + [1], out=(0, 0, -1))
-    m.merge(sun, (90, 95, 0))
+    m.merge(sun, (90, 70, 0))
     return m
 
 
@@ -665,14 +666,11 @@ def views():
         if v["skyline"]:
             far_h = [rnd.uniform(14, 40) for _ in range(18)]
         far = ridge_mesh(v["far"], far_h, PERIOD, -30, 3, snow=(vid == 3), skyline=v["skyline"]).write("View%d_Far" % vid)
-        mid_h = [rnd.uniform(6, 16) for _ in range(8)]
-        mid = ridge_mesh(v["mid"], mid_h, PERIOD / 2, -30, 5).write("View%d_Mid" % vid)
         # The view sits under the camera rig turned so that its x runs along the road and its z
         # away from the camera: layer 0 (the far range) wraps in one period as the camera drives.
         layers = [
             obj("Far", shape(far, "Materials/ToyUnlit"), pos=(0, 0, 150), oid="far"),
             obj("Sky", shape(sky, "Materials/ToyUnlit"), pos=(0, 0, 190)),
-            obj("Mid", shape(mid, "Materials/ToyUnlit"), pos=(0, -6, 110)),
         ]
         write_json("View/%d.json" % vid, obj("View%d" % vid, [{
             "type": "StuntAreaBg", "bgViews": [{"$ref": "far"}], "bgViewXPositionLimits": [[-PERIOD / 2, PERIOD / 2]],

@@ -28,7 +28,6 @@ public:
 struct TaskFieldDesc {
     std::string name;
     bool bindable = false;       // a BBParameter: literal or {"$var": name}
-    std::string typeName;        // value type, for messages
     // Reads the literal or the variable name; returns an error text or empty.
     std::function<std::string(void* self, const Json&, ReadContext&)> read;  // self: the Task* or State*
     // Binds to the blackboard; returns an error text or empty.
@@ -76,8 +75,6 @@ public:
         TaskFieldDesc f;
         f.name = name;
         f.bindable = true;
-        const ValueType* vt = ValueType::Of<V>();
-        f.typeName = vt ? vt->name : "value";
         f.read = [member](void* self, const Json& j, ReadContext& ctx) -> std::string {
             auto& p = static_cast<T*>(static_cast<Task*>(self))->*member;
             if (j.is_object() && j.contains("$var")) {

@@ -254,6 +254,7 @@ void PhysicsWorld::Unregister(Collider* c) {
         std::erase(b->state_->members, c);
         std::erase(b->state_->triggers, c);
         b->state_->rebuild = true;
+        anyShapeDirty_ = true;
     }
     c->state_->body = nullptr;
     c->state_->childIndex = -1;
@@ -270,6 +271,7 @@ void PhysicsWorld::Register(Rigidbody* b) {
     b->state_->rebuild = true;
     bodies_.push_back(b);
     attachDirty_ = true;
+    anyShapeDirty_ = true;
 }
 
 void PhysicsWorld::Unregister(Rigidbody* b) {
@@ -403,6 +405,8 @@ void PhysicsWorld::ResolveAttachments() {
     if (!attachDirty_) return;
     attachDirty_ = false;
     for (Collider* c : colliders_) ResolveOne(c);
+    // New or changed bodies are built by the pass that follows, colliders or not.
+    anyShapeDirty_ = true;
 }
 
 void PhysicsWorld::ResolveOne(Collider* c) {

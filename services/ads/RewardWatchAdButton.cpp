@@ -3,7 +3,7 @@
 #include "engine/canvas/Button.h"
 #include "engine/core/Registration.h"
 #include "services/ads/SDKManager.h"
-#include "ui/dialogs/InfoWindowsCtrl.h"
+#include "engine/core/Log.h"
 
 using namespace engine;
 
@@ -22,8 +22,8 @@ void RewardWatchAdButton::OnClick() {
         return;
     }
     if (noAvailableAction) noAvailableAction();
-    if (showNoVailableAdDialog)
-        InfoWindowsCtrl::AddInfo(gameObject(), "No Ad Available\n PLEASE CHECK YOUR INTERNET CONNECTION.", "", true, "");
+    // The dialog itself belongs to the ad screens, which sit above this layer.
+    if (showNoVailableAdDialog) Log::Info("No Ad Available\n PLEASE CHECK YOUR INTERNET CONNECTION.", this);
 }
 
 void RewardWatchAdButton::OnRewardAdCompleted() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Registration.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 using namespace engine;
@@ -101,4 +102,31 @@ TEST_F(PhysicsTest, CollidersCarriedUnderABodyJoinIt) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({1.5f, 10, 0}, Vector3::down(), hit));
     EXPECT_EQ(hit.collider, c);
+}
+
+namespace {
+// Pushes its body every fixed step, from the step hook as graph tasks do.
+class Pusher : public Behaviour {
+public:
+    void FixedUpdate() override { GetComponent<Rigidbody>()->AddForce({0, 0, 20}); }
+};
+}  // namespace
+ENGINE_COMPONENT(Pusher)
+
+TEST_F(PhysicsTest, BodiesWithoutCollidersStillMove) {
+    // One that came and went before must not keep the next one from being built.
+    GameObject* first = GameObject::Create("First");
+    first->AddComponent<Rigidbody>();
+    Frames(2);
+    DestroyImmediate(first);
+    Frames(2);
+    GameObject* go = GameObject::Create("Bare");
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    go->AddComponent<Pusher>();
+    int hook = GameLoop::AddHook(FramePhase::PhysicsStep, [rb] { rb->AddForce({0, 0, 20}); });
+    Seconds(0.5);
+    GameLoop::RemoveHook(hook);
+    EXPECT_NEAR(rb->velocity().z, 0.5f * 40, 1.f);
+    EXPECT_GT(go->transform()->position().z, 3.f);
 }
