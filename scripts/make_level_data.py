@@ -825,6 +825,7 @@ def bus(n, b):
         {"type": "GraphOwner", "graph": "Graphs/PlayerCar"},
         {"type": "StuntAreaCheck", "deathHitGroudtargetCarState": "Destroyed"},
         {"type": "StuntSkillConfigure"},
+        {"type": "VehicleFlipCounter", "forwardFlipMessage": "forwardFlip", "backwardFlipMessage": "backwardFlip"},
     ]
     write_json("Bus/car%d.json" % n, obj("car%d" % n, comps, children, pos=(0, 1.2, 0), tag="Player"))
 

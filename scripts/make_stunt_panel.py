@@ -96,6 +96,14 @@ def main():
     for o in scene["objects"]:
         hud = hud or find(o, "HUD")
     hud["children"] = [c for c in hud["children"] if c.get("name") != "StuntPanel"] + [panel()]
+    # the lean buttons also tell the level rules which way the player leans, for the flip counter
+    for scheme in ("ButtonsScheme", "SteeringWheelScheme"):
+        node = find(hud, scheme)
+        for name, num in (("LeanBack", -1), ("LeanForward", 1)):
+            lean = find(node, name) if node else None
+            if lean:
+                lean["components"] = [c for c in lean["components"] if c["type"] != "KeepBalance"]
+                lean["components"].append({"type": "KeepBalance", "num": num})
     control = next(o for o in scene["objects"] if o.get("name") == "StuntControl")
     stunt = next(c for c in control["components"] if c["type"] == "StuntUIControl")
     stunt.update({
