@@ -1,5 +1,5 @@
 // The stunt course in the level scene: the ramp throws the vehicle into stunt time, and the
-// landing after it pays the nitro bonus once.
+// landing after it pays the nitro bonus once; the lean buttons report the lean.
 #include "driving/stunts/StuntButton.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
@@ -18,6 +18,13 @@ TEST_F(StuntCourseTest, TheRampStartsStuntTimeAndTheLandingPaysNitro) {
     ASSERT_TRUE(c);
     ASSERT_EQ(c->stuntButtonBasePositions.size(), 9u);
     PastCountDown();
+    // The lean-back button, held, tells the rules the lean for the flip counter.
+    Press({95, 95});
+    EXPECT_TRUE(rules->down);
+    EXPECT_EQ(rules->dir, -1);
+    Release({95, 95});
+    EXPECT_FALSE(rules->down);
+    EXPECT_EQ(rules->dir, 0);
     Input::SetAxis("Vertical", 1);
     bool sawStunt = false;
     float nosBefore = -1;
