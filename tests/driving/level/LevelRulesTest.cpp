@@ -225,7 +225,7 @@ TEST_F(LevelTest, ExitsGoThroughTheLoadingScene) {
 }
 
 TEST_F(LevelTest, MissingCourseOrBusGoesBackToTheGarageWithAMessage) {
-    for (auto [level, car] : {std::pair{6, "car1"}, std::pair{2, "car99"}}) {
+    for (auto [level, car] : {std::pair{9, "car1"}, std::pair{2, "car99"}}) {
         SCOPED_TRACE(car);
         Play(level, car);
         Frames(2);
