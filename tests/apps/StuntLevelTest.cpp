@@ -31,17 +31,22 @@ TEST(StuntLevelTest, TheFirstRampsStuntIsTappedPerfectlyAndPays) {
     fs::remove_all(dir);
     ASSERT_TRUE(engine::Prefs::Open(dir / "save/prefs.db"));
     engine::Prefs::SetInt("level6_isunlcok", 1);  // a player who has opened the stunt course
+    engine::Prefs::SetInt("FristTime", 1);        // and played before, so Play opens the garage
     engine::Prefs::Close();
     fs::path script = dir / "stunt.txt";
     // Headless frames are fixed, so the flight is the same every run: the lip is reached and the
     // first button shows 7.37 s after the gas is pressed; it is tapped 0.7 s later, in the
     // perfect window, and the other two right after. The tally: 3 stars and a cash pickup on the
     // run-up, then the stunt's 20 coins counted up.
-    std::ofstream(script) << R"(frames 2
+    std::ofstream(script) << R"(wait 2.5
+expect-scene Cover
+click Canvas/Cover/PlayButton
+wait 3.2
 expect-scene Garage
 click Canvas/LevelPanel/Pages/Level_5
 wait 3.2
 expect-scene ingame
+click AdNetworkInterstitial/Close   # the ad as the level opens
 wait 3.5
 axis Vertical 1
 wait 7.3
