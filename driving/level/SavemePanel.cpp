@@ -127,6 +127,8 @@ void SavemePanel::AddSafePoint(safePoint* point) {
     if (!point) return;
     auto& list = safePints2;
     list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<safePoint>& p) { return !p; }), list.end());
+    for (auto& p : list)
+        if (p.get() == point) return;
     size_t at = list.size();
     for (size_t i = 0; i < list.size(); ++i) {
         if (WorldZ(list[i].get()) > WorldZ(point)) {
@@ -248,6 +250,11 @@ void safePoint::SetIndex(int i) {
     char z[32];
     std::snprintf(z, sizeof z, "%g", transform()->position().z);
     gameObject()->name = "safePoint_" + std::to_string(i) + " -> " + z;
+}
+
+// Courses laid by hand register their own points; the road builder's are already listed.
+void safePoint::Start() {
+    if (SavemePanel::_instance) SavemePanel::_instance->AddSafePoint(this);
 }
 
 void safePoint::Touch(GameObject* other) {

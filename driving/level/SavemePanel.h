@@ -81,6 +81,7 @@ public:
     int index = 0;
 
     void SetIndex(int i);
+    void Start() override;
     void OnTriggerEnter(engine::Collider* other) override;
     void Touch(engine::GameObject* other);
 

@@ -35,8 +35,14 @@ void BusParkMission::Init() { Post(this, "GoodAdd"); }
 void BusParkMission::ParkOK(GameObject* obj) {
     detect = true;
     info = obj ? obj->GetComponent<BusRoadInfo>() : nullptr;
+    // A bus without a walk path of its own: the passengers walk straight to it.
+    path_.clear();
+    if (info)
+        path_ = info->list;
+    else if (obj)
+        path_.push_back(obj->transform());
     nowindex = 0;
-    if (!list.empty() && list[0] && info) list[0]->WalkToTarget(info->list);
+    if (!list.empty() && list[0]) list[0]->WalkToTarget(path_);
     UITween::ShowTween("OpenBusDoor");
     Invoke("NextPeople", 2);
     transform()->SetLocalScale(Vector3(0, 0, 0));
@@ -45,18 +51,14 @@ void BusParkMission::ParkOK(GameObject* obj) {
 void BusParkMission::NextPeople() {
     nowindex += 1;
     if (nowindex >= static_cast<int>(list.size())) return;
-    if (auto& p = list[static_cast<size_t>(nowindex)]; p && info) p->WalkToTarget(info->list);
+    if (auto& p = list[static_cast<size_t>(nowindex)]) p->WalkToTarget(path_);
     Invoke("NextPeople", 2);
 }
 
 void BusParkMission::Update() {
     if (!detect) return;
     for (auto& p : list)
-        if (p && p->gameObject()->activeSelf()) {
-            // A stop whose bus has no walk path lets its passengers board at once.
-            if (!info) p->gameObject()->SetActive(false);
-            return;
-        }
+        if (p && p->gameObject()->activeSelf()) return;
     detect = false;
     Destroy(gameObject());
     UITween::HideTween("OpenBusDoor");

@@ -24,6 +24,9 @@ public:
     void NextPeople();
 
     static void Reflect(engine::TypeInfo<BusParkMission>& t);
+
+private:
+    std::vector<engine::Ref<engine::Transform>> path_;
 };
 
 // The walk from the kerb into the bus; carried by the bus's "ParkCube".

@@ -67,6 +67,9 @@ void ParkArea::DropBar() {
 void ParkArea::Update() {
     if (succeed || !center) return;
     if (center->hitCount <= 0) {
+        // Back in the bay, the measuring starts over.
+        time = 0;
+        progress = 0;
         DropBar();
         return;
     }
