@@ -4,6 +4,7 @@
 
 #include "driving/hud/MiniMap.h"
 #include "driving/level/SavemePanel.h"
+#include "driving/level/WorldItemTipTrigger.h"
 #include "driving/missions/BusParkMission.h"
 #include "driving/missions/ParkArea.h"
 #include "driving/props/Props.h"
@@ -329,6 +330,44 @@ TEST_F(LevelTest, MinimapPlacesAndTurnsMarkers) {
     for (int i = 0; i < panelRt->childCount(); ++i) blocks += panelRt->GetChild(i)->gameObject()->name == "House";
     EXPECT_EQ(blocks, 1) << "disabling removes the image, enabling draws a new one";
     EXPECT_EQ(panelRt->GetChild(0)->gameObject()->name, "House") << "blocks lie below the markers";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelTest, WorldItemTipShowsOncePerInstallAndFreezesUntilATapAfterOneSecond) {
+    CarParkGameRule* rules = Play(2);
+    PastCountDown();
+    auto make = [] {
+        GameObject* go = GameObject::Create("TipZone");
+        auto* t = go->AddComponent<WorldItemTipTrigger>();
+        t->tipName = "Tip1";
+        t->onlyFirstTimeShowTip = true;
+        t->worldItem = GameObject::Create("Sign");
+        return t;
+    };
+    WorldItemTipTrigger* first = make();
+    Frames(1);
+    first->Touch(GameObject::Create("Box"));
+    EXPECT_EQ(GameObject::Find("Tip1(Clone)"), nullptr) << "only the player shows it";
+    first->Touch(rules->player.get());
+    ASSERT_NE(GameObject::Find("Tip1(Clone)"), nullptr);
+    EXPECT_TRUE(first->currentTip);
+    Frames(1);
+    EXPECT_EQ(TimeManager::scale(), 0);
+    Click({640, 360});
+    EXPECT_NE(GameObject::Find("Tip1(Clone)"), nullptr) << "no tap counts in the first second";
+    Seconds(1.1);
+    Click({640, 360});
+    EXPECT_EQ(GameObject::Find("Tip1(Clone)"), nullptr);
+    EXPECT_EQ(TimeManager::scale(), 1);
+
+    WorldItemTipTrigger* second = make();
+    Frames(1);
+    EXPECT_FALSE(second->showTipFlag);
+    second->Touch(rules->player.get());
+    EXPECT_EQ(GameObject::Find("Tip1(Clone)"), nullptr) << "once per installation";
 }
 
 }  // namespace
