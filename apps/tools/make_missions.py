@@ -127,11 +127,15 @@ def bay(name, oid, z, y, length, message):
     comps = L.shape(mesh) + [{"type": "ParkArea", "ParkCompleteSendMessge": message,
                               "Sides": [{"$ref": i, "component": "ParkTriger"} for i in ids[:4]],
                               "center": {"$ref": ids[4], "component": "ParkTriger"}},
-                             {"type": "MiniMapPoint"}]
+                             marker("Round", "#2f7bf0", 14, plan_now[0])]
     return L.obj(name, comps, children, pos=(0, y, z), tag="MissionPoint", oid=oid)
 
 
+plan_now = [None]
+
+
 def course(p):
+    plan_now[0] = p
     n = p["level"]
     prof = L.smooth(p["profile"])
     h = L.ROAD_HALF
@@ -198,9 +202,53 @@ def course(p):
     else:
         pieces.append(L.obj("Finish", L.shape({"$res": "Meshes/Finish"}) + [
             {"type": "BoxCollider", "isTrigger": True, "size": [2 * h, 8, 1.0], "center": [0, 4, 0]},
-            {"type": "EndTriger"}, {"type": "MiniMapPoint"}], pos=(0, fy, fz), tag="MissionPoint"))
+            {"type": "EndTriger"},
+            marker("StarBig", "#ffc21a", 20, p)], pos=(0, fy, fz), tag="MissionPoint"))
     pieces.append(L.obj("CarStartPoint", pos=(0, 1.5, 0)))
+    pieces.append(minimap(p))
     return L.obj("Level%d" % n, children=pieces)
+
+
+def map_scale(p):
+    return round(220.0 / (p["end"] + 40), 5)
+
+
+def marker(sprite, colour, size, p):
+    s = map_scale(p)
+    return {"type": "MiniMapPoint", "pointSptite": {"$res": S.UI + sprite}, "uiColor": colour,
+            "width": round(size / s, 1), "height": round(size / s, 1)}
+
+
+def minimap(p):
+    """The corner map: the road as blocks, the stops and the finish as markers (world z runs up
+    the strip), inside a frame that keeps far markers on its edge."""
+    w, hgt = 90.0, 220.0
+    scale = map_scale(p)
+    blocks = []
+    step = 40.0
+    zz = -20.0
+    k = 0
+    while zz < p["end"]:
+        blocks.append(L.obj("Road%d" % k, [{"type": "MiniMapKuai", "size": step + 2, "uiColor": "#4f5360e0",
+                                             "mapSprite": {"$res": "UI/White"}}], pos=(0, -30, zz)))
+        zz += step
+        k += 1
+    limits = [S.el(name, S.rt(pos=pos, size=(1, 1)), oid="mm_" + name) for name, pos in
+              (("Top", (0, hgt / 2 - 8)), ("Bottom", (0, -hgt / 2 + 8)), ("Left", (-w / 2 + 8, 0)), ("Right", (w / 2 - 8, 0)))]
+    frame = S.el("Frame", S.rt((1, 1), pivot=(1, 1), pos=(-24, -96), size=(w, hgt)),
+                 [S.image(S.UI + "Rounded", "#ffffffa0", imageType="Sliced")], [
+        S.el("Center", S.rt(size=(w, hgt)), oid="mm_center", children=[
+            # Blocks are drawn in world units, so the panel itself carries the map's scale.
+            S.el("Map", S.rt(pos=(0, -hgt / 2), size=(0, 0), scale=scale), oid="mm_map")]),
+    ] + limits)
+    canvas = {"name": "MiniMapCanvas", "transform": {"type": "RectTransform"},
+              "components": [{"type": "Canvas", "sortingOrder": 2},
+                             {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1280, 720]},
+                             {"type": "MiniMap", "map": {"$ref": "mm_map", "component": "RectTransform"},
+                              "center": {"$ref": "mm_center", "component": "RectTransform"}, "scale": 1,
+                              "limits": [{"$ref": "mm_" + n} for n in ("Top", "Bottom", "Left", "Right")]}],
+              "children": [frame]}
+    return L.obj("MiniMap", children=[canvas] + blocks)
 
 
 def park_info():

@@ -371,3 +371,18 @@ TEST_F(LevelTest, WorldItemTipShowsOncePerInstallAndFreezesUntilATapAfterOneSeco
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LevelTest, CoursesDrawTheirRoadAndTargetsOnTheCornerMap) {
+    Play(12);
+    Frames(2);
+    ASSERT_TRUE(MiniMap::single);
+    EXPECT_EQ(MiniMap::single->points.size(), 3u) << "two stops and the finish";
+    RectTransform* map = MiniMap::single->map.get();
+    ASSERT_NE(map, nullptr);
+    EXPECT_GT(map->childCount(), 10);
+    EXPECT_EQ(map->GetChild(0)->gameObject()->name.rfind("Road", 0), 0u) << "the road below the markers";
+}
+
+}  // namespace
