@@ -43,8 +43,13 @@ TEST_F(LevelTest, SafePointsKeepRoadOrderAndTheFarthestReached) {
     EXPECT_EQ(panel->safePints2[2].get(), p90);
     EXPECT_EQ(p50->index, 1);
     EXPECT_EQ(p50->gameObject()->name, "safePoint_1 -> 50");
+    // The road builder reaches the panel by method name.
     safePoint* again50 = SafePointAt(50);
-    panel->AddSafePoint(again50);
+    std::any arg = again50;
+    bool found = false;
+    CallMethod(panel, "AddSafePoint", &arg, &found);
+    EXPECT_TRUE(found);
+    panel->AddSafePoint(again50);  // listed once
     EXPECT_EQ(again50->index, 2) << "a point level with a stored one goes behind it";
     EXPECT_EQ(p90->index, 3);
 
@@ -383,6 +388,40 @@ TEST_F(LevelTest, CoursesDrawTheirRoadAndTargetsOnTheCornerMap) {
     ASSERT_NE(map, nullptr);
     EXPECT_GT(map->childCount(), 10);
     EXPECT_EQ(map->GetChild(0)->gameObject()->name.rfind("Road", 0), 0u) << "the road below the markers";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelTest, BoxesReactOnceAndBreakablesShareTheirWheelBudget) {
+    CarParkGameRule* rules = Play(2);
+    PastCountDown();
+    GameObject* go = GameObject::Create("Box");
+    auto* body = go->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    auto* box = go->AddComponent<HitedBox>();
+    box->addForce = true;
+    Frames(1);
+    EXPECT_EQ(go->name, "good");
+    box->Hit(rules->player.get());
+    const Vector3 v = body->velocity();
+    Frames(1);
+    box->Hit(rules->player.get());
+    Frames(1);
+    EXPECT_TRUE(box->hasDestroy);
+    EXPECT_GT(body->velocity().y, 0);
+    EXPECT_LE(body->velocity().y, v.y + 1e-3f) << "the second hit adds nothing";
+
+    auto* item = GameObject::Create("Crate")->AddComponent<CarItem>();
+    item->hitCount = 1;
+    Seconds(0.3);
+    item->hitCount = 0;
+    Seconds(1);
+    EXPECT_FALSE(item->hasbreak);
+    item->hitCount = 1;
+    Seconds(0.3);
+    EXPECT_TRUE(item->hasbreak) << "0.3 s and 0.3 s use up the 0.5 s";
 }
 
 }  // namespace
