@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/bus/NotificationCenter.h"
+#include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
 #include "engine/core/Registration.h"
@@ -21,8 +22,12 @@ void Post(Component* sender, const char* name) {
 // ---- the stop ----
 
 void BusParkMission::Start() {
-    const int removals = Random::Range(3, 5);
-    for (int k = 0; k < removals && !list.empty(); ++k) {
+    int removals = Random::Range(3, 5);
+    if (removals > static_cast<int>(list.size())) {
+        Log::Warning("Bus stop " + gameObject()->name + ": fewer passengers than leave; the stop is left empty", this);
+        removals = static_cast<int>(list.size());
+    }
+    for (int k = 0; k < removals; ++k) {
         const int i = Random::Range(0, static_cast<int>(list.size()));
         if (list[static_cast<size_t>(i)]) Destroy(list[static_cast<size_t>(i)]->gameObject());
         list.erase(list.begin() + i);

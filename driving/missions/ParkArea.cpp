@@ -77,9 +77,13 @@ void ParkArea::Update() {
     Transform* car = cube ? cube->parent() : nullptr;
     Rigidbody* body = car ? car->GetComponent<Rigidbody>() : nullptr;
     if (!body) {
-        // A second "ParkCube" left the centre while one stays: nothing to measure this frame.
-        if (!warned_ && cube) Log::Warning("Parking bay: the vehicle's ParkCube has no body above it", this);
-        warned_ = cube != nullptr;
+        // A second "ParkCube" left the centre while one stays, or the cube has no body above it:
+        // nothing to measure.
+        if (!warned_)
+            Log::Warning(cube ? "Parking bay: the vehicle's ParkCube has no body above it"
+                              : "Parking bay: no vehicle to measure while the centre is held",
+                         this);
+        warned_ = true;
         return;
     }
     Vector3 v = body->velocity();

@@ -425,3 +425,24 @@ TEST_F(LevelTest, BoxesReactOnceAndBreakablesShareTheirWheelBudget) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LevelTest, AStopWithTooFewPassengersIsLeftEmptyAndEndsAtOnce) {
+    CarParkGameRule* rules = Play(2);
+    PastCountDown();
+    GameObject* go = GameObject::Create("Stop");
+    auto* stop = go->AddComponent<BusParkMission>();
+    for (int i = 0; i < 2; ++i) stop->list.push_back(GameObject::Create("P")->AddComponent<DancePeople>());
+    Frames(1);
+    EXPECT_TRUE(stop->list.empty());
+    Seconds(0.2);
+    EXPECT_EQ(rules->totalGood, 1);
+    Ref<BusParkMission> alive(stop);
+    stop->ParkOK(GameObject::Find("ParkCube"));
+    Frames(2);
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(rules->nowGoods, 1);
+}
+
+}  // namespace
