@@ -45,7 +45,8 @@ std::vector<ParkArea*> BaysAhead(float z) {
     return bays;
 }
 
-class MissionBot : public LevelTest {
+// One test per map, so the four maps play side by side.
+class MissionBot : public LevelTest, public ::testing::WithParamInterface<int> {
 protected:
     // One control step: speed wanted from the distance left, then gas, brake or hold.
     static void Steer(float dist, float v) {
@@ -108,9 +109,11 @@ protected:
     }
 };
 
-TEST_F(MissionBot, WinsEveryLevelWithinItsClock) {
+TEST_P(MissionBot, WinsEveryLevelOfTheMapWithinItsClock) {
+    const int map = GetParam();
     const char* only = std::getenv("MISSION_BOT_LEVEL");
     for (const Case& c : kLevels) {
+        if ((c.level - 1) / 10 + 1 != map) continue;
         if (only && std::atoi(only) != c.level) continue;
         std::string why;
         const double t = PlayToWin(c, why);
@@ -120,5 +123,8 @@ TEST_F(MissionBot, WinsEveryLevelWithinItsClock) {
                 << "level " << c.level << ": every stop served";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Maps, MissionBot, ::testing::Values(1, 2, 3, 4),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Map" + std::to_string(info.param); });
 
 }  // namespace
