@@ -9,6 +9,8 @@
 #include "driving/level/Tip.h"
 #include "driving/level/WorldItemTipTrigger.h"
 #include "engine/core/Registration.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/tween/Tween.h"
@@ -33,10 +35,65 @@ void BuyCarHint::Reflect(TypeInfo<BuyCarHint>& t) { t.field("isStart", &BuyCarHi
 
 ENGINE_COMPONENT(BuyCarHint)
 
+void WorldItemTipTrigger::Start() {
+    showTipFlag = Prefs::GetInt(Key(), 0) == 0;
+    if (!showTipFlag) SetEnabled(false);
+}
+
+bool WorldItemTipTrigger::CheckTipAvailable() const { return Prefs::GetInt(Key(), 0) == 0; }
+
+void WorldItemTipTrigger::Touch(GameObject* other) {
+    if (!showTipFlag || !other || !other->CompareTag("Player")) return;
+    showTipFlag = CheckTipAvailable();
+    if (!showTipFlag) return;
+    if (alwaysTrack) {
+        for (Collider* c : GetComponentsInChildren<Collider>(true)) c->SetEnabled(false);
+    } else {
+        gameObject()->SetActive(false);
+    }
+    CarParkGameRule* rules = CarParkGameRule::single.get();
+    GameObject* shown = rules ? rules->ShowTip(tipName) : nullptr;
+    currentTip = shown ? shown->GetComponent<Tip>() : nullptr;
+    if (rules && rules->followCamera && rules->followCamera->ccamera) {
+        auto cams = rules->followCamera->ccamera->GetComponentsInChildren<Camera>(true);
+        worldCamera = cams.empty() ? nullptr : cams.front();
+    }
+    Place();
+    if (onlyFirstTimeShowTip) Prefs::SetInt(Key(), 1);
+}
+
+void WorldItemTipTrigger::Place() {
+    if (!worldItem || !worldCamera || !currentTip || !currentTip->tipRoot) return;
+    targetWorldPositon = worldItem->transform()->position();
+    targetScreenPosition = worldCamera->WorldToScreenPoint(targetWorldPositon);
+    currentTip->tipRoot->SetPosition(targetScreenPosition);
+}
+
+void WorldItemTipTrigger::Update() {
+    if (alwaysTrack && worldItem && worldCamera && currentTip) Place();
+}
+
+void WorldItemTipTrigger::OnTriggerEnter(Collider* other) { Touch(other ? other->gameObject() : nullptr); }
+
+void TipTrigrt::Touch() {
+    CarParkGameRule* rules = CarParkGameRule::single.get();
+    if (!rules || rules->level() != 1) return;
+    rules->ShowTip(tip);
+    Destroy(gameObject());
+}
+
+void TipTrigrt::OnTriggerEnter(Collider*) { Touch(); }
+
+void TipTrigrt::Reflect(TypeInfo<TipTrigrt>& t) { t.field("tip", &TipTrigrt::tip); }
+
+ENGINE_COMPONENT(TipTrigrt)
+
 void WorldItemTipTrigger::Reflect(TypeInfo<WorldItemTipTrigger>& t) {
     t.field("onlyFirstTimeShowTip", &WorldItemTipTrigger::onlyFirstTimeShowTip)
         .field("worldItem", &WorldItemTipTrigger::worldItem)
         .field("tipName", &WorldItemTipTrigger::tipName)
+        .field("currentTip", &WorldItemTipTrigger::currentTip)
+        .field("worldCamera", &WorldItemTipTrigger::worldCamera)
         .field("alwaysTrack", &WorldItemTipTrigger::alwaysTrack)
         .field("showTipFlag", &WorldItemTipTrigger::showTipFlag);
 }

@@ -140,7 +140,11 @@ TEST_F(LevelTest, TimeOutWithCoinsOffersTheSaveMeThenFails) {
     Seconds(1.3);
     EXPECT_TRUE(SavemePanel::_instance->isShow);
     EXPECT_FALSE(Active(kFail));
-    Seconds(5.2);
+    // Five ticks of at least 0.95 s, the panel closes 0.9 s later, the fail screen 2 s after.
+    Seconds(6);
+    EXPECT_FALSE(SavemePanel::_instance->isShow);
+    EXPECT_FALSE(Active(kFail)) << "the level runs on for 2 s";
+    Seconds(2.5);
     EXPECT_TRUE(Active(kFail));
 }
 
@@ -225,7 +229,7 @@ TEST_F(LevelTest, ExitsGoThroughTheLoadingScene) {
 }
 
 TEST_F(LevelTest, MissingCourseOrBusGoesBackToTheGarageWithAMessage) {
-    for (auto [level, car] : {std::pair{9, "car1"}, std::pair{2, "car99"}}) {
+    for (auto [level, car] : {std::pair{41, "car1"}, std::pair{2, "car99"}}) {
         SCOPED_TRACE(car);
         Play(level, car);
         Frames(2);

@@ -1,0 +1,448 @@
+// Save-me continues, parking bays, area checks, bus stops, cargo zones and the minimap, played
+// in the level scene or on small hand-built objects.
+#include <gtest/gtest.h>
+
+#include "driving/hud/MiniMap.h"
+#include "driving/level/SavemePanel.h"
+#include "driving/level/WorldItemTipTrigger.h"
+#include "driving/missions/BusParkMission.h"
+#include "driving/missions/ParkArea.h"
+#include "driving/props/Props.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/graph/Blackboard.h"
+#include "engine/input/Input.h"
+#include "engine/core/Random.h"
+#include "engine/physics/Rigidbody.h"
+#include "services/ads/RewardWatchAdButton.h"
+#include "tests/driving/level/LevelFixture.h"
+
+using namespace engine;
+using leveltest::LevelTest;
+
+namespace {
+
+constexpr const char* kFail = "Canvas/HUD/Fail";
+
+safePoint* SafePointAt(float z) {
+    GameObject* go = GameObject::Create("sp");
+    go->transform()->SetPosition(Vector3(0, 0, z));
+    return go->AddComponent<safePoint>();
+}
+
+TEST_F(LevelTest, SafePointsKeepRoadOrderAndTheFarthestReached) {
+    Play(2);
+    SavemePanel* panel = SavemePanel::_instance.get();
+    ASSERT_NE(panel, nullptr);
+    panel->safePints2.clear();
+    safePoint* p50 = SafePointAt(50);
+    safePoint* p90 = SafePointAt(90);
+    safePoint* p10 = SafePointAt(10);
+    for (safePoint* p : {p50, p90, p10}) panel->AddSafePoint(p);
+    ASSERT_EQ(panel->safePints2.size(), 3u);
+    EXPECT_EQ(panel->safePints2[0].get(), p10);
+    EXPECT_EQ(panel->safePints2[2].get(), p90);
+    EXPECT_EQ(p50->index, 1);
+    EXPECT_EQ(p50->gameObject()->name, "safePoint_1 -> 50");
+    // The road builder reaches the panel by method name.
+    safePoint* again50 = SafePointAt(50);
+    std::any arg = again50;
+    bool found = false;
+    CallMethod(panel, "AddSafePoint", &arg, &found);
+    EXPECT_TRUE(found);
+    panel->AddSafePoint(again50);  // listed once
+    EXPECT_EQ(again50->index, 2) << "a point level with a stored one goes behind it";
+    EXPECT_EQ(p90->index, 3);
+
+    // Reaching 2 then 1 keeps 2; the continue goes to the next, clamped to the last.
+    Savemebutton* button = panel->gameObject()->AddComponent<Savemebutton>();
+    panel->ChangeTriggerPoint(again50);
+    panel->ChangeTriggerPoint(p50);
+    EXPECT_EQ(panel->Safeindex, 2);
+    button->SavePoint();
+    EXPECT_EQ(button->savePoint.z, 90);
+    panel->ChangeTriggerPoint(p90);
+    button->SavePoint();
+    EXPECT_EQ(button->savePoint.z, 90);
+}
+
+TEST_F(LevelTest, CoinContinuePaysRespawnsAtTheNextSafePointAndAddsTime) {
+    CarParkGameRule* rules = Play(7);
+    PastCountDown();
+    SavemePanel* panel = SavemePanel::_instance.get();
+    ASSERT_GE(panel->safePints2.size(), 3u) << "the course registers its safe points";
+    const float second = panel->safePints2[1]->transform()->position().z;
+    User()->set_money(300);
+    rules->time = 0.1f;
+    Seconds(1.5);
+    ASSERT_TRUE(panel->isShow);
+    Seconds(1.5);  // the count is at 3 or so
+    Ref<GameObject> old = rules->player;
+    const float clock = rules->time;
+    panel->cashSaveItem->OnCashSave();
+    EXPECT_EQ(User()->money(), 100);
+    EXPECT_FALSE(panel->isShow);
+    Frames(1);
+    EXPECT_FALSE(old) << "the wrecked vehicle is gone";
+    ASSERT_TRUE(rules->player);
+    EXPECT_NEAR(rules->player->transform()->position().z, second, 1.0) << "before any is reached: point 1";
+    EXPECT_NEAR(rules->time, clock + 30, 0.05);
+    EXPECT_FALSE(rules->isFail);
+    EXPECT_TRUE(rules->playerControl);
+    EXPECT_EQ(TimeManager::scale(), 1);
+    // The withdrawn close never fires, and the bus drives on to the finish.
+    Input::SetAxis("Vertical", 1);
+    Seconds(8);
+    EXPECT_FALSE(Active(kFail));
+    Seconds(30);
+    Input::SetAxis("Vertical", 0);
+    EXPECT_TRUE(rules->isWin);
+}
+
+TEST_F(LevelTest, VideoContinueAndAContinueWithoutSafePoints) {
+    CarParkGameRule* rules = Play(2);  // an old course without safe points
+    PastCountDown();
+    User()->set_money(0);
+    engine::AdNetworkService::SetFill(engine::AdKind::RewardedVideo, true);
+    SavemePanel* panel = SavemePanel::_instance.get();
+    GameObject* go = GameObject::Create("Video");
+    auto* button = go->AddComponent<RewardWatchAdButton>();
+    auto* video = go->AddComponent<watchAdToSaveMe>();
+    video->saveButton = button;
+    video->panel = panel;
+    Frames(1);
+    Input::SetAxis("Vertical", 1);
+    Seconds(3);
+    Input::SetAxis("Vertical", 0);
+    rules->time = 0.1f;
+    Seconds(1.5);
+    ASSERT_TRUE(panel->isShow);
+    ASSERT_TRUE(button->finishWatchAdAction);
+    button->finishWatchAdAction();
+    Frames(1);
+    EXPECT_FALSE(panel->isShow);
+    ASSERT_TRUE(rules->player);
+    EXPECT_NEAR(rules->player->transform()->position().z, 0, 1.0) << "back at the start";
+    EXPECT_FALSE(rules->isFail);
+}
+
+// A bay built by hand and a body carrying a "ParkCube".
+struct Bay {
+    ParkArea* area;
+    std::vector<ParkTriger*> sides;
+    ParkTriger* centre;
+    Rigidbody* body;
+    Transform* cube;
+};
+
+Bay MakeBay() {
+    Bay b{};
+    GameObject* root = GameObject::Create("Bay");
+    b.area = root->AddComponent<ParkArea>();
+    for (int i = 0; i < 5; ++i) {
+        GameObject* t = GameObject::Create("T");
+        t->transform()->SetParent(root->transform());
+        auto* trig = t->AddComponent<ParkTriger>();
+        if (i < 4) {
+            b.sides.push_back(trig);
+            b.area->Sides.push_back(trig);
+        } else {
+            b.centre = trig;
+        }
+    }
+    b.area->center = b.centre;
+    GameObject* car = GameObject::Create("Car");
+    b.body = car->AddComponent<Rigidbody>();
+    b.body->SetUseGravity(false);
+    GameObject* cube = GameObject::Create("ParkCube");
+    cube->transform()->SetParent(car->transform());
+    b.cube = cube->transform();
+    return b;
+}
+
+TEST_F(LevelTest, ParkingBayNeedsTheVehicleAtRestInsideIt) {
+    Play(2);
+    struct Case {
+        const char* what;
+        Vector3 velocity;
+        bool onEdge;
+        bool completes;
+    };
+    const Case cases[] = {
+        {"at rest", {0, 0, 0}, false, true},
+        {"creeping at 0.09", {0, 0, 0.09f}, false, true},
+        {"rolling at 0.1", {0, 0, 0.1f}, false, false},
+        {"bouncing on the springs", {0, 0.8f, 0}, false, true},
+        {"one wheel over an edge", {0, 0, 0}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bay b = MakeBay();
+        b.centre->Enter(b.cube);
+        if (c.onEdge) b.sides[1]->Enter(b.cube);
+        for (int i = 0; i < 150; ++i) {
+            b.body->SetVelocity(c.velocity);
+            Frames(1);
+        }
+        EXPECT_EQ(b.area->succeed, c.completes);
+        if (!c.completes) EXPECT_EQ(b.area->time, 0);
+        if (c.completes) EXPECT_EQ(GameObject::Find("ParkInfo(Clone)"), nullptr) << "the bar goes on success";
+    }
+}
+
+TEST_F(LevelTest, LeavingTheBayCentreDropsTheBarAndStartsOver) {
+    Play(2);
+    Bay b = MakeBay();
+    b.centre->Enter(b.cube);
+    Seconds(1);
+    EXPECT_NE(GameObject::Find("ParkInfo(Clone)"), nullptr);
+    EXPECT_NEAR(b.area->progress, 0.5f, 0.05f);
+    b.centre->Leave(b.cube);
+    Frames(2);
+    EXPECT_EQ(GameObject::Find("ParkInfo(Clone)"), nullptr);
+    b.centre->Enter(b.cube);
+    Seconds(1.5);
+    EXPECT_FALSE(b.area->succeed) << "measuring starts from 0 again";
+    Seconds(0.6);
+    EXPECT_TRUE(b.area->succeed);
+}
+
+TEST_F(LevelTest, AreaChecksEndTheLevelForThePlayerOnly) {
+    {
+        CarParkGameRule* rules = Play(7);
+        PastCountDown();
+        GameObject* zone = GameObject::Find("Level7(Clone)/DeadZone");
+        ASSERT_NE(zone, nullptr);
+        auto* dead = zone->GetComponent<DeadZone>();
+        GameObject* stranger = GameObject::Create("Box");
+        dead->Touch(stranger);
+        Frames(2);
+        EXPECT_FALSE(rules->isFail);
+        dead->Touch(GameObject::Find("ParkCube"));
+        Frames(2);
+        EXPECT_TRUE(rules->isFail);
+    }
+    {
+        CarParkGameRule* rules = Play(7);
+        PastCountDown();
+        auto* out = GameObject::Find("Level7(Clone)/OutSideAhead")->GetComponent<OutSideTriger>();
+        out->Touch(GameObject::Create("Box"));
+        Frames(2);
+        EXPECT_FALSE(rules->isFail);
+        out->Touch(rules->player.get());
+        Frames(2);
+        EXPECT_TRUE(rules->isFail);
+        EXPECT_FALSE(rules->playerControl);
+    }
+}
+
+TEST_F(LevelTest, FinishToDeathFiresOnce) {
+    CarParkGameRule* rules = Play(2);
+    PastCountDown();
+    auto* f = GameObject::Create("F")->AddComponent<FinishToDeath>();
+    f->Touch(rules->player.get());
+    EXPECT_TRUE(f->hasTriggerIn);
+    EXPECT_TRUE(rules->VehicleBool("finishToDeath"));
+    rules->carBlackBoard->SetValue("finishToDeath", false);
+    f->Touch(rules->player.get());
+    EXPECT_FALSE(rules->VehicleBool("finishToDeath"));
+}
+
+TEST_F(LevelTest, PassengersBoardOneByOneThenControlComesBack) {
+    CarParkGameRule* rules = Play(8);
+    PastCountDown();
+    auto stops = FindObjectsOfType<BusParkMission>();
+    ASSERT_EQ(stops.size(), 1u);
+    BusParkMission* stop = stops[0];
+    EXPECT_TRUE(stop->list.size() == 1 || stop->list.size() == 2) << "3 or 4 of 5 leave";
+    EXPECT_EQ(rules->totalGood, 1);
+    // The bus stands in the bay.
+    const Vector3 at = stop->transform()->position();
+    rules->player->transform()->SetPosition(at + Vector3(0, 1.3f, 0));
+    rules->player->GetComponent<Rigidbody>()->SetVelocity(Vector3());
+    Post("ParkComplete");
+    EXPECT_FALSE(rules->playerControl);
+    Ref<GameObject> first = stop->list[0]->gameObject();
+    stop->ParkOK(GameObject::Find("ParkCube"));
+    EXPECT_TRUE(stop->list[0]->walkToTarget);
+    if (stop->list.size() == 2) EXPECT_FALSE(stop->list[1]->walkToTarget) << "the second waits 2 s";
+    Ref<BusParkMission> alive(stop);
+    double t = 0;
+    while (alive && t < 30) {
+        Seconds(0.5);
+        t += 0.5;
+    }
+    EXPECT_FALSE(alive) << "the stop goes once everyone is aboard";
+    EXPECT_TRUE(rules->playerControl);
+    EXPECT_EQ(rules->nowGoods, 1);
+}
+
+TEST_F(LevelTest, ABoxLeavingAndReenteringTheCargoZoneCountsEachArrival) {
+    CarParkGameRule* rules = Play(2);
+    PastCountDown();
+    Post("GoodAdd");
+    auto* zone = GameObject::Create("Zone")->AddComponent<GoodTriger>();
+    GameObject* box = GameObject::Create("good");
+    zone->Enter(box);
+    zone->Leave(box);
+    EXPECT_EQ(rules->nowGoods, 1) << "leaving is no delivery";
+    zone->Enter(box);
+    EXPECT_EQ(rules->nowGoods, 2);
+    EXPECT_EQ(zone->totleGoods, 1);
+    zone->Enter(GameObject::Create("rock"));
+    EXPECT_EQ(zone->totleGoods, 1);
+}
+
+TEST_F(LevelTest, MinimapPlacesAndTurnsMarkers) {
+    Play(2);
+    GameObject* canvas = GameObject::Create("Map");
+    RectTransform::Ensure(canvas);
+    GameObject* panel = GameObject::Create("Panel");
+    auto* panelRt = RectTransform::Ensure(panel);
+    panelRt->SetParent(canvas->transform(), false);
+    auto* mini = canvas->AddComponent<MiniMap>();
+    mini->map = panelRt;
+    mini->scale = 2;
+    mini->centeroffset = Vector2(5, 5);
+    mini->followPlayer = true;
+
+    GameObject* thing = GameObject::Create("Thing");
+    thing->transform()->SetPosition(Vector3(10, 0, 20));
+    thing->transform()->SetRotation(Quaternion::Euler(Vector3(0, 90, 0)));
+    auto* point = thing->AddComponent<MiniMapPoint>();
+    point->type = MiniMapPoint::MiniPointType::Player;
+    Frames(2);
+    point->SetEnabled(false);
+    point->SetEnabled(true);
+    mini->AddPoint(point);
+    Frames(1);
+    ASSERT_EQ(mini->points.size(), 1u) << "one marker however often it is enabled";
+    auto* marker = dynamic_cast<RectTransform*>(point->inMiniMapUI->transform());
+    ASSERT_NE(marker, nullptr);
+    EXPECT_NEAR(marker->anchoredPosition().x, 25, 1e-3);
+    EXPECT_NEAR(marker->anchoredPosition().y, 45, 1e-3);
+    float z = marker->localEulerAngles().z;
+    EXPECT_NEAR(z > 180 ? z - 360 : z, -90, 0.1);
+    EXPECT_NEAR(panelRt->anchoredPosition().x, -25, 1e-3) << "the map moves opposite to the player";
+    EXPECT_NEAR(panelRt->anchoredPosition().y, -45, 1e-3);
+
+    GameObject* house = GameObject::Create("House");
+    auto* block = house->AddComponent<MiniMapKuai>();
+    Frames(1);
+    block->SetEnabled(false);
+    block->SetEnabled(true);
+    Frames(1);
+    int blocks = 0;
+    for (int i = 0; i < panelRt->childCount(); ++i) blocks += panelRt->GetChild(i)->gameObject()->name == "House";
+    EXPECT_EQ(blocks, 1) << "disabling removes the image, enabling draws a new one";
+    EXPECT_EQ(panelRt->GetChild(0)->gameObject()->name, "House") << "blocks lie below the markers";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelTest, WorldItemTipShowsOncePerInstallAndFreezesUntilATapAfterOneSecond) {
+    CarParkGameRule* rules = Play(2);
+    PastCountDown();
+    auto make = [] {
+        GameObject* go = GameObject::Create("TipZone");
+        auto* t = go->AddComponent<WorldItemTipTrigger>();
+        t->tipName = "Tip1";
+        t->onlyFirstTimeShowTip = true;
+        t->worldItem = GameObject::Create("Sign");
+        return t;
+    };
+    WorldItemTipTrigger* first = make();
+    Frames(1);
+    first->Touch(GameObject::Create("Box"));
+    EXPECT_EQ(GameObject::Find("Tip1(Clone)"), nullptr) << "only the player shows it";
+    first->Touch(rules->player.get());
+    ASSERT_NE(GameObject::Find("Tip1(Clone)"), nullptr);
+    EXPECT_TRUE(first->currentTip);
+    Frames(1);
+    EXPECT_EQ(TimeManager::scale(), 0);
+    Click({640, 360});
+    EXPECT_NE(GameObject::Find("Tip1(Clone)"), nullptr) << "no tap counts in the first second";
+    Seconds(1.1);
+    Click({640, 360});
+    EXPECT_EQ(GameObject::Find("Tip1(Clone)"), nullptr);
+    EXPECT_EQ(TimeManager::scale(), 1);
+
+    WorldItemTipTrigger* second = make();
+    Frames(1);
+    EXPECT_FALSE(second->showTipFlag);
+    second->Touch(rules->player.get());
+    EXPECT_EQ(GameObject::Find("Tip1(Clone)"), nullptr) << "once per installation";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelTest, CoursesDrawTheirRoadAndTargetsOnTheCornerMap) {
+    Play(12);
+    Frames(2);
+    ASSERT_TRUE(MiniMap::single);
+    EXPECT_EQ(MiniMap::single->points.size(), 3u) << "two stops and the finish";
+    RectTransform* map = MiniMap::single->map.get();
+    ASSERT_NE(map, nullptr);
+    EXPECT_GT(map->childCount(), 10);
+    EXPECT_EQ(map->GetChild(0)->gameObject()->name.rfind("Road", 0), 0u) << "the road below the markers";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelTest, BoxesReactOnceAndBreakablesShareTheirWheelBudget) {
+    CarParkGameRule* rules = Play(2);
+    PastCountDown();
+    GameObject* go = GameObject::Create("Box");
+    auto* body = go->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    auto* box = go->AddComponent<HitedBox>();
+    box->addForce = true;
+    Frames(1);
+    EXPECT_EQ(go->name, "good");
+    box->Hit(rules->player.get());
+    const Vector3 v = body->velocity();
+    Frames(1);
+    box->Hit(rules->player.get());
+    Frames(1);
+    EXPECT_TRUE(box->hasDestroy);
+    EXPECT_GT(body->velocity().y, 0);
+    EXPECT_LE(body->velocity().y, v.y + 1e-3f) << "the second hit adds nothing";
+
+    auto* item = GameObject::Create("Crate")->AddComponent<CarItem>();
+    item->hitCount = 1;
+    Seconds(0.3);
+    item->hitCount = 0;
+    Seconds(1);
+    EXPECT_FALSE(item->hasbreak);
+    item->hitCount = 1;
+    Seconds(0.3);
+    EXPECT_TRUE(item->hasbreak) << "0.3 s and 0.3 s use up the 0.5 s";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelTest, AStopWithTooFewPassengersIsLeftEmptyAndEndsAtOnce) {
+    CarParkGameRule* rules = Play(2);
+    PastCountDown();
+    GameObject* go = GameObject::Create("Stop");
+    auto* stop = go->AddComponent<BusParkMission>();
+    for (int i = 0; i < 2; ++i) stop->list.push_back(GameObject::Create("P")->AddComponent<DancePeople>());
+    Frames(1);
+    EXPECT_TRUE(stop->list.empty());
+    Seconds(0.2);
+    EXPECT_EQ(rules->totalGood, 1);
+    Ref<BusParkMission> alive(stop);
+    stop->ParkOK(GameObject::Find("ParkCube"));
+    Frames(2);
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(rules->nowGoods, 1);
+}
+
+}  // namespace
