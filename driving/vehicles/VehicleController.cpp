@@ -36,11 +36,11 @@ void WheelControl::Reflect(TypeInfo<WheelControl>& t) {
         .field("HasEBrake", &WheelControl::HasEBrake);
 }
 
-float VehicleController::ReadAxis(const std::string& name) {
+float VehicleController::ReadAxis(const std::string& name) { return name.empty() ? 0.f : Input::GetAxis(name); }
+
+float VehicleController::ReadButtonAxis(const std::string& name) {
     if (name.empty()) return 0;
-    float v = Input::GetAxis(name);
-    if (v == 0 && Input::GetButton(name)) v = 1;
-    return v;
+    return Input::GetButton(name) ? 1.f : Input::GetAxis(name);
 }
 
 bool VehicleController::IsValidInputName(const std::string& name) {
@@ -133,7 +133,7 @@ void VehicleController::Update() {
     if (isCanUse) {
         float throttle = ReadAxis(ThrottleAxisName);
         float steer = ReadAxis(SteeringAxisName);
-        float ebrake = ReadAxis(EBrakeButtonName);
+        float ebrake = ReadButtonAxis(EBrakeButtonName);
         for (auto& w : Wheels) {
             WheelCollider* c = w.Collider.get();
             if (!c) continue;
@@ -180,7 +180,7 @@ void VehicleController::FixedUpdate() {
             rigibody->SetVelocity({flat.x, v.y, flat.z});
         }
     }
-    bool driven = ReadAxis(ThrottleAxisName) != 0 || ReadAxis(EBrakeButtonName) != 0;
+    bool driven = ReadAxis(ThrottleAxisName) != 0 || ReadButtonAxis(EBrakeButtonName) != 0;
     rigibody->SetDrag(driven ? normalDrag : NotCtrlGrag);
 }
 

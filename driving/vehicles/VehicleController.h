@@ -51,8 +51,9 @@ public:
 
     bool IsInitialized() const { return initialized_; }
 
-    // An input read as an axis; a button of that name held reads 1.
     static float ReadAxis(const std::string& name);
+    // A button read as an axis: 1 while held, else the virtual axis of that name.
+    static float ReadButtonAxis(const std::string& name);
     // The input layer reads any name; blank ones and those with control characters are not names.
     static bool IsValidInputName(const std::string& name);
 
