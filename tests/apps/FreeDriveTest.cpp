@@ -12,7 +12,7 @@
 namespace fs = std::filesystem;
 
 namespace {
-int Run(const std::string& args, std::string* output) {
+int RunFreeDriveGame(const std::string& args, std::string* output) {
     std::string cmd = std::string(GAME_BINARY_DIR) + "/apps/game/game " + args + " 2>&1";
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return -1;
@@ -51,13 +51,13 @@ expect-active Walker
 )";
     std::string out;
     std::string data = (fs::path(GAME_SOURCE_DIR) / "data").string();
-    int code = Run("--headless --scene FreeDrive --data " + data + " --save " + (dir / "save").string() +
+    int code = RunFreeDriveGame("--headless --scene FreeDrive --data " + data + " --save " + (dir / "save").string() +
                        " --script " + (dir / "drive.txt").string(),
                    &out);
     EXPECT_EQ(code, 0) << out;
     // An unknown scene is refused before anything runs.
     std::string bad;
-    EXPECT_EQ(Run("--headless --scene Nowhere --frames 1 --data " + data + " --save " + (dir / "save").string(), &bad), 2);
+    EXPECT_EQ(RunFreeDriveGame("--headless --scene Nowhere --frames 1 --data " + data + " --save " + (dir / "save").string(), &bad), 2);
     EXPECT_NE(bad.find("no scene named Nowhere"), std::string::npos) << bad;
     fs::remove_all(dir);
 }
