@@ -26,6 +26,11 @@ void Audience::Reflect(TypeInfo<Audience>& t) {
     t.field("animator", &Audience::animator).field("list", &Audience::list).method("ChangePose", &Audience::ChangePose);
 }
 
+namespace {
+// A flock has flown past long before this; old ones must not pile up over a long session.
+constexpr float kFlockLife = 30;
+}  // namespace
+
 void BirdsBehaviour::Start() {
     if (qualityLevel <= 2) {
         SetEnabled(false);
@@ -41,8 +46,10 @@ void BirdsBehaviour::Update() {
 void BirdsBehaviour::StartBirds() {
     if (birdsTemplate) {
         GameObject* flock = Instantiate(birdsTemplate.get(), transform()->position(), transform()->rotation());
-        if (flock)
+        if (flock) {
             if (auto* ps = flock->GetComponentInChildren<ParticleSystem>()) ps->Play();
+            Destroy(flock, kFlockLife);
+        }
     }
     birdTimer = Time::realtimeSinceStartup() + static_cast<float>(Random::Range(5, 20));
 }
