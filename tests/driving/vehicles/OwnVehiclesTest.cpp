@@ -6,6 +6,7 @@
 #include "core/bus/NotificationCenter.h"
 #include "core/flow/FadeEffect.h"
 #include "driving/vehicles/AudioCtrl.h"
+#include "driving/vehicles/FreeDrive.h"
 #include "driving/vehicles/GoUpTriger.h"
 #include "driving/vehicles/Helicopter.h"
 #include "driving/vehicles/Player.h"
@@ -256,6 +257,51 @@ TEST_F(OwnVehicleTest, WalkerStandsOnceAndLandsWithoutAStoredFall) {
     Seconds(1);
     EXPECT_EQ(anim->TriggerCount("Walk"), 1);
     EXPECT_EQ(anim->TriggerCount("Stand"), 1);
+}
+
+TEST_F(OwnVehicleTest, GetInDriveAndGetOutBesideTheVehicle) {
+    VehicleController* vc = Car({0, 0.9f, 8});
+    auto* door = vc->gameObject()->AddComponent<GoUpTriger>();
+    door->car = vc->gameObject();
+    GameObject* w = GameObject::Create("Walker");
+    w->transform()->SetPosition({0, 0.1f, 4});
+    auto* cc = w->AddComponent<CharacterController>();
+    cc->SetCenter({0, 1, 0});
+    auto* walker = w->AddComponent<Player>();
+    auto* scene = GameObject::Create("FreeDrive")->AddComponent<FreeDrive>();
+    scene->walker = walker;
+    scene->doors = {Ref<GoUpTriger>(door)};
+    Seconds(1);
+    EXPECT_TRUE(door->enabled()) << "the walker stands by the jeep";
+    Input::PressKey(KeyCode::V);
+    Frames(1);
+    Input::ReleaseKey(KeyCode::V);
+    Seconds(1.5);
+    ASSERT_EQ(scene->riding(), door);
+    EXPECT_FALSE(w->activeSelf());
+    Input::SetAxis("Vertical", 1);
+    Seconds(3);
+    Input::SetAxis("Vertical", 0);
+    Seconds(2);
+    Vector3 parked = vc->transform()->position();
+    EXPECT_GT(parked.z, 14.f);
+    walker->moveDirection.y = -40;  // as if it had been falling when it got in
+    Input::PressKey(KeyCode::C);
+    Frames(1);
+    Input::ReleaseKey(KeyCode::C);
+    Seconds(1.1);
+    ASSERT_TRUE(w->activeSelf());
+    EXPECT_GT(walker->moveDirection.y, -3.f) << "no fall carried out of the vehicle";
+    Seconds(1.5);
+    EXPECT_FALSE(scene->riding());
+    EXPECT_TRUE(w->activeSelf());
+    EXPECT_FALSE(vc->isCanUse);
+    Vector3 at = w->transform()->position();
+    float apart = Vector3(at.x - parked.x, 0, at.z - parked.z).magnitude();
+    EXPECT_GT(apart, 2.f);
+    EXPECT_LT(apart, 4.f);
+    EXPECT_GT(walker->moveDirection.y, -1.f) << "landed";
+    EXPECT_TRUE(cc->isGrounded());
 }
 
 class HelicopterTest : public OwnVehicleTest {
