@@ -141,10 +141,10 @@ def traffic():
             {"type": "RoadPoint", "next": {"$ref": "pt%d" % ((i + 1) % 4), "component": "RoadPoint"}},
             {"type": "SphereCollider", "radius": 0.5, "isTrigger": True}], pos=(x, 0.5, z), oid="pt%d" % i))
     cars = []
-    for i, (colour, at, first, yaw) in enumerate((("red", (30, 0.7, 30), 1, 0), ("teal", (70, 0.7, 40), 3, 180))):
+    for i, (colour, at, first, yaw) in enumerate((("red", (30, 0.1, 30), 1, 0), ("teal", (70, 0.1, 40), 3, 180))):
         cars.append(obj("Traffic%d" % (i + 1), shape(car_mesh(colour).write("FreeDriveCar%d" % (i + 1))) + [
-            {"type": "BoxCollider", "size": [1.7, 1.1, 3.8], "center": [0, 0.7, 0]},
-            {"type": "Rigidbody", "mass": 1000, "constraints": 16 | 64},
+            {"type": "BoxCollider", "size": [1.7, 1.1, 3.8], "center": [0, 0.55, 0]},
+            {"type": "Rigidbody", "mass": 1000, "constraints": 16 | 32 | 64},  # the car steers itself
             {"type": "AICar", "point": {"$ref": "pt%d" % first, "component": "RoadPoint"}}],
             pos=at, rot=(0, yaw, 0)))
     return obj("Traffic", children=points + cars)
