@@ -362,10 +362,16 @@ TEST_F(HelicopterTest, LiftsOffOnlyAfterTheFullRunUp) {
 
 TEST_F(HelicopterTest, UnusedItFreezesButTheRotorFollowsThePower) {
     Helicopter* h = Heli();
+    auto clip = AudioClip::Create("rotor", 22050, 1, 22050);
+    auto* sound = h->gameObject()->AddComponent<HelicopterAudioCtrl>();
+    sound->audioClip = clip.get();
     h->isCanUse = false;
     h->powerValue = 0.5f;
     Input::SetAxis("LeftVertical", -1);
     Seconds(1);
     EXPECT_FLOAT_EQ(h->powerValue, 0.5f);
     EXPECT_NEAR(h->transform()->Find("Rotor")->GetComponent<Airscrew>()->nowSpeed, 0.55f * 2000, 1);
+    EXPECT_NEAR(sound->audioSound->volume(), 0.6f, 1e-4);
+    EXPECT_NEAR(sound->audioSound->pitch(), 0.6f, 1e-4);
+    EXPECT_TRUE(sound->audioSound->loop);
 }
