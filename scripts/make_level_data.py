@@ -881,7 +881,9 @@ def bus(n, b):
          "COM": {"$ref": "com"}, "maxDamage": 100 + 25 * (n - 1)},
         {"type": "Blackboard", "variables": blackboard(n)},
         {"type": "GraphOwner", "graph": "Graphs/PlayerCar"},
-        {"type": "StuntAreaCheck"},
+        {"type": "StuntAreaCheck", "deathHitGroudtargetCarState": "Destroyed"},
+        {"type": "StuntSkillConfigure"},
+        {"type": "VehicleFlipCounter", "forwardFlipMessage": "forwardFlip", "backwardFlipMessage": "backwardFlip"},
     ]
     write_json("Bus/car%d.json" % n, obj("car%d" % n, comps, children, pos=(0, 1.2, 0), tag="Player"))
 

@@ -1,12 +1,25 @@
 #include "apps/game/GlProgram.h"
 
-#include <vector>
+#include <algorithm>
+#include <cstring>
+#include <string>
 
 #include "engine/core/Log.h"
 
 namespace game {
 
 namespace {
+// The info log of a shader or a program, through the matching pair of GL queries.
+template <class GetIv, class GetLog>
+std::string InfoLog(GLuint object, GetIv getIv, GetLog getLog) {
+    GLint len = 0;
+    getIv(object, GL_INFO_LOG_LENGTH, &len);
+    std::string log(static_cast<size_t>(std::max(len, 1)), '\0');
+    getLog(object, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    log.resize(std::strlen(log.c_str()));
+    return log;
+}
+
 GLuint Compile(GLenum stage, const char* source, const char* what) {
     GLuint s = glCreateShader(stage);
     glShaderSource(s, 1, &source, nullptr);
@@ -14,11 +27,8 @@ GLuint Compile(GLenum stage, const char* source, const char* what) {
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        GLint len = 0;
-        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
-        std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1));
-        glGetShaderInfoLog(s, len, nullptr, log.data());
-        engine::Log::Error(std::string("shader '") + what + "' does not compile: " + log.data());
+        engine::Log::Error(std::string("shader '") + what +
+                           "' does not compile: " + InfoLog(s, glGetShaderiv, glGetShaderInfoLog));
         glDeleteShader(s);
         return 0;
     }
@@ -47,11 +57,8 @@ bool GlProgram::Build(const char* what, const char* vs, const char* fs) {
     GLint ok = 0;
     glGetProgramiv(p, GL_LINK_STATUS, &ok);
     if (!ok) {
-        GLint len = 0;
-        glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
-        std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1));
-        glGetProgramInfoLog(p, len, nullptr, log.data());
-        engine::Log::Error(std::string("shader '") + what + "' does not link: " + log.data());
+        engine::Log::Error(std::string("shader '") + what +
+                           "' does not link: " + InfoLog(p, glGetProgramiv, glGetProgramInfoLog));
         glDeleteProgram(p);
         return false;
     }

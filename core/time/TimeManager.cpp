@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Registration.h"
 #include "engine/time/Time.h"
 
@@ -15,20 +15,12 @@ using engine::Time;
 
 ENGINE_COMPONENT(TimeManager)
 
-namespace {
-std::string FormatScale(float value) {
-    std::ostringstream out;
-    out << value;
-    return out.str();
-}
-}  // namespace
-
 float TimeManager::scale() { return GetInstance()->EffectiveScale(); }
 
 void TimeManager::scale(float value) {
     // The engine clamps negatives to 0; storing one would make every frame a "repair".
     if (!std::isfinite(value) || value < 0) {
-        Log::Error("TimeManager: refused time scale " + FormatScale(value));
+        Log::Error("TimeManager: refused time scale " + engine::NumberText(value));
         return;
     }
     TimeManager* manager = GetInstance();
@@ -112,7 +104,7 @@ void TimeManager::Update() {
     if (lockTimeFreezeItems.empty()) {
         if (Time::timeScale() != preTimeScale) {
             Time::SetTimeScale(preTimeScale);
-            Log::Info("Fix TimeSale :" + FormatScale(preTimeScale));
+            Log::Info("Fix TimeSale :" + engine::NumberText(preTimeScale));
         }
         return;
     }

@@ -49,7 +49,7 @@ void ImageSlot::Update() {
     }
     if (gameObject()->name == "StuntButton1") {
         if (currentImage) currentImage->transform()->SetLocalScale(Vector3(1, 1, 1));
-        if (button) ImageType = QTETimeList::Rate(QTETimeList::QTEleftTime - button->leftTime, ImageType);
+        if (button) ImageType = QTETimeList::Rate(QTETimeList::QTEleftTime - button->stuntResponseTimeLeft, ImageType);
     }
 }
 

@@ -1,21 +1,105 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "driving/cameras/Camera2d.h"
+#include "driving/graph/CarState.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Quaternion.h"
+#include "engine/core/Vector3.h"
 
+namespace engine {
+class Collider;
+class Rigidbody;
+}  // namespace engine
 class StuntUIControl;
+class StuntTrigger;
 
-// The vehicle's stunt-area check. The level wires it to the camera and the stunt controller;
-// the areas and the ride along a ramp's path come with the stunt game.
+// On the player vehicle: notices stunt ramps, the ground and stunt speed roads in its trigger
+// volume, hands ramp entries to the stunt controller, keeps the vehicle upright and calm in stunt
+// time, pays the landing nitro or kills the vehicle landing mid-stunt, and refreshes the visual
+// wheel parts after the controller aligned its wheels.
 class StuntAreaCheck : public engine::Behaviour {
 public:
-    engine::Ref<Camera2d> followCamera;
+    std::string groundLayer = "Default";
+    std::string targetTag = "StuntArea";
+    std::string targetComponentName;
     engine::Ref<StuntUIControl> stuntUiControl;
-    bool usePhysicControls = true;
+    bool hasAddNosOff = true;
+    std::vector<Car::CarState> carStates{Car::CarState::Ground};
+    engine::Ref<engine::Rigidbody> targetRigidbody;
+    engine::Ref<StuntTrigger> currentStuntTrigger;
+    std::vector<float> nosRequire;
+    std::vector<float> speedRequire;
+    float speedDecreaseSpeed = 9.81f;
+    float minMoveSpeed = 6;
     float moveSpeed = 0;
+    float positionMoveSpeed = 0;
+    engine::Vector3 oldVelocity;
+    float outSideStuntTirggerSpeedScale = 0.5f;
+    float rotationSpeed = 300;
+    engine::Ref<Camera2d> followCamera;
+    bool useStaticPoint = false;
+    int inAdjustDirectionState = 0;
+    float adjustDirectionInput = 0.5f;
+    float angleVelocitySpeedBackZero = 10;
+    float autoAdjustRotaionUpAngle = 45;
+    bool autoAdjustInStuntSkillState = true;
+    bool deathHitGroudWhileInSkillState = true;
+    Car::CarState deathHitGroudtargetCarState = Car::CarState::Ground;
+    float autoAdjustRotaionUpAngleStuntAngle = 10;
+    bool playIdleWhenHitGroudInSkillState = false;
+    std::vector<engine::Ref<engine::Behaviour>> transformTrack, wheelAxisForwars, lineAxisItems;
+    std::vector<engine::Ref<engine::Collider>> triggerInList;
+    bool usePhysicControls = true;
     int wheelAxisRefreshes = 0;
 
-    // Joins the car controller's wheel-alignment callback.
-    void RefreshWheelAxisForwards() { ++wheelAxisRefreshes; }
+    void Start() override;
+    void Update() override;
+    void OnTriggerEnter(engine::Collider* other) override;
+    void OnTriggerExit(engine::Collider* other) override;
+
+    void RefreshWheelAxisForwards();
+    void GetWheelAxisForwars();
+    bool TriggerCondition(engine::Collider* other, StuntTrigger*& trigger) const;
+    void SetUserCarEnableState(bool flag);
+    void SetSkillFailDeath();
+    void CheckMyCarState();
+    // Whether the rider is performing a stunt.
+    bool InSkill() const;
 
     static void Reflect(engine::TypeInfo<StuntAreaCheck>& t);
+
+private:
+    bool haveCarState_ = false;
+};
+
+// A flight path of a ramp: points in the ramp's space, joined by straight pieces.
+struct StuntPath {
+    std::vector<engine::Vector3> points;
+    static void Reflect(engine::TypeInfo<StuntPath>& t);
+};
+
+// On each stunt ramp's trigger: offers flight paths, picks one by nitro and speed when a stunt
+// starts, and can carry the vehicle along it instead of letting physics fly it.
+class StuntTrigger : public engine::Behaviour {
+public:
+    std::vector<StuntPath> paths;
+    int targetIndex = -1;
+    float currentDistance = 0;
+    engine::Ref<StuntAreaCheck> targetAreaCheck;
+    float nowTf = 0;
+    bool followPathRotation = false;
+    static inline engine::Ref<engine::Transform> tempForward;
+    bool usePhysicControls = true;
+
+    void Start() override;
+    void Update() override;
+    void CheckPath(StuntAreaCheck* areaCheck);
+
+    // Path i in world space: its length, the point and the direction at a distance along it.
+    float PathLength(int i) const;
+    engine::Vector3 PointAt(int i, float distance, engine::Vector3* direction) const;
+
+    static void Reflect(engine::TypeInfo<StuntTrigger>& t);
 };

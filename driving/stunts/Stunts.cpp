@@ -1,4 +1,4 @@
-// The stunt pieces the level wires today: controller, area check, background view.
+// The side view's background.
 #include "driving/stunts/StuntAreaBg.h"
 #include "driving/stunts/StuntAreaCheck.h"
 #include "driving/stunts/StuntUIControl.h"
@@ -10,44 +10,6 @@
 #include "engine/time/Time.h"
 
 using namespace engine;
-
-float StuntUIControl::carNosValue() const {
-    return carBlackBoard ? carBlackBoard->GetValue<float>("nosValue", nosValue) : nosValue;
-}
-
-float StuntUIControl::carMaxNosValue() const {
-    return carBlackBoard ? carBlackBoard->GetValue<float>("MaxNosValue", MaxNosValue) : MaxNosValue;
-}
-
-void StuntUIControl::SetCarNosValue(float value) {
-    float v = Mathf::Clamp(value, 0.0f, carMaxNosValue());
-    if (carBlackBoard)
-        carBlackBoard->SetValue<float>("nosValue", v);
-    else
-        nosValue = v;
-}
-
-void StuntUIControl::Reflect(TypeInfo<StuntUIControl>& t) {
-    t.field("carBlackBoard", &StuntUIControl::carBlackBoard)
-        .field("motoStuntSkillConfigure", &StuntUIControl::motoStuntSkillConfigure)
-        .field("stuntTotalScore", &StuntUIControl::stuntTotalScore)
-        .field("stuntComboIndex", &StuntUIControl::stuntComboIndex)
-        .field("currentStuntState", &StuntUIControl::currentStuntState)
-        .field("nosValue", &StuntUIControl::nosValue)
-        .field("MaxNosValue", &StuntUIControl::MaxNosValue);
-}
-
-ENGINE_COMPONENT(StuntUIControl)
-
-void StuntAreaCheck::Reflect(TypeInfo<StuntAreaCheck>& t) {
-    t.field("followCamera", &StuntAreaCheck::followCamera)
-        .field("stuntUiControl", &StuntAreaCheck::stuntUiControl)
-        .field("usePhysicControls", &StuntAreaCheck::usePhysicControls)
-        .field("moveSpeed", &StuntAreaCheck::moveSpeed)
-        .method("RefreshWheelAxisForwards", &StuntAreaCheck::RefreshWheelAxisForwards);
-}
-
-ENGINE_COMPONENT(StuntAreaCheck)
 
 void StuntAreaBg::Start() {
     bgViewsTempY.clear();

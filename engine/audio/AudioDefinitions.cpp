@@ -1,32 +1,27 @@
 #include "engine/audio/AudioDefinitions.h"
 
 #include <algorithm>
-#include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
+#include "engine/core/Reflection.h"
 
 namespace engine {
 
 namespace {
 
-std::string Fmt(double v) {
-    std::ostringstream out;
-    out << v;
-    return out.str();
-}
-
 float Number(const Json& obj, const char* key, float fallback, float lo, float hi, const std::string& where) {
     auto it = obj.find(key);
     if (it == obj.end()) return fallback;
     if (!it->is_number()) {
-        Log::Warning(where + ": " + key + " is not a number; using " + Fmt(fallback));
+        Log::Warning(where + ": " + key + " is not a number; using " + NumberText(fallback));
         return fallback;
     }
     double v = it->get<double>();
     if (v < lo || v > hi) {
         float clamped = static_cast<float>(std::clamp(v, static_cast<double>(lo), static_cast<double>(hi)));
-        Log::Warning(where + ": " + key + " " + it->dump() + " is outside " + Fmt(lo) + ".." +
-                     Fmt(hi) + "; using " + Fmt(clamped));
+        Log::Warning(where + ": " + key + " " + it->dump() + " is outside " + NumberText(lo) + ".." +
+                     NumberText(hi) + "; using " + NumberText(clamped));
         return clamped;
     }
     return static_cast<float>(v);

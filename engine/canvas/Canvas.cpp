@@ -5,7 +5,6 @@
 
 #include "engine/canvas/CanvasScaler.h"
 #include "engine/canvas/Graphic.h"
-#include "engine/canvas/GraphicRaycaster.h"
 #include "engine/canvas/LayoutRebuilder.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/GameObject.h"
@@ -158,7 +157,6 @@ std::vector<Graphic*> Canvas::GraphicsInDrawOrder() {
         if (!c->isRootCanvas() && !c->overrideSorting) continue;
         Canvas* root = c->rootCanvas();
         if (root->renderMode == RenderMode::WorldSpace) continue;
-        if (auto* caster = c->GetComponent<GraphicRaycaster>(); caster && !caster->enabled()) continue;
         // Overlays draw over camera-space canvases.
         int rank = root->renderMode == RenderMode::ScreenSpaceOverlay ? 1 : 0;
         groups.push_back({rank, c->sortingOrderInUse(), HierarchyPath(c->transform()), c});

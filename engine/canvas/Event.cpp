@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonNumber.h"
+#include "engine/core/Reflection.h"
 
 namespace engine {
 
@@ -87,8 +88,8 @@ void PersistentCall::Invoke(const std::any* dynamicArg) const {
     if (argIsObject) {
         stored = static_cast<Object*>(argObject.get());
         arg = &stored;
-    } else if (!this->arg.is_null()) {
-        stored = JsonToAny(this->arg);
+    } else if (this->arg) {
+        stored = JsonToAny(*this->arg);
         arg = &stored;
     }
     auto* go = dynamic_cast<GameObject*>(t);
@@ -126,12 +127,16 @@ void PersistentCall::Invoke(const std::any* dynamicArg) const {
     Log::Error("event call: no component of '" + go->name + "' has a method '" + method + "'", go);
 }
 
-void EventBase::AddPersistentCall(Object* target, std::string method, Json arg, std::string component) {
+void EventBase::AddPersistentCall(Object* target, std::string method) {
+    AddPersistentCall(target, std::move(method), Json(nullptr));
+}
+
+void EventBase::AddPersistentCall(Object* target, std::string method, const Json& arg, std::string component) {
     PersistentCall call;
     call.target = target;
     call.method = std::move(method);
     call.component = std::move(component);
-    call.arg = std::move(arg);
+    if (!arg.is_null()) call.arg = std::make_shared<const Json>(arg);
     persistentCalls.push_back(std::move(call));
 }
 
@@ -161,7 +166,7 @@ void EventBase::ReadPersistent(const Json& j, ReadContext& ctx) {
             } else if (a->is_object() && a->contains("$res")) {
                 Log::Warning("event call '" + call.method + "': resource arguments are not supported");
             } else {
-                call.arg = *a;
+                if (!a->is_null()) call.arg = std::make_shared<const Json>(*a);
             }
         }
         persistentCalls.push_back(std::move(call));
@@ -177,8 +182,8 @@ Json EventBase::WritePersistent(WriteContext& ctx) const {
         if (!c.component.empty()) e["component"] = c.component;
         if (c.argIsObject)
             e["arg"] = c.argObject ? ctx.RefFor(c.argObject.get()) : Json(nullptr);
-        else if (!c.arg.is_null())
-            e["arg"] = c.arg;
+        else if (c.arg)
+            e["arg"] = *c.arg;
         out.push_back(std::move(e));
     }
     return out;

@@ -8,6 +8,7 @@
 // but a field ("enabled", "text") sets that field; "SetActive" on an object switches it.
 #include <any>
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -22,7 +23,7 @@ struct PersistentCall {
     Ref<Object> target;
     std::string method;
     std::string component;
-    Json arg;               // literal argument; null when none
+    std::shared_ptr<const Json> arg;  // literal argument; none when null
     Ref<Object> argObject;  // an argument naming an object of the file
     bool argIsObject = false;
 
@@ -36,7 +37,8 @@ public:
 
     int GetPersistentEventCount() const { return static_cast<int>(persistentCalls.size()); }
     // What a scene file would store, for UIs built in code.
-    void AddPersistentCall(Object* target, std::string method, Json arg = nullptr, std::string component = {});
+    void AddPersistentCall(Object* target, std::string method);
+    void AddPersistentCall(Object* target, std::string method, const Json& arg, std::string component = {});
 
     void ReadPersistent(const Json& j, ReadContext& ctx);
     Json WritePersistent(WriteContext& ctx) const;
@@ -104,10 +106,12 @@ private:
     int nextId_ = 1;
 };
 
-template <class... A>
-struct FieldTraits<Event<A...>> {
-    static void Read(Event<A...>& v, const Json& j, ReadContext& ctx) { v.ReadPersistent(j, ctx); }
-    static Json Write(const Event<A...>& v, WriteContext& ctx) { return v.WritePersistent(ctx); }
+// Every event type, and classes made from one, reads and writes its stored calls.
+template <class E>
+    requires std::is_base_of_v<EventBase, E>
+struct FieldTraits<E> {
+    static void Read(E& v, const Json& j, ReadContext& ctx) { v.ReadPersistent(j, ctx); }
+    static auto Write(const E& v, WriteContext& ctx) { return v.WritePersistent(ctx); }
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/canvas/Graphic.h"
 #include "engine/canvas/InputField.h"
 #include "engine/canvas/RectTransform.h"
+#include "engine/canvas/GraphicRaycaster.h"
 #include "engine/canvas/Text.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -112,7 +113,8 @@ std::vector<GameObject*> EventSystem::RaycastAll(Vector2 screenPoint) const {
     std::vector<GameObject*> out;
     auto graphics = Canvas::GraphicsInDrawOrder();
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it)
-        if ((*it)->Raycast(screenPoint) && std::find(out.begin(), out.end(), (*it)->gameObject()) == out.end())
+        if (GraphicRaycaster::Hits(**it, screenPoint) &&
+            std::find(out.begin(), out.end(), (*it)->gameObject()) == out.end())
             out.push_back((*it)->gameObject());
     return out;
 }
@@ -120,7 +122,7 @@ std::vector<GameObject*> EventSystem::RaycastAll(Vector2 screenPoint) const {
 GameObject* EventSystem::RaycastTop(Vector2 screenPoint) const {
     auto graphics = Canvas::GraphicsInDrawOrder();
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it)
-        if ((*it)->Raycast(screenPoint)) return (*it)->gameObject();
+        if (GraphicRaycaster::Hits(**it, screenPoint)) return (*it)->gameObject();
     return nullptr;
 }
 

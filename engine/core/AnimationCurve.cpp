@@ -6,6 +6,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/JsonNumber.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Reflection.h"
 
 namespace engine {
 

@@ -93,7 +93,7 @@ private:
     bool activeAndEnabled_ = false;  // OnEnable ran and OnDisable has not
     bool queuedForStart_ = false;
     bool destroyed_ = false;
-    int updateSlot_ = -1;
+    int frameSlots_[5] = {-1, -1, -1, -1, -1};  // places in the world's per-frame lists
     unsigned deactivations_ = 0;
 };
 

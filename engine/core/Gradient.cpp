@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/JsonNumber.h"
+#include "engine/core/Reflection.h"
 
 namespace engine {
 

@@ -1,6 +1,7 @@
 #pragma once
 // JSON forms of the math types: vectors and rects as arrays, rotations as Euler
 // angles [x,y,z] (or a quaternion [x,y,z,w]), colours as [r,g,b,a] or "#RRGGBB(AA)".
+#include "engine/core/Reflection.h"  // the conversions these complete
 #include "engine/core/Color.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Rect.h"

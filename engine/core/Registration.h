@@ -4,14 +4,27 @@
 // A type whose parent is itself a registered component (other than Behaviour or
 // Component) names it in Reflect with t.base<Parent>() so inherited fields and
 // methods are found by name.
+#include <concepts>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
 #include "engine/core/Component.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
+
+// Whether T (or a class between it and Component) overrides a hook; true when it cannot be told.
+#define ENGINE_OVERRIDES(T, HOOK) \
+    (!requires { { &T::HOOK } -> std::same_as<void (Component::*)()>; })
+
+template <class T>
+constexpr unsigned FrameHooksOf() {
+    return (ENGINE_OVERRIDES(T, Update) ? kUpdateHook : 0u) |
+           (ENGINE_OVERRIDES(T, FixedUpdate) ? kFixedUpdateHook : 0u) |
+           (ENGINE_OVERRIDES(T, LateUpdate) ? kLateUpdateHook : 0u) | (ENGINE_OVERRIDES(T, OnGUI) ? kOnGUIHook : 0u);
+}
 
 template <class T>
 void RegisterComponentType(const char* name) {
@@ -21,6 +34,7 @@ void RegisterComponentType(const char* name) {
     if (plain.rfind("engine::", 0) == 0) plain.remove_prefix(8);
     TypeDesc& d = TypeRegistry::Get().Add(std::string(plain), typeid(T));
     d.isComponent = true;
+    d.frameHooks = FrameHooksOf<T>();
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
         d.create = [] { return std::unique_ptr<Component>(new T()); };
     d.isInstance = [](const Object* o) { return dynamic_cast<const T*>(o) != nullptr; };

@@ -3,7 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <tuple>
 #include <string>
@@ -39,18 +39,25 @@ public:
     virtual Json RefFor(const Object* target) = 0;
 };
 
+// A field of a registered type. Objects (components, resources) are reached through their
+// Object base, so the registered type may have other bases before it; plain structs (fields
+// of fields) through their own address.
 struct FieldDesc {
     std::string name;
-    std::function<void(void* self, const Json& value, ReadContext& ctx)> read;
-    std::function<Json(const void* self, WriteContext& ctx)> write;
+    std::function<void(Object* self, const Json& value, ReadContext& ctx)> read;
+    std::function<Json(const Object* self, WriteContext& ctx)> write;
+    std::function<void(void* self, const Json& value, ReadContext& ctx)> readStruct;
+    std::function<Json(const void* self, WriteContext& ctx)> writeStruct;
 };
 
 struct MethodDesc {
     std::string name;
     int arity = 0;
     // Calls the method; false when the argument cannot become the parameter type.
-    std::function<bool(void* self, const std::any* arg)> call;
+    std::function<bool(Object* self, const std::any* arg)> call;
 };
+
+enum FrameHook : unsigned { kUpdateHook = 1, kFixedUpdateHook = 2, kLateUpdateHook = 4, kOnGUIHook = 8 };
 
 struct TypeDesc {
     std::string name;
@@ -58,6 +65,9 @@ struct TypeDesc {
     // Resolved lazily: registration order across files is not fixed.
     std::optional<std::type_index> baseType;
     bool isComponent = false;
+    // Per-frame hooks the type overrides (FrameHook bits; all when not known): only those
+    // components join the world's lists for them.
+    unsigned frameHooks = ~0u;
     std::function<std::unique_ptr<Component>()> create;  // components only
     std::function<bool(const Object*)> isInstance;        // components only
     std::vector<FieldDesc> fields;
@@ -82,7 +92,7 @@ private:
     std::map<std::type_index, TypeDesc*> byType_;
 };
 
-// ---- value conversions for fields --------------------------------------
+// ---- value conversions for fields (engine/core/FieldTraits.h) ----------
 
 template <class E>
 struct EnumTraits {
@@ -95,66 +105,21 @@ struct FieldTraits;  // Read(T&, const Json&, ReadContext&), Write(const T&, Wri
 template <class P>
 std::optional<P> ConvertArg(const std::any* arg);
 
-// Builds a type's description; used inside each type's static Reflect.
+// Builds a type's description; used inside each type's static Reflect. The member bodies are in
+// engine/core/Reflection.h, which the .cpp files that define or call Reflect include (Registration.h
+// brings it), so headers with a Reflect in the class body stay light.
 template <class T>
 class TypeInfo {
 public:
     explicit TypeInfo(TypeDesc& desc) : desc_(desc) {}
 
     template <class V>
-    TypeInfo& field(const std::string& name, V T::*member) {
-        desc_.fields.push_back(FieldDesc{
-            name,
-            [member](void* self, const Json& j, ReadContext& ctx) {
-                FieldTraits<V>::Read(static_cast<T*>(self)->*member, j, ctx);
-            },
-            [member](const void* self, WriteContext& ctx) {
-                return FieldTraits<V>::Write(static_cast<const T*>(self)->*member, ctx);
-            }});
-        return *this;
-    }
-
+    TypeInfo& field(const std::string& name, V T::*member);
     // A value reached through a getter and a setter.
     template <class G, class S>
-    TypeInfo& property(const std::string& name, G getter, S setter) {
-        using V = std::decay_t<std::invoke_result_t<G, const T&>>;
-        desc_.fields.push_back(FieldDesc{
-            name,
-            [setter](void* self, const Json& j, ReadContext& ctx) {
-                V v{};
-                FieldTraits<V>::Read(v, j, ctx);
-                std::invoke(setter, *static_cast<T*>(self), v);
-            },
-            [getter](const void* self, WriteContext& ctx) {
-                return FieldTraits<V>::Write(std::invoke(getter, *static_cast<const T*>(self)), ctx);
-            }});
-        return *this;
-    }
-
+    TypeInfo& property(const std::string& name, G getter, S setter);
     template <class R, class... A>
-    TypeInfo& method(const std::string& name, R (T::*fn)(A...)) {
-        static_assert(sizeof...(A) <= 1, "methods called by name take at most one argument");
-        MethodDesc m;
-        m.name = name;
-        m.arity = sizeof...(A);
-        if constexpr (sizeof...(A) == 0) {
-            m.call = [fn](void* self, const std::any*) {
-                (static_cast<T*>(self)->*fn)();
-                return true;
-            };
-        } else {
-            m.call = [fn](void* self, const std::any* arg) {
-                using P = std::decay_t<std::tuple_element_t<0, std::tuple<A...>>>;
-                std::optional<P> value = ConvertArg<P>(arg);
-                if (!value) return false;
-                (static_cast<T*>(self)->*fn)(*value);
-                return true;
-            };
-        }
-        desc_.methods.push_back(std::move(m));
-        return *this;
-    }
-
+    TypeInfo& method(const std::string& name, R (T::*fn)(A...));
     template <class B>
     TypeInfo& base() {
         desc_.baseType = std::type_index(typeid(B));
@@ -169,17 +134,7 @@ private:
 
 // Lazily built description of a plain struct with a static Reflect.
 template <class S>
-const TypeDesc& StructDesc() {
-    static TypeDesc desc = [] {
-        TypeDesc d;
-        d.name = typeid(S).name();
-        d.type = typeid(S);
-        TypeInfo<S> info(d);
-        S::Reflect(info);
-        return d;
-    }();
-    return desc;
-}
+const TypeDesc& StructDesc();
 
 }  // namespace engine
 

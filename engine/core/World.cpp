@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 
@@ -128,10 +129,7 @@ void World::AwakeAndEnable(Component* c) {
     Ref<Component> keep(c);
     if (!c->awoken_) {
         c->awoken_ = true;
-        if (!dynamic_cast<Transform*>(c)) {
-            c->updateSlot_ = static_cast<int>(updateList_.size());
-            updateList_.push_back(c);
-        }
+        if (!dynamic_cast<Transform*>(c)) JoinFrameLists(c);
         Guard(c, "Awake", [&] { c->Awake(); });
         if (!keep || c->destroyed_) return;
     }
@@ -206,35 +204,57 @@ void World::RunStarts() {
     }
 }
 
+void World::JoinFrameLists(Component* c) {
+    // Only an exactly registered type says which hooks it overrides; anything else joins all.
+    const TypeDesc* d = TypeRegistry::Get().Find(std::type_index(typeid(*c)));
+    unsigned hooks = d ? d->frameHooks : ~0u;
+    const unsigned wanted[kFrameLists] = {kUpdateHook, kFixedUpdateHook, kLateUpdateHook, kOnGUIHook, ~0u};
+    for (int l = 0; l < kFrameLists; ++l) {
+        if (!(hooks & wanted[l])) continue;
+        c->frameSlots_[l] = static_cast<int>(frameLists_[l].size());
+        frameLists_[l].push_back(c);
+    }
+}
+
+void World::LeaveFrameLists(Component* c) {
+    for (int l = 0; l < kFrameLists; ++l) {
+        if (c->frameSlots_[l] < 0) continue;
+        frameLists_[l][c->frameSlots_[l]] = nullptr;
+        c->frameSlots_[l] = -1;
+        ++deadInFrameLists_[l];
+    }
+}
+
 template <class F>
-void World::ForEachUpdatable(F f) {
-    size_t n = updateList_.size();  // objects made during this pass wait for the next frame
+void World::ForEachIn(FrameList list, F f) {
+    auto& v = frameLists_[list];
+    size_t n = v.size();  // objects made during this pass wait for the next frame
     for (size_t i = 0; i < n; ++i) {
-        Component* c = updateList_[i];
+        Component* c = v[i];
         if (c && c->activeAndEnabled_ && c->started_) f(c);
     }
 }
 
 void World::Update() {
     RunStarts();
-    ForEachUpdatable([](Component* c) { Guard(c, "Update", [c] { c->Update(); }); });
+    ForEachIn(kUpdateList, [](Component* c) { Guard(c, "Update", [c] { c->Update(); }); });
 }
 
 void World::FixedUpdate() {
     RunStarts();
-    ForEachUpdatable([](Component* c) { Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); }); });
+    ForEachIn(kFixedList, [](Component* c) { Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); }); });
 }
 
 void World::LateUpdate() {
-    ForEachUpdatable([](Component* c) { Guard(c, "LateUpdate", [c] { c->LateUpdate(); }); });
+    ForEachIn(kLateList, [](Component* c) { Guard(c, "LateUpdate", [c] { c->LateUpdate(); }); });
 }
 
 void World::OnGUI() {
-    ForEachUpdatable([](Component* c) { Guard(c, "OnGUI", [c] { c->OnGUI(); }); });
+    ForEachIn(kGUIList, [](Component* c) { Guard(c, "OnGUI", [c] { c->OnGUI(); }); });
 }
 
 void World::Broadcast(const std::function<void(Component*)>& hook) {
-    ForEachUpdatable([&](Component* c) { Guard(c, "hook", [&] { hook(c); }); });
+    ForEachIn(kAllList, [&](Component* c) { Guard(c, "hook", [&] { hook(c); }); });
 }
 
 // ---- destruction ----
@@ -260,18 +280,21 @@ void World::ProcessDestroys(double nowTime) {
         for (auto& p : due)
             if (Object* o = p.target.get()) DestroyImmediate(o);
     }
-    if (deadInUpdateList_ > 64 && deadInUpdateList_ * 4 > updateList_.size()) CompactUpdateList();
+    for (int l = 0; l < kFrameLists; ++l)
+        if (deadInFrameLists_[l] > 64 && deadInFrameLists_[l] * 4 > frameLists_[l].size())
+            CompactFrameList(static_cast<FrameList>(l));
 }
 
-void World::CompactUpdateList() {
+void World::CompactFrameList(FrameList list) {
+    auto& v = frameLists_[list];
     size_t w = 0;
-    for (Component* c : updateList_) {
+    for (Component* c : v) {
         if (!c) continue;
-        c->updateSlot_ = static_cast<int>(w);
-        updateList_[w++] = c;
+        c->frameSlots_[list] = static_cast<int>(w);
+        v[w++] = c;
     }
-    updateList_.resize(w);
-    deadInUpdateList_ = 0;
+    v.resize(w);
+    deadInFrameLists_[list] = 0;
 }
 
 void World::DestroyComponentNow(Component* c) {
@@ -283,10 +306,7 @@ void World::DestroyComponentNow(Component* c) {
     c->destroyed_ = true;
     if (c->activeAndEnabled_) SetActiveAndEnabled(c, false);
     if (c->awoken_) Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
-    if (c->updateSlot_ >= 0) {
-        updateList_[c->updateSlot_] = nullptr;
-        ++deadInUpdateList_;
-    }
+    LeaveFrameLists(c);
     GameObject* go = c->gameObject();
     auto& comps = go->components_;
     auto it = std::find_if(comps.begin(), comps.end(), [c](auto& p) { return p.get() == c; });
@@ -322,12 +342,7 @@ void World::DestroyNow(GameObject* root) {
         RemoveRootObject(root);
     }
     for (GameObject* go : all) {
-        for (auto& c : go->components_) {
-            if (c->updateSlot_ >= 0) {
-                updateList_[c->updateSlot_] = nullptr;
-                ++deadInUpdateList_;
-            }
-        }
+        for (auto& c : go->components_) LeaveFrameLists(c.get());
     }
     for (GameObject* go : all) {
         go->transform()->children_.clear();
@@ -366,8 +381,10 @@ void World::Reset() {
     sceneOrder_.clear();
     active_ = nullptr;
     persistent_ = nullptr;
-    updateList_.clear();
-    deadInUpdateList_ = 0;
+    for (int l = 0; l < kFrameLists; ++l) {
+        frameLists_[l].clear();
+        deadInFrameLists_[l] = 0;
+    }
     startQueue_.clear();
     pendingDestroys_.clear();
     now = 0;

@@ -69,9 +69,13 @@ private:
     void SetActiveAndEnabled(Component* c, bool value);
     void DestroyNow(GameObject* go);
     void DestroyComponentNow(Component* c);
-    void CompactUpdateList();
+    // The per-frame lists: a component joins those of the hooks its type overrides, and all.
+    enum FrameList { kUpdateList, kFixedList, kLateList, kGUIList, kAllList, kFrameLists };
     template <class F>
-    void ForEachUpdatable(F f);
+    void ForEachIn(FrameList list, F f);
+    void JoinFrameLists(Component* c);
+    void LeaveFrameLists(Component* c);
+    void CompactFrameList(FrameList list);
 
     std::vector<std::unique_ptr<GameObject>> pool_;
     size_t liveObjects_ = 0;
@@ -80,8 +84,8 @@ private:
     Scene* active_ = nullptr;
     Scene* persistent_ = nullptr;
 
-    std::vector<Component*> updateList_;
-    size_t deadInUpdateList_ = 0;
+    std::vector<Component*> frameLists_[kFrameLists];
+    size_t deadInFrameLists_[kFrameLists] = {};
     std::deque<Ref<Component>> startQueue_;
 
     struct PendingDestroy {

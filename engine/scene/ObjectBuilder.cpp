@@ -8,6 +8,7 @@
 #include "engine/core/Interrupt.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/scene/Resources.h"

@@ -4,6 +4,7 @@
 
 #include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 
 namespace engine {
 
@@ -25,6 +26,26 @@ std::optional<std::string> ReadText(const std::filesystem::path& file) {
     return text;
 }
 }  // namespace
+
+Template::Template(std::string path, const Json& entry)
+    : path_(std::move(path)), entry_(std::make_shared<const Json>(entry)) {}
+
+bool Resources::ReadDataFile(const std::string& path,
+                             const std::function<void(const Json&, ReadContext&)>& read) {
+    auto file = Resolve(path, {".json"});
+    if (file.empty()) {
+        Log::Error("Resources: no data asset at '" + path + "'");
+        return false;
+    }
+    auto json = ReadJsonFile(file);
+    if (!json) return false;
+    struct NoRefs : ReadContext {
+        Object* ResolveRef(const Json&) override { return nullptr; }
+        Object* LoadResource(const std::string& p, const std::type_info& t) override { return Resources::Load(p, t); }
+    } ctx;
+    read(*json, ctx);
+    return true;
+}
 
 std::string Template::GetName() const {
     auto slash = path_.find_last_of('/');

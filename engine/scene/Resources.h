@@ -16,14 +16,14 @@ namespace engine {
 // An object tree in a file under Resources/, placed with Instantiate.
 class Template : public Object {
 public:
-    Template(std::string path, Json entry) : path_(std::move(path)), entry_(std::move(entry)) {}
+    Template(std::string path, const Json& entry);
     std::string GetName() const override;
     const std::string& path() const { return path_; }
-    const Json& entry() const { return entry_; }
+    const Json& entry() const { return *entry_; }
 
 private:
     std::string path_;
-    Json entry_;
+    std::shared_ptr<const Json> entry_;
 };
 
 // A text file under Resources/.
@@ -85,6 +85,8 @@ public:
 
 private:
     static Object* Cache(const std::string& key, std::unique_ptr<Object> object);
+    // Reads Resources/<path>.json and hands it to read; false (logged) when missing or broken.
+    static bool ReadDataFile(const std::string& path, const std::function<void(const Json&, ReadContext&)>& read);
     static Object* Cached(const std::string& key);
 };
 
@@ -95,19 +97,10 @@ template <class S>
 DataAsset<S>* Resources::LoadData(const std::string& path) {
     std::string key = "data:" + std::string(typeid(S).name()) + ":" + path;
     if (auto c = Cached(key)) return dynamic_cast<DataAsset<S>*>(c);
-    auto file = Resolve(path, {".json"});
-    if (file.empty()) {
-        Log::Error("Resources: no data asset at '" + path + "'");
-        return nullptr;
-    }
-    auto json = ReadJsonFile(file);
-    if (!json) return nullptr;
     S value{};
-    struct NoRefs : ReadContext {
-        Object* ResolveRef(const Json&) override { return nullptr; }
-        Object* LoadResource(const std::string& p, const std::type_info& t) override { return Resources::Load(p, t); }
-    } ctx;
-    FieldTraits<S>::Read(value, *json, ctx);
+    // The caller includes engine/core/Reflection.h for the conversion of S.
+    if (!ReadDataFile(path, [&value](const Json& j, ReadContext& ctx) { FieldTraits<S>::Read(value, j, ctx); }))
+        return nullptr;
     return dynamic_cast<DataAsset<S>*>(Cache(key, std::make_unique<DataAsset<S>>(path, std::move(value))));
 }
 

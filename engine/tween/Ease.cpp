@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/Mathf.h"
+
 namespace engine::Easing {
 
 namespace {

@@ -4,6 +4,7 @@
 #include "promotion/manager/PromotSystemManagers.h"
 #include "promotion/views/PromotMoreGamesList.h"
 
+using PromotSystem::PromotMoreGamesList;
 using PromotSystem::PromotSystemManagers;
 
 namespace {
@@ -14,6 +15,7 @@ std::shared_ptr<SDKHouseAds>& Current() {
 const int g_resetHook = engine::GameLoop::AddResetHook([] { Current() = nullptr; });
 
 PromotSystemManagers* M() { return PromotSystemManagers::Instance(); }
+PromotMoreGamesList* L() { return PromotMoreGamesList::Instance(); }
 }  // namespace
 
 SDKHouseAds& SDKHouseAds::Get() {
@@ -64,4 +66,11 @@ void SDKHouseAds::MoreGamesListShowRightNow(Action success, Action fail) {
 void SDKHouseAds::MoreGamesListShowAndCheck(Action success, Action fail, bool forceTimeOut) {
     if (auto* list = PromotSystem::PromotMoreGamesList::Instance()) list->ShowAndCheck(std::move(success), std::move(fail), forceTimeOut);
     else if (fail) fail();
+}
+void SDKHouseAds::MoreGamesListPrepare() {
+    if (PromotMoreGamesList* list = L()) list->InitWithCheckTimeout();
+}
+bool SDKHouseAds::MoreGamesListShowing() {
+    PromotMoreGamesList* list = PromotMoreGamesList::_instance.get();
+    return list && list->IsAlive() && list->InShowingPromotMoregameList();
 }

@@ -33,6 +33,9 @@ public:
     virtual bool MoreGamesListReady();
     virtual void MoreGamesListShowRightNow(Action success, Action fail);
     virtual void MoreGamesListShowAndCheck(Action success, Action fail, bool forceTimeOut);
+    // Readies the list page with its check time-out (the splash asks this first).
+    virtual void MoreGamesListPrepare();
+    virtual bool MoreGamesListShowing();
 
     static SDKHouseAds& Get();
     // Null puts the default back.

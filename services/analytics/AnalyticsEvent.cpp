@@ -1,9 +1,9 @@
 #include "services/analytics/AnalyticsEvent.h"
 
 #include <climits>
-#include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Registration.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/services/AnalyticsService.h"
@@ -17,12 +17,6 @@ using engine::Prefs;
 ENGINE_COMPONENT(AnalyticsEvent)
 
 namespace {
-
-std::string Num(double value) {
-    std::ostringstream out;
-    out << value;
-    return out.str();
-}
 
 // Length of the white-space character starting at s[i] (ASCII or UTF-8), 0 when there is none.
 size_t WhiteAt(std::string_view s, size_t i) {
@@ -107,12 +101,12 @@ void AnalyticsEvent::LogEventHit(const std::string& eventName, const std::string
         if (c == ' ') c = '_';
     float now = engine::Time::realtimeSinceStartup();
     if (name.empty()) {
-        Log::Error("Error Empty Event Name. " + Num(now));
+        Log::Error("Error Empty Event Name. " + engine::NumberText(now));
         return;
     }
     if (eventStartLetters.find(name.front()) == std::string::npos) {
         Log::Error("Event Name Start with letter, change from " + name + " to " + eventStartHeader + name + " --> " +
-                   Num(now));
+                   engine::NumberText(now));
         name = eventStartHeader + name;
     }
     if (now >= kEarliestSendTime) {
@@ -125,7 +119,7 @@ void AnalyticsEvent::LogEventHit(const std::string& eventName, const std::string
     }
     // The service must not be fed this early in a run; hold the event until shortly after.
     float delay = kHeldBackSendTime - now;
-    Log::Error(" delay " + Num(delay) + "s action bacause too early whill cause crash" + Num(now));
+    Log::Error(" delay " + engine::NumberText(delay) + "s action bacause too early whill cause crash" + engine::NumberText(now));
     engine::Routines::Start(nullptr, SendLater(delay, name, parameterName, parameterValue));
 }
 

@@ -33,9 +33,10 @@ TEST(PlayLevelTest, FirstLevelIsDrivenToTheFinishAndPaysIntoTheGarage) {
     fs::path script = dir / "play.txt";
     // 500 coins to start; level 1 holds 10 stars (1 coin each) and 6 cash pickups (10 each)
     // along the road, all of them on the way when the gas is held.
-    std::ofstream(script) << R"(frames 2
-expect-scene Garage
-click Canvas/LevelPanel/Pages/Level_0
+    // A fresh save: the title's first Play goes straight to level 1.
+    std::ofstream(script) << R"(wait 2.5
+expect-scene Cover
+click Canvas/Cover/PlayButton
 wait 3.2
 expect-scene ingame
 expect-text Canvas/HUD/CountDown "3"
@@ -100,7 +101,7 @@ TEST(PlayLevelTest, WindowShowsTheCountDownAndTheBusOnTheCourse) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::path script = dir / "shots.txt";
-    std::ofstream(script) << "frames 2\nclick Canvas/LevelPanel/Pages/Level_0\nwait 4.7\nclick-at 640 360\nwait 1.2\n"
+    std::ofstream(script) << "wait 2.5\nclick Canvas/Cover/PlayButton\nwait 4.7\nclick AdNetworkInterstitial/Close\nclick-at 640 360\nwait 1.2\n"
                              "screenshot " << (dir / "countdown.png").string() << "\nwait 2.5\naxis Vertical 1\nwait 6\n"
                              "screenshot " << (dir / "course.png").string() << "\n";
     int display = 100 + static_cast<int>((::getpid() + 211) % 400);

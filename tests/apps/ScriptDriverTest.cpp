@@ -145,11 +145,15 @@ TEST_F(ScriptDriverTest, ExecutableRunsFramesAndReportsScriptResults) {
 }
 
 TEST_F(ScriptDriverTest, PlayerPicksALevelInTheGarageAndReachesTheLevelThroughLoading) {
-    // A player who has opened level 2 before.
+    // A player who has played before and opened level 2; the title's Play leads to the garage.
     ASSERT_TRUE(engine::Prefs::Open(dir / "save/prefs.db"));
     engine::Prefs::SetInt("level2_isunlcok", 1);
+    engine::Prefs::SetInt("FristTime", 1);
     engine::Prefs::Close();
-    auto script = WriteScript(R"(frames 2
+    auto script = WriteScript(R"(wait 2.5
+expect-scene Cover
+click Canvas/Cover/PlayButton
+wait 4
 expect-scene Garage
 click Canvas/LevelPanel/Pages/Level_1
 expect-pref UserData_nowlevel 2

@@ -29,25 +29,31 @@ protected:
 
     // The primary pointer, one frame per step, as a player's finger.
     void Press(engine::Vector2 p) {
+        pointer = p;
         engine::Input::SetMousePosition(p);
         engine::Input::SetMouseButton(0, true);
         Frames(1);
     }
     void Release(engine::Vector2 p) {
+        pointer = p;
         engine::Input::SetMousePosition(p);
         engine::Input::SetMouseButton(0, false);
         Frames(1);
     }
+    void Release() { Release(pointer); }
     void MoveTo(engine::Vector2 p) {
+        pointer = p;
         engine::Input::SetMousePosition(p);
         Frames(1);
     }
+    void MoveBy(engine::Vector2 d) { MoveTo(pointer + d); }
     void Click(engine::Vector2 p) {
         Press(p);
         Release(p);
     }
 
     engine::Scene* scene = nullptr;
+    engine::Vector2 pointer;  // where the pointer last went
 };
 
 }  // namespace enginetest

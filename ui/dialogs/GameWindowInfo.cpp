@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/core/Reflection.h"
+
 GameWindowInfo::GameWindowInfo(std::string name, std::string loadpath, bool bol)
     : Name(std::move(name)), LoadPath(std::move(loadpath)), isDontDestory(bol) {}
 

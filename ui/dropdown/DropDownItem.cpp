@@ -5,13 +5,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-#include <sstream>
 
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/CanvasLift.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Registration.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/time/Time.h"
@@ -26,12 +26,6 @@ using engine::Vector3;
 using Dirction = DropDownItem::DropDownDirction;
 
 namespace {
-
-std::string SecondsText(float seconds) {
-    std::ostringstream out;
-    out << seconds;
-    return out.str();
-}
 
 bool UpOrDown(Dirction d) { return d == Dirction::Up || d == Dirction::Down; }
 
@@ -129,7 +123,7 @@ void DropDownItem::Init(const std::vector<std::string>& targetList, const std::s
             continue;
         }
         Log::Error("Init items Null Element Item At Index " + std::to_string(i) + " -> " +
-                   SecondsText(engine::Time::unscaledTime()));
+                   engine::NumberText(engine::Time::unscaledTime()));
     }
 }
 
@@ -141,7 +135,7 @@ void DropDownItem::AddListener(const std::function<void(DropDownItem*)>& call,
             continue;
         }
         Log::Error("AddListener items Null Element Item At Index " + std::to_string(i) + " -> " +
-                   SecondsText(engine::Time::unscaledTime()));
+                   engine::NumberText(engine::Time::unscaledTime()));
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/GridLayoutGroup.h"
@@ -12,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Registration.h"
 #include "engine/time/Time.h"
 
@@ -19,12 +19,6 @@ using engine::Log;
 using engine::Vector2;
 
 namespace {
-
-std::string SecondsText(float seconds) {
-    std::ostringstream out;
-    out << seconds;
-    return out.str();
-}
 
 int AxisIndex(ScrollRectAdjust::Axis axis) { return axis == ScrollRectAdjust::Axis::Vertical ? 1 : 0; }
 
@@ -158,7 +152,7 @@ ScrollRectAdjust::Axis ScrollRectAdjust::GetScrollRectDirectionAxis(engine::Scro
     if (scrollRect->horizontal && !scrollRect->vertical) return Axis::Horizontal;
     if (scrollRect->vertical && !scrollRect->horizontal) return Axis::Vertical;
     Log::Error(scrollRect->gameObject()->name + "-> Unknow scroll Direction " +
-                   SecondsText(engine::Time::realtimeSinceStartup()),
+                   engine::NumberText(engine::Time::realtimeSinceStartup()),
                scrollRect->gameObject());
     return scrollRect->horizontal ? Axis::Horizontal : Axis::Vertical;
 }
@@ -177,7 +171,7 @@ float ScrollRectAdjust::CaculateLayoutSize(int elementCount, engine::LayoutGroup
                                            engine::RectTransform* contentRect, float additionLayoutSize,
                                            engine::RectTransform* limitShowAreaRect) {
     if (!layoutGroup) {
-        Log::Error("target layoutGroup is null.  " + SecondsText(engine::Time::realtimeSinceStartup()));
+        Log::Error("target layoutGroup is null.  " + engine::NumberText(engine::Time::realtimeSinceStartup()));
         return 0;
     }
     elementCount = std::max(elementCount, 0);
@@ -188,7 +182,7 @@ float ScrollRectAdjust::CaculateLayoutSize(int elementCount, engine::LayoutGroup
         size = GetMinLayoutSize(elementCount, cell, grid, axis, additionLayoutSize);
     } else {
         if (!layoutElementPreset) {
-            Log::Error("target layoutElementPreset is null.  " + SecondsText(engine::Time::realtimeSinceStartup()));
+            Log::Error("target layoutElementPreset is null.  " + engine::NumberText(engine::Time::realtimeSinceStartup()));
             return 0;
         }
         auto* line = dynamic_cast<engine::HorizontalOrVerticalLayoutGroup*>(layoutGroup);

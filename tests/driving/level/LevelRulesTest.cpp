@@ -204,7 +204,7 @@ TEST_F(LevelTest, ExitsGoThroughTheLoadingScene) {
         int levelAfter;
     };
     for (Case c : {Case{"garage", &CarParkGameRule::OnLevelSelect, "Garage", 2},
-                   Case{"menu without a title screen", &CarParkGameRule::OnMenu, "Garage", 2},
+                   Case{"menu", &CarParkGameRule::OnMenu, "Cover", 2},
                    Case{"next", &CarParkGameRule::OnNextLevel, "Garage", 3},
                    Case{"retry", &CarParkGameRule::OnReset, "ingame", 2},
                    Case{"skip", &CarParkGameRule::SkipToNextLevel, "ingame", 3}}) {
@@ -225,7 +225,7 @@ TEST_F(LevelTest, ExitsGoThroughTheLoadingScene) {
 }
 
 TEST_F(LevelTest, MissingCourseOrBusGoesBackToTheGarageWithAMessage) {
-    for (auto [level, car] : {std::pair{6, "car1"}, std::pair{2, "car99"}}) {
+    for (auto [level, car] : {std::pair{9, "car1"}, std::pair{2, "car99"}}) {
         SCOPED_TRACE(car);
         Play(level, car);
         Frames(2);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/canvas/CanvasScaler.h"
-#include "tests/engine/canvas/CanvasFixture.h"
+#include "tests/support/CanvasFixture.h"
 
 using namespace engine;
 using canvastest::CanvasTest;

@@ -8,7 +8,7 @@
 #include "engine/canvas/Toggle.h"
 #include "engine/canvas/ToggleGroup.h"
 #include "engine/time/Time.h"
-#include "tests/engine/canvas/CanvasFixture.h"
+#include "tests/support/CanvasFixture.h"
 
 using namespace engine;
 using canvastest::CanvasTest;

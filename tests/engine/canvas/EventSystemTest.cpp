@@ -3,8 +3,9 @@
 
 #include "engine/canvas/Button.h"
 #include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/GraphicRaycaster.h"
 #include "engine/canvas/Text.h"
-#include "tests/engine/canvas/CanvasFixture.h"
+#include "tests/support/CanvasFixture.h"
 
 using namespace engine;
 using canvastest::CanvasTest;
@@ -83,6 +84,38 @@ TEST_F(HitTest, WhatThePointerPassesThroughAndWhatItDoesNot) {
     flat->transform()->SetLocalScale(Vector3(0, 0, 1));
     EXPECT_EQ(TopAt({10, 10}), nullptr);
     EXPECT_EQ(TopAt({500, 300}), clear->gameObject());
+}
+
+// The canvas's raycaster decides what of it takes touches.
+TEST_F(HitTest, TheRaycasterDecidesWhetherItsCanvasTakesTouches) {
+    GameObject* canvas = MakeCanvas("Canvas");
+    Image* face = MakeImageAt("Face", canvas, {300, 300}, {100, 100});
+    Image* back = MakeImageAt("Back", canvas, {300, 300}, {100, 100});
+    back->transform()->SetLocalRotation(Quaternion::Euler(0, 180, 0));  // shows its back
+    EXPECT_EQ(TopAt({300, 300}), back->gameObject()) << "without a raycaster every graphic takes touches";
+
+    auto* caster = canvas->AddComponent<GraphicRaycaster>();
+    EXPECT_EQ(TopAt({300, 300}), face->gameObject()) << "a graphic turned away is passed over";
+    caster->ignoreReversedGraphics = false;
+    EXPECT_EQ(TopAt({300, 300}), back->gameObject());
+
+    // Objects in front block only canvases seen through a camera, and only when asked.
+    int asked = 0;
+    GraphicRaycaster::objectInFront = [&](const GraphicRaycaster&, Vector2, BlockingObjects) {
+        ++asked;
+        return true;
+    };
+    caster->blockingObjects = BlockingObjects::All;
+    EXPECT_EQ(TopAt({300, 300}), back->gameObject()) << "an overlay canvas is in front of everything";
+    canvas->GetComponent<Canvas>()->renderMode = RenderMode::ScreenSpaceCamera;
+    EXPECT_EQ(TopAt({300, 300}), nullptr);
+    EXPECT_GT(asked, 0);
+    caster->blockingObjects = BlockingObjects::None;
+    EXPECT_EQ(TopAt({300, 300}), back->gameObject());
+    GraphicRaycaster::objectInFront = nullptr;
+
+    caster->SetEnabled(false);
+    EXPECT_EQ(TopAt({300, 300}), nullptr) << "a switched-off raycaster takes its canvas out";
 }
 
 class ClickTest : public CanvasTest {

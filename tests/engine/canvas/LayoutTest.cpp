@@ -7,7 +7,7 @@
 #include "engine/canvas/LayoutRebuilder.h"
 #include "engine/canvas/Text.h"
 #include "engine/canvas/VerticalLayoutGroup.h"
-#include "tests/engine/canvas/CanvasFixture.h"
+#include "tests/support/CanvasFixture.h"
 
 using namespace engine;
 using canvastest::CanvasTest;

@@ -2,7 +2,7 @@
 
 #include "engine/canvas/CanvasScaler.h"
 #include "engine/scene/SceneManager.h"
-#include "tests/engine/canvas/CanvasFixture.h"
+#include "tests/support/CanvasFixture.h"
 
 using namespace engine;
 using canvastest::CanvasTest;

@@ -10,7 +10,7 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/ScriptHooks.h"
 #include "engine/scene/SceneManager.h"
-#include "tests/engine/canvas/CanvasFixture.h"
+#include "tests/support/CanvasFixture.h"
 
 using namespace engine;
 using canvastest::CanvasTest;

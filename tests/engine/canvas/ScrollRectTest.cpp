@@ -5,7 +5,7 @@
 #include "engine/canvas/RectMask2D.h"
 #include "engine/canvas/ScrollRect.h"
 #include "engine/canvas/Scrollbar.h"
-#include "tests/engine/canvas/CanvasFixture.h"
+#include "tests/support/CanvasFixture.h"
 
 using namespace engine;
 using canvastest::CanvasTest;

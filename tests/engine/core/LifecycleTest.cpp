@@ -45,6 +45,30 @@ public:
     void Update() override { throw std::runtime_error("boom"); }
 };
 
+// A per-frame hook overridden in an unregistered class between the registered one and Behaviour.
+class Ticking : public Behaviour {
+public:
+    void Update() override { g_events.push_back("tick.Update"); }
+};
+class LateTicking : public Ticking {
+public:
+    void LateUpdate() override { g_events.push_back("tick.LateUpdate"); }
+};
+
+// Its Object base is not at the start of it: fields and methods by name must still land.
+struct Padding {
+    virtual ~Padding() = default;
+    int guard[4] = {7, 7, 7, 7};
+};
+class OffsetProbe : public Padding, public Behaviour {
+public:
+    float speed = 0;
+    void Boost(float v) { speed += v; }
+    static void Reflect(TypeInfo<OffsetProbe>& t) {
+        t.field("speed", &OffsetProbe::speed).method("Boost", &OffsetProbe::Boost);
+    }
+};
+
 class LifecycleTest : public enginetest::EngineTest {
 protected:
     void SetUp() override {
@@ -205,7 +229,30 @@ TEST_F(LifecycleTest, InstantiateCopiesFieldsAndRemapsInternalReferences) {
     EXPECT_FLOAT_EQ(copy->transform()->Find("Wheel")->localPosition().x, 1.0f);
 }
 
+TEST_F(LifecycleTest, HooksRunWhereverInTheClassChainTheyAreOverridden) {
+    GameObject::Create("t")->AddComponent<LateTicking>();
+    Frames(2);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"tick.Update", "tick.LateUpdate", "tick.Update", "tick.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, FieldsAndMethodsByNameReachAComponentWhoseObjectBaseIsNotFirst) {
+    Json entry = Json::parse(R"({"name": "o", "components": [{"type": "OffsetProbe", "speed": 3}]})");
+    GameObject* go = ObjectBuilder::Build(entry, scene, nullptr);
+    World::Get().Activate(go);
+    auto* p = go->GetComponent<OffsetProbe>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_FLOAT_EQ(p->speed, 3.0f);
+    go->SendMessage("Boost", 1.5f);
+    EXPECT_FLOAT_EQ(p->speed, 4.5f);
+    EXPECT_EQ(p->guard[0], 7);
+    EXPECT_EQ(p->guard[3], 7);
+    GameObject* copy = Instantiate(go);
+    EXPECT_FLOAT_EQ(copy->GetComponent<OffsetProbe>()->speed, 4.5f);
+}
+
 }  // namespace
 
 ENGINE_COMPONENT(Probe)
 ENGINE_COMPONENT(Thrower)
+ENGINE_COMPONENT(LateTicking)
+ENGINE_COMPONENT(OffsetProbe)

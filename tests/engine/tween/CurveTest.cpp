@@ -5,6 +5,7 @@
 #include "engine/core/AnimationCurve.h"
 #include "engine/core/Gradient.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 
 using namespace engine;
 

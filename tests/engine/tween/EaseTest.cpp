@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Reflection.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/RotationTween.h"
 #include "engine/tween/Tweener.h"

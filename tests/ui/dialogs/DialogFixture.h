@@ -15,7 +15,7 @@
 #include "engine/device/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/scene/ScriptHooks.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/CanvasFixture.h"
 #include "ui/dialogs/FinalPosition.h"
 
 namespace dialogtest {
@@ -30,23 +30,12 @@ public:
     static void Reflect(engine::TypeInfo<DialogAnswerLog>& t);
 };
 
-class DialogTest : public enginetest::EngineTest {
+class DialogTest : public canvastest::CanvasTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        engine::Screen::Reset();  // 1280 x 720
+        CanvasTest::SetUp();
         canvas = MakeCanvas("Canvas");
         fwindow = MakeAnchor("FWindow", canvas, FinalPosition::PositionType::FWindow);
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        engine::Screen::Reset();
-    }
-
-    engine::GameObject* MakeCanvas(const std::string& name) {
-        auto* go = engine::GameObject::Create(name, scene);
-        go->AddComponent<engine::Canvas>();
-        return go;
     }
     // A full-size rect under parent, registered as an anchor of the given type.
     engine::GameObject* MakeAnchor(const std::string& name, engine::GameObject* parent,

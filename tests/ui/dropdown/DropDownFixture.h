@@ -9,13 +9,13 @@
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/RectMask2D.h"
 #include "engine/canvas/Text.h"
-#include "tests/ui/scroll/UiCanvasFixture.h"
+#include "tests/support/CanvasFixture.h"
 #include "ui/dropdown/DropDownItem.h"
 #include "ui/dropdown/DropDownItemElement.h"
 
 namespace uitest {
 
-class DropDownTest : public UiCanvasTest {
+class DropDownTest : public canvastest::CanvasTest {
 protected:
     // withMenuRoot false: the drop-down's own object is what lifts.
     DropDownItem* Build(bool withMenuRoot = true, const std::string& name = "DropDown") {

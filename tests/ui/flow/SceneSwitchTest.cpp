@@ -53,7 +53,7 @@ TEST_F(SceneSwitchTest, EmptyNameLoadsTheFirstSceneOfTheBuild) {
     panel->LoadScene(std::string());
     EXPECT_TRUE(cap.Contains(LogLevel::Error, "ApplicationLoadLevel -> index0 -> isAsyncFalse Time "));
     Frames(1);
-    EXPECT_EQ(Active(), "Garage");
+    EXPECT_EQ(Active(), "Splash");
 }
 
 TEST_F(SceneSwitchTest, AsyncLoadShowsProgressAndActivatesAfterASecond) {

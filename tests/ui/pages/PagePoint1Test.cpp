@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
-#include "tests/ui/scroll/UiCanvasFixture.h"
+#include "tests/support/CanvasFixture.h"
 #include "ui/pages/PagePoint1.h"
 #include "ui/pages/PageSelect.h"
 
@@ -12,10 +12,10 @@ using namespace engine;
 
 namespace {
 
-class PageDots : public uitest::UiCanvasTest {
+class PageDots : public canvastest::CanvasTest {
 protected:
     void SetUp() override {
-        UiCanvasTest::SetUp();
+        CanvasTest::SetUp();
         chosen = std::make_unique<Sprite>("chosen", nullptr, Rect(0, 0, 24, 24), Vector2(12, 12), 100);
         other = std::make_unique<Sprite>("other", nullptr, Rect(0, 0, 12, 12), Vector2(6, 6), 100);
         GameObject* canvas = MakeCanvas();

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/time/Time.h"
-#include "tests/ui/scroll/UiCanvasFixture.h"
+#include "tests/support/CanvasFixture.h"
 #include "ui/pages/SelectType1.h"
 
 using namespace engine;
@@ -11,10 +11,10 @@ using namespace engine;
 namespace {
 
 // A full-screen pager on a 1600 x 900 screen: the content starts at page 0's place (0, 0).
-class DragPager : public uitest::UiCanvasTest {
+class DragPager : public canvastest::CanvasTest {
 protected:
     void SetUp() override {
-        UiCanvasTest::SetUp();
+        CanvasTest::SetUp();
         Screen::SetSize(1600, 900);
     }
     // Built switched off so the fields are in place when it wakes, as a scene would have them.

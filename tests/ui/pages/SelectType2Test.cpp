@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "tests/ui/scroll/UiCanvasFixture.h"
+#include "tests/support/CanvasFixture.h"
 #include "ui/pages/SelectType2.h"
 
 using namespace engine;
 
 namespace {
 
-class Carousel : public uitest::UiCanvasTest {
+class Carousel : public canvastest::CanvasTest {
 protected:
     void SetUp() override {
-        UiCanvasTest::SetUp();
+        CanvasTest::SetUp();
         GameObject* canvas = MakeCanvas();
         strip = MakeCentred("Strip", canvas, {0, 0}, {1200, 400});
         carousel = strip->gameObject()->AddComponent<SelectType2>();

@@ -7,7 +7,7 @@
 #include "engine/canvas/ScrollRect.h"
 #include "engine/canvas/VerticalLayoutGroup.h"
 #include "engine/core/Log.h"
-#include "tests/ui/scroll/UiCanvasFixture.h"
+#include "tests/support/CanvasFixture.h"
 #include "ui/scroll/ScrollRectAdjust.h"
 
 using namespace engine;
@@ -68,7 +68,7 @@ struct PullCase {
 };
 void PrintTo(const PullCase& c, std::ostream* os) { *os << c.what; }
 
-class OverPull : public uitest::UiCanvasTest, public ::testing::WithParamInterface<PullCase> {
+class OverPull : public canvastest::CanvasTest, public ::testing::WithParamInterface<PullCase> {
 protected:
     // A 400 x 400 view in the middle of the screen on a 1000-unit list, scrolled to its far end.
     void Build(bool horizontal) {
@@ -179,10 +179,10 @@ TEST_F(OverPullAgain, AMissingRectIsReportedOnceAndCountsAsInRange) {
 
 // ---- the scrollbar's fade ----
 
-class AutoHide : public uitest::UiCanvasTest {
+class AutoHide : public canvastest::CanvasTest {
 protected:
     void SetUp() override {
-        UiCanvasTest::SetUp();
+        CanvasTest::SetUp();
         GameObject* canvas = MakeCanvas();
         RectTransform* view = MakeCentred("View", canvas, {0, 0}, {400, 400});
         view->gameObject()->AddComponent<Image>();
@@ -292,10 +292,10 @@ TEST(NormalizedPosition, AnEmptyListOrEmptyLinesGiveTheStart) {
     }
 }
 
-class LayoutSize : public uitest::UiCanvasTest {
+class LayoutSize : public canvastest::CanvasTest {
 protected:
     void SetUp() override {
-        UiCanvasTest::SetUp();
+        CanvasTest::SetUp();
         canvas = MakeCanvas();
         view = MakeCentred("View", canvas, {0, 0}, {500, 600});
         content = MakeRect("Content", view->gameObject(), {0, 1}, {1, 1}, {0, 0}, {0, 100}, {0.5f, 1});

@@ -3,7 +3,7 @@
 
 #include "engine/canvas/Scrollbar.h"
 #include "engine/canvas/Text.h"
-#include "tests/ui/scroll/UiCanvasFixture.h"
+#include "tests/support/CanvasFixture.h"
 #include "ui/scroll/ScrollableText.h"
 
 using namespace engine;
@@ -14,10 +14,10 @@ using ::testing::IsEmpty;
 namespace {
 
 // A console 200 units wide at font size 20 with characters half a font size wide: 20 a line.
-class ScrollableTextTest : public uitest::UiCanvasTest {
+class ScrollableTextTest : public canvastest::CanvasTest {
 protected:
     void SetUp() override {
-        UiCanvasTest::SetUp();
+        CanvasTest::SetUp();
         GameObject* canvas = MakeCanvas();
         RectTransform* rect = MakeRect("Console", canvas, {0.5f, 1}, {0.5f, 1}, {0, 0}, {200, 50}, {0.5f, 1});
         text = rect->gameObject()->AddComponent<Text>();

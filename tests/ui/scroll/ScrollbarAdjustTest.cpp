@@ -4,7 +4,7 @@
 
 #include "engine/canvas/Scrollbar.h"
 #include "engine/core/Log.h"
-#include "tests/ui/scroll/UiCanvasFixture.h"
+#include "tests/support/CanvasFixture.h"
 #include "ui/scroll/ScrollbarAdjust.h"
 
 using namespace engine;
@@ -13,7 +13,7 @@ using Direction = Scrollbar::Direction;
 namespace {
 
 // A 300-unit bar in the middle of the screen with a handle a fifth of its length.
-class ScrollbarAdjustTest : public uitest::UiCanvasTest {
+class ScrollbarAdjustTest : public canvastest::CanvasTest {
 protected:
     void Build(Direction direction) {
         bool vertical = direction == Direction::BottomToTop || direction == Direction::TopToBottom;

@@ -4,13 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/canvas/Canvas.h"
-#include "engine/canvas/Image.h"
-#include "engine/canvas/RectTransform.h"
-#include "engine/device/Screen.h"
-#include "engine/input/Input.h"
 #include "engine/time/Time.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/CanvasFixture.h"
 
 namespace uitest {
 
@@ -36,18 +31,15 @@ public:
     }
 };
 
-class UiTest : public enginetest::EngineTest {
+class UiTest : public canvastest::CanvasTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        engine::Screen::Reset();  // 1280 x 720
-        canvas = engine::GameObject::Create("Canvas", scene);
-        canvas->AddComponent<engine::Canvas>();
+        CanvasTest::SetUp();
+        canvas = MakeCanvas();
     }
     void TearDown() override {
         engine::Time::SetTimeScale(1);
-        EngineTest::TearDown();
-        engine::Screen::Reset();
+        CanvasTest::TearDown();
     }
 
     // A 100 x 100 element centred at `centre` (screen pixels) under parent (the canvas by default).
@@ -63,7 +55,6 @@ protected:
     engine::Image* Clickable(const std::string& name, engine::Vector2 centre, engine::GameObject* parent = nullptr) {
         return Panel(name, parent, centre)->gameObject()->AddComponent<engine::Image>();
     }
-
 
     engine::GameObject* canvas = nullptr;
 };

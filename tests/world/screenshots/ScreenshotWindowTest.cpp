@@ -88,7 +88,10 @@ protected:
 
 TEST_F(ScreenshotWindowTest, ACaptureIsPreviewedFliesIntoTheGalleryAndIsStoredWithTheBadge) {
     std::string preview = (dir / "preview.png").string();
+    // To the garage the way a new player gets there: title, help, maps, next.
     std::string script =
+        "wait 2.5\nclick Canvas/Cover/HelpButton\nwait 1.2\nclick Canvas/Help/PlayButton\nwait 1.2\n"
+        "click Canvas/NextButton\nwait 4\nexpect-scene Garage\n"
         "frames 3\n"
         "expect-text ScreenshotCanvas/GalleryButton/Dot/Count \"0\"\n"
         "click ScreenshotCanvas/ScreenshotButton\n"

@@ -64,23 +64,34 @@ protected:
         engine::Screen::Reset();
     }
 
-    engine::GameObject* MakeCanvas(const std::string& name, int sortingOrder = 0) {
+    engine::GameObject* MakeCanvas(const std::string& name = "Canvas", int sortingOrder = 0) {
         auto* go = engine::GameObject::Create(name, scene);
         auto* canvas = go->AddComponent<engine::Canvas>();
         canvas->sortingOrder = sortingOrder;
         return go;
     }
 
-    // A rect under parent; with equal anchors sizeDelta is the size.
+    // A rect under parent (a root without one); with equal anchors sizeDelta is the size.
     engine::RectTransform* MakeRect(const std::string& name, engine::GameObject* parent, engine::Vector2 anchorMin,
                                     engine::Vector2 anchorMax, engine::Vector2 anchoredPosition,
                                     engine::Vector2 sizeDelta, engine::Vector2 pivot = {0.5f, 0.5f}) {
         auto* go = engine::GameObject::Create(name, scene);
-        go->transform()->SetParent(parent->transform(), false);
+        if (parent) go->transform()->SetParent(parent->transform(), false);
         auto* rt = engine::RectTransform::Ensure(go);
         rt->SetPlacement(anchorMin, anchorMax, anchoredPosition, sizeDelta);
         rt->SetPivot(pivot);
         return rt;
+    }
+
+    // A rect of the given size centred at a point of its parent's rect (measured from the centre).
+    engine::RectTransform* MakeCentred(const std::string& name, engine::GameObject* parent,
+                                       engine::Vector2 position, engine::Vector2 size) {
+        return MakeRect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+    }
+    static engine::Vector2 CentreOnScreen(const engine::RectTransform* rect) {
+        engine::Vector3 c[4];
+        rect->GetWorldCorners(c);
+        return {(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
     }
 
     // A raycast target of the given size centred at a point of a full-screen canvas.

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/maps/SceneChanger.h"
+#include "core/records/SceneDataRecord.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/RenderSettings.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class SceneChangerTest : public enginetest::EngineTest {
+protected:
+    // A look with its own sun, terrain and one prop, and an ambient colour to tell it by.
+    SceneChanger::SceneSetting Look(const std::string& name, float grey) {
+        SceneChanger::SceneSetting s;
+        s.sceneName = name;
+        s.sunDirectionLight = GameObject::Create(name + "Sun", scene)->AddComponent<Light>();
+        s.terrain = GameObject::Create(name + "Terrain", scene);
+        s.items = {Ref<GameObject>(GameObject::Create(name + "Prop", scene)), Ref<GameObject>()};
+        s.ambientMode = AmbientMode::Flat;
+        s.ambientSkyColor = Color(grey, grey, grey, 1);
+        return s;
+    }
+    static bool On(const SceneChanger::SceneSetting& s) {
+        return s.sunDirectionLight->gameObject()->activeSelf() && s.terrain->activeSelf() && s.items[0]->activeSelf();
+    }
+    static bool Off(const SceneChanger::SceneSetting& s) {
+        return !s.sunDirectionLight->gameObject()->activeSelf() && !s.terrain->activeSelf() && !s.items[0]->activeSelf();
+    }
+    SceneChanger* Changer(const std::string& mapSetting, int skin) {
+        auto* c = GameObject::Create("Changer", scene)->AddComponent<SceneChanger>();
+        auto map = std::make_shared<SceneDataRecord>("sceneX");
+        map->set_sceneName(mapSetting);
+        map->set_itemSkin(skin);
+        c->data = map;
+        return c;
+    }
+    void SetUp() override {
+        EngineTest::SetUp();
+        Prefs::OpenInMemory();
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        Prefs::Close();
+    }
+};
+
+TEST_F(SceneChangerTest, TheMatchingLooksComeOnAndTheOthersGoOff) {
+    SceneChanger* c = Changer("Snow", 2);
+    c->sceneSettings = {Look("City", 0.1f), Look("Snow", 0.7f), Look("Snow", 0.7f)};
+    c->FreashScene();
+    EXPECT_TRUE(Off(c->sceneSettings[0]));
+    EXPECT_TRUE(On(c->sceneSettings[1]));
+    EXPECT_TRUE(On(c->sceneSettings[2]));  // two looks of one name are both switched on
+    EXPECT_EQ(RenderSettings::ambientMode, AmbientMode::Flat);
+    EXPECT_FLOAT_EQ(RenderSettings::ambientSkyColor.r, 0.7f);
+    EXPECT_EQ(SceneChanger::index, 2);
+}
+
+TEST_F(SceneChangerTest, AMapWithoutALookSwitchesAllOffAndKeepsTheLighting) {
+    RenderSettings::ambientSkyColor = Color(0.3f, 0.3f, 0.3f, 1);
+    SceneChanger* c = Changer("Moon", 1);
+    c->sceneSettings = {Look("City", 0.1f), Look("Snow", 0.7f)};
+    Log::Capture log;
+    c->FreashScene();
+    EXPECT_TRUE(Off(c->sceneSettings[0]));
+    EXPECT_TRUE(Off(c->sceneSettings[1]));
+    EXPECT_FLOAT_EQ(RenderSettings::ambientSkyColor.r, 0.3f);
+    c->GetSkinIDSceneData();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Error Skin ID"));
+}
+
+}  // namespace

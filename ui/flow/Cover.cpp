@@ -1,0 +1,46 @@
+#include "ui/flow/Cover.h"
+
+#include "core/flow/ChangeScene.h"
+#include "core/flow/Loading.h"
+#include "core/main/Main.h"
+#include "core/records/UserDataRecord.h"
+#include "engine/core/Registration.h"
+#include "engine/prefs/Prefs.h"
+#include "ui/tween/UITween.h"
+
+using namespace engine;
+
+void Cover::Start() {
+    Main::Sington();
+    UITween::ShowTween("Cover");
+}
+
+void Cover::OnSetting() {
+    if (isSettingOpen) {
+        isSettingOpen = false;
+        UITween::HideTween("Setting");
+    } else {
+        isSettingOpen = true;
+        UITween::ShowTween("Setting");
+    }
+}
+
+void Cover::OnCloseSetting() {
+    UITween::HideTween("Setting");
+    isSettingOpen = false;
+}
+
+void Cover::OnHelp() { ChangeScene::StartChange("Help", 2); }
+
+void Cover::OnPlayer() {
+    std::string target = "Garage";
+    if (Prefs::GetInt(kFirstTimeKey, 0) == 0) {
+        Prefs::SetInt(kFirstTimeKey, 1);
+        if (Main* main = Main::Sington())
+            if (auto user = main->GetUserData()) user->set_nowlevel(1);
+        target = "ingame";
+    }
+    Loading::LoadScene(target, "Loading");
+}
+
+ENGINE_COMPONENT(Cover)
