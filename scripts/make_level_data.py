@@ -754,6 +754,63 @@ def wheel_mesh():
     return m
 
 
+def fan_mesh():
+    """Roof fan blades, spinning about y."""
+    m = Mesh()
+    m.box((0, 0, 0), (1.1, 0.05, 0.18), "hub")
+    m.box((0, 0, 0), (0.18, 0.05, 1.1), "hub")
+    m.box((0, 0.02, 0), (0.22, 0.08, 0.22), "asphalt")
+    return m
+
+
+def fan_disc_mesh():
+    """The blur disc shown instead of the blades at speed."""
+    m = Mesh()
+    m.cylinder_x((0, 0), 0.55, -0.02, 0.02, col("hub", 0.8), 16)
+    return m
+
+
+def strut_mesh():
+    """A suspension strut along +z, a metre long (scaled to reach its wheel)."""
+    m = Mesh()
+    m.box((0, 0, 0.5), (0.12, 0.12, 1.0), "rock")
+    return m
+
+
+def bus_parts(b, base, lift, H, L):
+    """The moving parts on a bus: a roof fan that spins with the wheels ("m_axis"), the two tail
+    lights that glow while turning, and on the monster bus the struts that point at the wheels."""
+    roof = base - lift + H + (0.5 if b["kind"] == "tour" else 0.18 if b["kind"] == "coach" else 0.03)
+    fan = obj("m_axis", [
+        {"type": "ScrewGhostEffect", "rotationSpeedLimit": [0, 4000], "rotaitonAxis": "Y"},
+        {"type": "ScrewRotationGhostEffect", "sourceRotation": {"$ref": "fanBlades"},
+         "screwItem": {"$ref": "fan", "component": "ScrewGhostEffect"}, "rotationSpeedRange": [900, 2000],
+         "ghostCount": [0, 3], "speedLimit": 2200,
+         "ghostEffectItemRoot": {"$ref": "fanDisc", "component": "ScrewGhostEffect"}},
+        {"type": "WheelColliderToScrewRotation", "lightScrew": {"$ref": "fan", "component": "ScrewGhostEffect"},
+         "rpmToRoationSpeedRatio": 1},
+    ], [obj("Blades", shape({"$res": "Meshes/BusFan"}), oid="fanBlades"),
+        obj("Disc", shape({"$res": "Meshes/BusFanDisc"}) + [
+            {"type": "ScrewGhostEffect", "rotationSpeedLimit": [2200, 5000], "rotaitonAxis": "Y"}],
+            rot=(0, 0, 90), active=False, oid="fanDisc")],
+        pos=(0, roof + 0.06, -L / 4), oid="fan")
+    lights = [obj("BackLight" + side, [
+        {"type": "SpriteRenderer", "sprite": {"$res": "UI/White"}, "color": [1, 0.2, 0.15, 0]},
+        {"type": "BackLight", "sprender": {"$ref": "backLight" + side, "component": "SpriteRenderer"},
+         "isRight": side == "R"}], pos=(sx, base - lift + 0.55, -L / 2 - 0.05), rot=(0, 180, 0),
+        scale=(0.35, 0.25, 1), oid="backLight" + side) for side, sx in (("L", 0.75), ("R", -0.75))]
+    return [fan] + lights
+
+
+def struts(axle_z):
+    out = []
+    for (wname, sx, sz) in (("FL", 1, 1), ("FR", -1, 1), ("RL", 1, -1), ("RR", -1, -1)):
+        out.append(obj("Strut" + wname, shape({"$res": "Meshes/BusStrut"}) + [
+            {"type": "AxisForward", "targetTransform": {"$ref": "model" + wname}}],
+            pos=(sx * (BUS_HALF_W - 0.35), 0.2, sz * (axle_z - 0.9))))
+    return out
+
+
 def blackboard(n):
     """The shared vehicle graph's variables; fuel and health come from the bus's record."""
     f = lambda v: {"type": "float", "value": v}
@@ -793,7 +850,8 @@ def bus(n, b):
             "forwardFriction": {"extremumSlip": 0.4, "extremumValue": 1.2, "asymptoteSlip": 0.8, "asymptoteValue": 0.8,
                                 "stiffness": 1.6},
             "sidewaysFriction": {"extremumSlip": 0.2, "extremumValue": 1, "asymptoteSlip": 0.5, "asymptoteValue": 0.75,
-                                 "stiffness": 1}}], pos=(x, 0.1, sz * axle_z), oid="wheel" + wname))
+                                 "stiffness": 1}}, {"type": "WheelColiiderEnter"}], pos=(x, 0.1, sz * axle_z),
+            oid="wheel" + wname))
     children = [
         obj("Body", shape(mesh), pos=(0, -lift, 0), oid="body"),
         obj("Wheels", children=wheels),
@@ -803,7 +861,7 @@ def bus(n, b):
         obj("foot", pos=(0, -lift - 0.05, 0)),
         # A low centre of mass keeps a tall bus on its wheels over the crests.
         obj("COM", pos=(0, -lift - 0.2, 0), oid="com"),
-    ]
+    ] + bus_parts(b, base, lift, H, L) + (struts(axle_z) if b["kind"] == "monster" else [])
     speed = 36 + 4 * n  # controller units (3 x m/s): 13 to 23 m/s
     comps = [
         # The hull stands clear of the road: on a landing the springs take the blow, not the body.
@@ -838,6 +896,9 @@ def main():
     nitro_mesh().write("Nitro")
     finish_mesh().write("Finish")
     wheel_mesh().write("Wheel")
+    fan_mesh().write("BusFan")
+    fan_disc_mesh().write("BusFanDisc")
+    strut_mesh().write("BusStrut")
     for level, spec in LEVELS.items():
         course(level, spec)
     views()

@@ -185,6 +185,34 @@ def drive_loop():
     return mix(bass, kick, hats, lead)
 
 
+def engine_loop(base, roughness, seed):
+    """One second of engine hum: whole-hertz harmonics and a looped noise grain, so it repeats without a seam."""
+    n = RATE
+    grain = noise(0.05, roughness, decay=0, smooth=0.6, seed=seed, attack=0, release=0)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        v = 0.0
+        for k, w in ((1, 1.0), (2, 0.6), (3, 0.35), (5, 0.15)):
+            v += w * math.sin(2 * math.pi * base * k * t)
+        # firing pulses at the base rate
+        v *= 0.7 + 0.3 * math.sin(2 * math.pi * base * t) ** 2
+        out.append(0.3 * v + grain[i % len(grain)])
+    return out
+
+
+def rotor_loop():
+    """One second of rotor: twelve blade passes of filtered noise over a low drone."""
+    n = RATE
+    whoosh = noise(1.0, 0.6, decay=0, smooth=0.85, seed=91, attack=0, release=0)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        chop = math.sin(math.pi * 12 * t) ** 8
+        out.append(whoosh[i] * (0.25 + chop) + 0.2 * math.sin(2 * math.pi * 55 * t))
+    return out
+
+
 def write(path, samples):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     peak = max(1e-9, max(abs(v) for v in samples))
@@ -206,6 +234,9 @@ def main(argv):
         return 2
     for name, samples in effects().items():
         write(os.path.join(root, name + ".wav"), samples)
+    write(os.path.join(root, "EngineIdle.wav"), engine_loop(30, 0.12, 81))
+    write(os.path.join(root, "EngineRun.wav"), engine_loop(60, 0.2, 83))
+    write(os.path.join(root, "Rotor.wav"), rotor_loop())
     # Loops must be exactly eight beats long to repeat without a seam.
     n = int(8 * BEAT * RATE)
     write(os.path.join(root, "Music", "MenuLoop.wav"), (menu_loop() + silence(1))[:n])

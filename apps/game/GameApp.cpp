@@ -1,5 +1,6 @@
 #include "apps/game/GameApp.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <thread>
@@ -68,7 +69,7 @@ std::string SaveProblemText(engine::Prefs::OpenProblem problem) {
 
 const char* Usage() {
     return "usage: game [--headless | --window] [--data DIR] [--save DIR] [--seed N] [--fps N]\n"
-           "            [--frames N] [--script FILE] [--size WxH] [--mute] [--frame-stats]\n";
+           "            [--frames N] [--script FILE] [--scene NAME] [--size WxH] [--mute] [--frame-stats]\n";
 }
 
 std::optional<GameOptions> ParseOptions(int argc, char** argv, std::string* error) {
@@ -92,6 +93,7 @@ std::optional<GameOptions> ParseOptions(int argc, char** argv, std::string* erro
             else if (arg == "--data") { if (!value(v)) return std::nullopt; o.dataDir = v; }
             else if (arg == "--save") { if (!value(v)) return std::nullopt; o.saveDir = v; }
             else if (arg == "--script") { if (!value(v)) return std::nullopt; o.script = v; }
+            else if (arg == "--scene") { if (!value(v)) return std::nullopt; o.scene = v; }
             else if (arg == "--seed") { if (!value(v)) return std::nullopt; o.seed = static_cast<unsigned>(std::stoul(v)); }
             else if (arg == "--fps") {
                 if (!value(v)) return std::nullopt;
@@ -176,7 +178,13 @@ int RunGame(const GameOptions& o) {
         engine::GameLoop::Step(1.0 / o.fps);
         if (o.frameStats) headlessStats.End();
     };
-    if (!engine::SceneManager::LoadSceneNow(engine::SceneManager::BuildList()[0])) {
+    // --scene starts in any scene of the build list instead of the first.
+    const auto& list = engine::SceneManager::BuildList();
+    if (!o.scene.empty() && std::find(list.begin(), list.end(), o.scene) == list.end()) {
+        std::cerr << "no scene named " << o.scene << " in the build list\n";
+        return 2;
+    }
+    if (!engine::SceneManager::LoadSceneNow(o.scene.empty() ? list[0] : o.scene)) {
         if (g_stop) return 128 + g_stop;
         std::cerr << "the first scene could not be loaded\n";
         return 2;

@@ -18,6 +18,7 @@ struct GameOptions {
     double fps = 60;
     long frames = -1;  // -1: until the game quits
     std::filesystem::path script;
+    std::string scene;  // empty: the first scene of the build list
     int width = 1280;
     int height = 720;
 };
