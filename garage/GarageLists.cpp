@@ -153,7 +153,7 @@ void CarItemsView::Reflect(TypeInfo<CarItemsView>& t) {
     t.base<RecyclingCellView>()
         .field("view", &CarItemsView::view)
         .field("lockObj", &CarItemsView::lockObj)
-        .field("type", &CarItemsView::type)
+        .field("itemType", &CarItemsView::type)  // "type" names the component in scenes
         .field("garage", &CarItemsView::garage)
         .field("number", &CarItemsView::number)
         .method("OnClick_Jump", &CarItemsView::OnClick_Jump)
