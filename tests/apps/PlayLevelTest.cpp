@@ -35,6 +35,8 @@ TEST(PlayLevelTest, FirstLevelIsDrivenToTheFinishAndPaysIntoTheGarage) {
     // along the road, all of them on the way when the gas is held.
     std::ofstream(script) << R"(frames 2
 expect-scene Garage
+click Canvas/GarageScreen/Play
+frames 2
 click Canvas/LevelPanel/Pages/Level_0
 wait 3.2
 expect-scene ingame
@@ -100,7 +102,7 @@ TEST(PlayLevelTest, WindowShowsTheCountDownAndTheBusOnTheCourse) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::path script = dir / "shots.txt";
-    std::ofstream(script) << "frames 2\nclick Canvas/LevelPanel/Pages/Level_0\nwait 4.7\nclick-at 640 360\nwait 1.2\n"
+    std::ofstream(script) << "frames 2\nclick Canvas/GarageScreen/Play\nframes 2\nclick Canvas/LevelPanel/Pages/Level_0\nwait 2\nclick AdNetworkInterstitial/Close\nwait 2.7\nclick-at 640 360\nwait 1.2\n"
                              "screenshot " << (dir / "countdown.png").string() << "\nwait 2.5\naxis Vertical 1\nwait 6\n"
                              "screenshot " << (dir / "course.png").string() << "\n";
     int display = 100 + static_cast<int>((::getpid() + 211) % 400);

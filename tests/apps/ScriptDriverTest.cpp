@@ -128,6 +128,8 @@ TEST_F(ScriptDriverTest, PlayerPicksALevelInTheGarageAndReachesTheLevelThroughLo
     engine::Prefs::Close();
     auto script = WriteScript(R"(frames 2
 expect-scene Garage
+click Canvas/GarageScreen/Play
+frames 2
 click Canvas/LevelPanel/Pages/Level_1
 expect-pref UserData_nowlevel 2
 wait 0.6
