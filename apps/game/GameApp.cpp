@@ -12,6 +12,8 @@
 #include "apps/game/ScriptDriver.h"
 #include "apps/game/SdlAudio.h"
 #include "apps/game/Window.h"
+#include "engine/core/Interrupt.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/GameObject.h"
@@ -20,16 +22,22 @@
 #include "engine/device/Device.h"
 #include "engine/device/Folders.h"
 #include "engine/device/Screen.h"
+#include "engine/device/Settings.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/loop/GameLoop.h"
+#include "engine/scene/ObjectBuilder.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "ui/dialogs/MessageBox.h"
 
 namespace game {
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) { g_stop = 1; }
+void OnSignal(int sig) {
+    g_stop = sig;
+    engine::Interrupt::Request();
+}
 
 bool ParseSize(const std::string& s, int& w, int& h) {
     auto x = s.find('x');
@@ -43,6 +51,20 @@ bool ParseSize(const std::string& s, int& w, int& h) {
     return w > 0 && h > 0 && w <= 16384 && h <= 16384;
 }
 }  // namespace
+
+std::string SaveProblemText(engine::Prefs::OpenProblem problem) {
+    const std::string lost = " Progress made now will not be kept.";
+    switch (problem) {
+        case engine::Prefs::OpenProblem::None: return {};
+        case engine::Prefs::OpenProblem::Locked: return "Another copy of the game is using this save." + lost;
+        case engine::Prefs::OpenProblem::Denied: return "The game may not open its save file." + lost;
+        case engine::Prefs::OpenProblem::ReadOnly: return "The save folder is read-only." + lost;
+        case engine::Prefs::OpenProblem::Full: return "The disk is full." + lost;
+        case engine::Prefs::OpenProblem::Damaged:
+        case engine::Prefs::OpenProblem::Other: break;
+    }
+    return "The save cannot be opened." + lost;
+}
 
 const char* Usage() {
     return "usage: game [--headless | --window] [--data DIR] [--save DIR] [--seed N] [--fps N]\n"
@@ -104,15 +126,12 @@ int RunGame(const GameOptions& o) {
     // Read the script before anything starts: a bad line should not cost a game start.
     std::optional<std::vector<ScriptDriver::Line>> script;
     if (!o.script.empty()) {
-        std::ifstream in(o.script);
-        if (!in) {
-            std::cerr << "cannot read script " << o.script << "\n";
+        std::string text, error;
+        if (!engine::ReadTextFile(o.script, text, &error, ScriptDriver::kMaxScriptBytes)) {
+            std::cerr << "script: " << error << "\n";
             return 2;
         }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        std::string error;
-        script = ScriptDriver::Parse(ss.str(), &error);
+        script = ScriptDriver::Parse(text, &error);
         if (!script) {
             std::cerr << o.script.string() << ": " << error << "\n";
             return 2;
@@ -122,12 +141,17 @@ int RunGame(const GameOptions& o) {
     engine::Device::Configure({o.dataDir, o.saveDir, {}});
     engine::Screen::SetSize(o.width, o.height);
     if (o.seed) engine::Random::InitState(*o.seed);
+    std::string saveProblem;
     if (!engine::Prefs::Open(engine::Folders::Save() / "prefs.db")) {
         engine::Log::Warning("preferences could not be opened; progress will not be kept this run");
+        saveProblem = SaveProblemText(engine::Prefs::LastOpenProblem());
         engine::Prefs::OpenInMemory();
     }
     engine::Resources::SetRoot(o.dataDir / "Resources");
+    engine::ObjectBuilder::SetObjectLimit(
+        engine::Settings::GetInt("maxObjectsPerLoad", engine::ObjectBuilder::kDefaultObjectLimit));
     if (!engine::SceneManager::Configure(o.dataDir) || engine::SceneManager::BuildList().empty()) {
+        if (g_stop) return 128 + g_stop;
         std::cerr << "no scenes to run in " << (o.dataDir / "build.json") << "\n";
         return 2;
     }
@@ -153,8 +177,16 @@ int RunGame(const GameOptions& o) {
         if (o.frameStats) headlessStats.End();
     };
     if (!engine::SceneManager::LoadSceneNow(engine::SceneManager::BuildList()[0])) {
+        if (g_stop) return 128 + g_stop;
         std::cerr << "the first scene could not be loaded\n";
         return 2;
+    }
+    // The player has to know before playing that nothing will be kept, not only the log.
+    if (!saveProblem.empty()) {
+        std::cerr << "game: " << saveProblem << "\n";
+        MessageBox::ShowTip(saveProblem, "OK", [] {
+            if (MessageBox* box = MessageBox::Instance()) box->CloseMessageBox();
+        });
     }
 
     int code = 0;
@@ -188,7 +220,8 @@ int RunGame(const GameOptions& o) {
     audio.reset();
     window.reset();
     engine::Prefs::Close();
-    return code;
+    // Stopped by a signal: the shell's way of saying so.
+    return g_stop ? 128 + g_stop : code;
 }
 
 }  // namespace game

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/prefs/Prefs.h"
+
 namespace game {
 
 struct GameOptions {
@@ -23,6 +25,9 @@ struct GameOptions {
 // Reads the command line; nullopt (with a message in *error) when it is wrong.
 std::optional<GameOptions> ParseOptions(int argc, char** argv, std::string* error);
 const char* Usage();
+
+// What the player is told when the save cannot be kept this run; empty for None.
+std::string SaveProblemText(engine::Prefs::OpenProblem problem);
 
 // Runs the game; returns the process exit code.
 int RunGame(const GameOptions& options);

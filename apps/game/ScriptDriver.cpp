@@ -1,11 +1,12 @@
 #include "apps/game/ScriptDriver.h"
 
-#include <climits>
+#include <charconv>
 #include <cmath>
 #include <ostream>
 #include <sstream>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Interrupt.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
@@ -17,18 +18,9 @@
 
 namespace game {
 
+using Line = ScriptDriver::Line;
+
 namespace {
-struct CommandShape {
-    const char* name;
-    int minArgs;
-    int maxArgs;
-};
-const CommandShape kCommands[] = {
-    {"wait", 1, 1},          {"frames", 1, 1},        {"click", 1, 1},        {"key", 1, 1},
-    {"axis", 2, 2},          {"expect-scene", 1, 1},  {"expect-active", 1, 1}, {"expect-inactive", 1, 1},
-    {"expect-text", 2, 2},   {"expect-pref", 2, 2},   {"print", 1, 2},        {"screenshot", 1, 1},
-    {"click-at", 2, 2},      {"drag", 4, 5},          {"scroll", 1, 1},
-};
 
 std::optional<std::vector<std::string>> Tokenize(const std::string& line, std::string* error) {
     std::vector<std::string> out;
@@ -64,14 +56,23 @@ std::optional<std::vector<std::string>> Tokenize(const std::string& line, std::s
     return out;
 }
 
-bool ParseNumber(const std::string& s, double& v) {
-    try {
-        size_t used = 0;
-        v = std::stod(s, &used);
-        return used == s.size() && std::isfinite(v);
-    } catch (...) {
-        return false;
-    }
+// The whole text as a finite number.
+bool ParseNumber(std::string_view s, double& v) {
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return ec == std::errc() && end == s.data() + s.size() && std::isfinite(v);
+}
+
+bool ParseWhole(std::string_view s, long long& v) {
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+// A number that fits the float it runs as, inside [lo, hi].
+bool ParseFloatIn(std::string_view s, float lo, float hi, float& out) {
+    double v;
+    if (!ParseNumber(s, v) || v < lo || v > hi) return false;
+    out = static_cast<float>(v);
+    return true;
 }
 
 template <class H, class F>
@@ -79,9 +80,247 @@ void ForHandlers(engine::GameObject* go, F f) {
     for (auto& c : go->components())
         if (auto h = dynamic_cast<H*>(c.get())) f(h);
 }
+
+using Check = std::optional<std::string>;  // why the arguments do not fit, or nothing
+const Check kFits;
+
 }  // namespace
 
-std::optional<std::vector<ScriptDriver::Line>> ScriptDriver::Parse(const std::string& text, std::string* error) {
+struct ScriptDriver::Command {
+    const char* name;
+    int minArgs;
+    int maxArgs;
+    Check (*parse)(Line& line);
+    bool (*run)(ScriptDriver& driver, const Line& line);
+};
+
+// Every command once: its shape, its argument checks and what it does.
+struct ScriptCommands {
+    static constexpr float kMaxPixel = 16384;
+
+    static Check NoArgs(Line&) { return kFits; }
+
+    static Check WaitArgs(Line& l) {
+        if (!ParseNumber(l.args[0], l.seconds) || l.seconds < 0 || l.seconds > ScriptDriver::kMaxWaitSeconds)
+            return "expected a non-negative number of seconds up to " +
+                   std::to_string(static_cast<int>(ScriptDriver::kMaxWaitSeconds));
+        return kFits;
+    }
+    static bool Wait(ScriptDriver& d, const Line& l) {
+        return d.Frames(std::llround(l.seconds * d.fps_)) || d.Fail(l, "stopped: the game is quitting");
+    }
+
+    static Check FramesArgs(Line& l) {
+        if (!ParseWhole(l.args[0], l.frames) || l.frames < 0 || l.frames > ScriptDriver::kMaxFrames)
+            return "expected a non-negative whole number of frames up to " + std::to_string(ScriptDriver::kMaxFrames);
+        return kFits;
+    }
+    static bool Frames(ScriptDriver& d, const Line& l) {
+        return d.Frames(l.frames) || d.Fail(l, "stopped: the game is quitting");
+    }
+
+    static Check KeyArgs(Line& l) {
+        auto key = engine::KeyCodeFromName(l.args[0]);
+        if (key == engine::KeyCode::None) return "unknown key '" + l.args[0] + "'";
+        l.key = static_cast<int>(key);
+        return kFits;
+    }
+    static bool Key(ScriptDriver& d, const Line& l) {
+        auto key = static_cast<engine::KeyCode>(l.key);
+        engine::Input::PressKey(key);
+        d.Frame();
+        engine::Input::ReleaseKey(key);
+        d.Frame();
+        return true;
+    }
+
+    static Check AxisArgs(Line& l) {
+        if (!ParseFloatIn(l.args[1], -1, 1, l.x)) return "expected an axis value from -1 to 1";
+        return kFits;
+    }
+    static bool Axis(ScriptDriver&, const Line& l) {
+        engine::Input::SetAxis(l.args[0], l.x);
+        return true;
+    }
+
+    static bool Click(ScriptDriver& d, const Line& l) {
+        const std::string& path = l.args[0];
+        engine::GameObject* go = ScriptDriver::FindByPath(path);
+        if (!go) return d.Fail(l, "no object at " + path);
+        if (!go->activeInHierarchy()) return d.Fail(l, path + " is not active");
+        std::optional<engine::Vector2> point;
+        if (engine::ScriptHooks::screenPoint) point = engine::ScriptHooks::screenPoint(go);
+        if (point) {
+            engine::Input::SetMousePosition(*point);
+            engine::Input::SetMouseButton(0, true);
+            d.Frame();
+            engine::Input::SetMouseButton(0, false);
+            d.Frame();
+            return true;
+        }
+        // No event system on this object's screen: hand the press to its own handlers.
+        engine::PointerEventData e;
+        e.pointerId = -1;
+        e.pointerPress = go;
+        e.pointerEnter = go;
+        e.eligibleForClick = true;
+        e.clickCount = 1;
+        engine::Ref<engine::GameObject> ref(go);
+        ForHandlers<engine::IPointerDownHandler>(go, [&](auto* h) { h->OnPointerDown(e); });
+        if (ref) ForHandlers<engine::IPointerUpHandler>(go, [&](auto* h) { h->OnPointerUp(e); });
+        if (ref) ForHandlers<engine::IPointerClickHandler>(go, [&](auto* h) { h->OnPointerClick(e); });
+        d.Frame();
+        return true;
+    }
+
+    static Check ClickAtArgs(Line& l) {
+        if (!ParseFloatIn(l.args[0], 0, kMaxPixel, l.x) || !ParseFloatIn(l.args[1], 0, kMaxPixel, l.y))
+            return "expected two pixel coordinates from 0 to " + std::to_string(static_cast<int>(kMaxPixel));
+        return kFits;
+    }
+    static bool ClickAt(ScriptDriver& d, const Line& l) {
+        engine::Vector2 point(l.x, l.y);
+        for (bool pressed : {true, false}) Pointer(d, point, pressed);
+        return true;
+    }
+
+    // Press at or move the pointer to a point, through the window when there is one.
+    static void Pointer(ScriptDriver& d, engine::Vector2 p, bool pressed) {
+        if (ScriptDriver::platform.pointer) {
+            ScriptDriver::platform.pointer(p, pressed);
+        } else {
+            engine::Input::SetMousePosition(p);
+            engine::Input::SetMouseButton(0, pressed);
+        }
+        d.Frame();
+    }
+
+    static Check DragArgs(Line& l) {
+        if (!ParseFloatIn(l.args[0], 0, kMaxPixel, l.x) || !ParseFloatIn(l.args[1], 0, kMaxPixel, l.y) ||
+            !ParseFloatIn(l.args[2], 0, kMaxPixel, l.x2) || !ParseFloatIn(l.args[3], 0, kMaxPixel, l.y2))
+            return "expected four pixel coordinates from 0 to " + std::to_string(static_cast<int>(kMaxPixel));
+        l.frames = 10;
+        if (l.args.size() > 4 && (!ParseWhole(l.args[4], l.frames) || l.frames < 1 || l.frames > 1000))
+            return "expected a whole number of steps from 1 to 1000";
+        return kFits;
+    }
+    // Press, move in even steps, one frame each, and let go at the end.
+    static bool Drag(ScriptDriver& d, const Line& l) {
+        engine::Vector2 from(l.x, l.y), to(l.x2, l.y2);
+        Pointer(d, from, true);
+        for (long long i = 1; i <= l.frames; ++i) {
+            engine::Vector2 p = engine::Vector2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(l.frames));
+            if (ScriptDriver::platform.move) ScriptDriver::platform.move(p);
+            else engine::Input::SetMousePosition(p);
+            d.Frame();
+        }
+        Pointer(d, to, false);
+        return true;
+    }
+
+    static Check ScrollArgs(Line& l) {
+        if (!ParseFloatIn(l.args[0], -1000, 1000, l.y)) return "expected wheel steps from -1000 to 1000";
+        return kFits;
+    }
+    static bool Scroll(ScriptDriver& d, const Line& l) {
+        engine::Vector2 delta(0, l.y);
+        if (ScriptDriver::platform.wheel) ScriptDriver::platform.wheel(delta);
+        else engine::Input::AddScroll(delta);
+        d.Frame();
+        return true;
+    }
+
+    static std::string ActiveSceneName() {
+        engine::Scene* s = engine::SceneManager::GetActiveScene();
+        return s ? s->name : "(none)";
+    }
+    static bool ExpectScene(ScriptDriver& d, const Line& l) {
+        std::string seen = ActiveSceneName();
+        return seen == l.args[0] || d.Fail(l, "expected scene " + l.args[0] + ", saw " + seen);
+    }
+
+    static bool ExpectActivity(ScriptDriver& d, const Line& l, bool want) {
+        engine::GameObject* go = ScriptDriver::FindByPath(l.args[0]);
+        if (!go) return want ? d.Fail(l, "no object at " + l.args[0]) : true;
+        if (go->activeInHierarchy() != want) return d.Fail(l, l.args[0] + (want ? " is inactive" : " is active"));
+        return true;
+    }
+    static bool ExpectActive(ScriptDriver& d, const Line& l) { return ExpectActivity(d, l, true); }
+    static bool ExpectInactive(ScriptDriver& d, const Line& l) { return ExpectActivity(d, l, false); }
+
+    static std::optional<std::string> TextAt(const std::string& path) {
+        engine::GameObject* go = ScriptDriver::FindByPath(path);
+        if (!go || !engine::ScriptHooks::textOf) return std::nullopt;
+        return engine::ScriptHooks::textOf(go);
+    }
+    static bool ExpectText(ScriptDriver& d, const Line& l) {
+        if (!ScriptDriver::FindByPath(l.args[0])) return d.Fail(l, "no object at " + l.args[0]);
+        auto text = TextAt(l.args[0]);
+        if (!text) return d.Fail(l, l.args[0] + " shows no text");
+        if (*text != l.args[1]) return d.Fail(l, "expected text \"" + l.args[1] + "\", saw \"" + *text + "\"");
+        return true;
+    }
+
+    static bool ExpectPref(ScriptDriver& d, const Line& l) {
+        auto value = ScriptDriver::PrefAsText(l.args[0]);
+        if (!value) return d.Fail(l, "no pref " + l.args[0]);
+        double want, seen;
+        bool same = *value == l.args[1] ||
+                    (ParseNumber(l.args[1], want) && ParseNumber(*value, seen) && std::fabs(want - seen) < 1e-4);
+        return same || d.Fail(l, "expected " + l.args[0] + " = " + l.args[1] + ", saw " + *value);
+    }
+
+    static Check PrintArgs(Line& l) {
+        const std::string& what = l.args[0];
+        if (what == "scene" && l.args.size() == 1) return kFits;
+        if ((what == "pref" || what == "text" || what == "active") && l.args.size() == 2) return kFits;
+        return "print takes 'scene', 'pref KEY', 'text PATH' or 'active PATH'";
+    }
+    static bool Print(ScriptDriver& d, const Line& l) {
+        const std::string& what = l.args[0];
+        if (what == "scene") {
+            d.out_ << "scene " << ActiveSceneName() << "\n";
+        } else if (what == "pref") {
+            auto v = ScriptDriver::PrefAsText(l.args[1]);
+            d.out_ << "pref " << l.args[1] << " = " << (v ? *v : "(missing)") << "\n";
+        } else if (what == "text") {
+            auto text = TextAt(l.args[1]);
+            d.out_ << "text " << l.args[1] << " = " << (text ? "\"" + *text + "\"" : "(none)") << "\n";
+        } else {
+            engine::GameObject* go = ScriptDriver::FindByPath(l.args[1]);
+            d.out_ << "active " << l.args[1] << " = " << (!go ? "(missing)" : go->activeInHierarchy() ? "yes" : "no")
+                   << "\n";
+        }
+        return true;
+    }
+
+    static bool Screenshot(ScriptDriver& d, const Line& l) {
+        if (!engine::ScriptHooks::screenshot) return d.Fail(l, "screenshots need a window (run without --headless)");
+        if (!engine::ScriptHooks::screenshot(l.args[0])) return d.Fail(l, "could not write " + l.args[0]);
+        d.out_ << "screenshot " << l.args[0] << "\n";
+        return true;
+    }
+
+    static constexpr ScriptDriver::Command kTable[] = {
+        {"wait", 1, 1, WaitArgs, Wait},
+        {"frames", 1, 1, FramesArgs, Frames},
+        {"click", 1, 1, NoArgs, Click},
+        {"key", 1, 1, KeyArgs, Key},
+        {"axis", 2, 2, AxisArgs, Axis},
+        {"click-at", 2, 2, ClickAtArgs, ClickAt},
+        {"drag", 4, 5, DragArgs, Drag},
+        {"scroll", 1, 1, ScrollArgs, Scroll},
+        {"expect-scene", 1, 1, NoArgs, ExpectScene},
+        {"expect-active", 1, 1, NoArgs, ExpectActive},
+        {"expect-inactive", 1, 1, NoArgs, ExpectInactive},
+        {"expect-text", 2, 2, NoArgs, ExpectText},
+        {"expect-pref", 2, 2, NoArgs, ExpectPref},
+        {"print", 1, 2, PrintArgs, Print},
+        {"screenshot", 1, 1, NoArgs, Screenshot},
+    };
+};
+
+std::optional<std::vector<Line>> ScriptDriver::Parse(const std::string& text, std::string* error) {
     std::vector<Line> lines;
     std::istringstream in(text);
     std::string raw;
@@ -97,25 +336,12 @@ std::optional<std::vector<ScriptDriver::Line>> ScriptDriver::Parse(const std::st
         if (!tokens) return bad(tokError);
         if (tokens->empty()) continue;
         Line line{number, (*tokens)[0], {tokens->begin() + 1, tokens->end()}};
-        const CommandShape* shape = nullptr;
-        for (auto& c : kCommands)
-            if (line.command == c.name) shape = &c;
-        if (!shape) return bad("unknown command '" + line.command + "'");
+        for (auto& c : ScriptCommands::kTable)
+            if (line.command == c.name) line.spec = &c;
+        if (!line.spec) return bad("unknown command '" + line.command + "'");
         int n = static_cast<int>(line.args.size());
-        if (n < shape->minArgs || n > shape->maxArgs) return bad("wrong number of arguments");
-        double v;
-        if ((line.command == "wait" || line.command == "frames") && (!ParseNumber(line.args[0], v) || v < 0))
-            return bad("expected a non-negative number");
-        if (line.command == "axis" && !ParseNumber(line.args[1], v)) return bad("expected a number");
-        if (line.command == "click-at" && (!ParseNumber(line.args[0], v) || !ParseNumber(line.args[1], v)))
-            return bad("expected two numbers");
-        if (line.command == "drag" || line.command == "scroll")
-            for (const std::string& arg : line.args)
-                if (!ParseNumber(arg, v)) return bad("expected numbers");
-        if (line.command == "key" && engine::KeyCodeFromName(line.args[0]) == engine::KeyCode::None)
-            return bad("unknown key '" + line.args[0] + "'");
-        if (line.command == "print" && line.args[0] != "scene" && line.args.size() != 2)
-            return bad("print takes 'scene', 'pref KEY', 'text PATH' or 'active PATH'");
+        if (n < line.spec->minArgs || n > line.spec->maxArgs) return bad("wrong number of arguments");
+        if (Check why = line.spec->parse(line)) return bad(*why);
         lines.push_back(std::move(line));
     }
     return lines;
@@ -129,197 +355,43 @@ void ScriptDriver::Frame() {
     engine::GameLoop::Step(1.0 / fps_);
 }
 
+bool ScriptDriver::Frames(long long count) {
+    for (long long i = 0; i < count; ++i) {
+        if (engine::Interrupt::Requested()) return false;
+        Frame();
+    }
+    return true;
+}
+
 bool ScriptDriver::Fail(const Line& line, const std::string& message) {
     err_ << "script line " << line.number << " (" << line.command << "): " << message << "\n";
     return false;
 }
 
 engine::GameObject* ScriptDriver::FindByPath(const std::string& path) {
-    std::string_view p = path;
-    if (!p.empty() && p.front() == '/') p.remove_prefix(1);
-    auto slash = p.find('/');
-    std::string_view rootName = p.substr(0, slash);
-    std::string_view rest = slash == std::string_view::npos ? std::string_view() : p.substr(slash + 1);
-    for (engine::Scene* s : engine::World::Get().Scenes())
-        for (engine::GameObject* root : s->GetRootGameObjects()) {
-            if (root->name != rootName) continue;
-            if (engine::Transform* t = root->transform()->Find(rest)) return t->gameObject();
-        }
-    return nullptr;
+    return engine::GameObject::FindByPath(path, true);
 }
 
 std::optional<std::string> ScriptDriver::PrefAsText(const std::string& key) {
-    if (!engine::Prefs::HasKey(key)) return std::nullopt;
-    const std::string none = "\x1f<none>";
-    std::string s = engine::Prefs::GetString(key, none);
-    if (s != none) return s;
-    int i = engine::Prefs::GetInt(key, INT_MIN);
-    if (i != INT_MIN) return std::to_string(i);
-    float f = engine::Prefs::GetFloat(key, NAN);
-    if (!std::isnan(f)) {
-        std::ostringstream ss;
-        ss << f;
-        return ss.str();
+    auto type = engine::Prefs::TypeOf(key);
+    if (!type) return std::nullopt;
+    switch (*type) {
+        case engine::Prefs::Type::String:
+            return engine::Prefs::GetString(key);
+        case engine::Prefs::Type::Int:
+            return std::to_string(engine::Prefs::GetInt(key));
+        case engine::Prefs::Type::Float: {
+            std::ostringstream ss;
+            ss << engine::Prefs::GetFloat(key);
+            return ss.str();
+        }
     }
-    return std::to_string(INT_MIN);
+    return std::nullopt;
 }
 
 bool ScriptDriver::Execute(const Line& line) {
-    const std::string& cmd = line.command;
-    const auto& a = line.args;
-    if (cmd == "wait") {
-        double seconds = std::stod(a[0]);
-        int frames = static_cast<int>(std::lround(seconds * fps_));
-        for (int i = 0; i < frames; ++i) Frame();
-        return true;
-    }
-    if (cmd == "frames") {
-        int frames = static_cast<int>(std::stod(a[0]));
-        for (int i = 0; i < frames; ++i) Frame();
-        return true;
-    }
-    if (cmd == "key") {
-        auto key = engine::KeyCodeFromName(a[0]);
-        engine::Input::PressKey(key);
-        Frame();
-        engine::Input::ReleaseKey(key);
-        Frame();
-        return true;
-    }
-    if (cmd == "axis") {
-        engine::Input::SetAxis(a[0], std::stof(a[1]));
-        return true;
-    }
-    if (cmd == "click") {
-        engine::GameObject* go = FindByPath(a[0]);
-        if (!go) return Fail(line, "no object at " + a[0]);
-        if (!go->activeInHierarchy()) return Fail(line, a[0] + " is not active");
-        std::optional<engine::Vector2> point;
-        if (engine::ScriptHooks::screenPoint) point = engine::ScriptHooks::screenPoint(go);
-        if (point) {
-            engine::Input::SetMousePosition(*point);
-            engine::Input::SetMouseButton(0, true);
-            Frame();
-            engine::Input::SetMouseButton(0, false);
-            Frame();
-            return true;
-        }
-        // No event system on this object's screen: hand the press to its own handlers.
-        engine::PointerEventData e;
-        e.pointerId = -1;
-        e.pointerPress = go;
-        e.pointerEnter = go;
-        e.eligibleForClick = true;
-        e.clickCount = 1;
-        engine::Ref<engine::GameObject> ref(go);
-        ForHandlers<engine::IPointerDownHandler>(go, [&](auto* h) { h->OnPointerDown(e); });
-        if (ref) ForHandlers<engine::IPointerUpHandler>(go, [&](auto* h) { h->OnPointerUp(e); });
-        if (ref) ForHandlers<engine::IPointerClickHandler>(go, [&](auto* h) { h->OnPointerClick(e); });
-        Frame();
-        return true;
-    }
-    if (cmd == "click-at") {
-        engine::Vector2 point(std::stof(a[0]), std::stof(a[1]));
-        for (bool pressed : {true, false}) {
-            if (platform.pointer) {
-                platform.pointer(point, pressed);
-            } else {
-                engine::Input::SetMousePosition(point);
-                engine::Input::SetMouseButton(0, pressed);
-            }
-            Frame();
-        }
-        return true;
-    }
-    if (cmd == "drag") {
-        // Press, move in even steps, one frame each, and let go at the end.
-        engine::Vector2 from(std::stof(a[0]), std::stof(a[1])), to(std::stof(a[2]), std::stof(a[3]));
-        int steps = a.size() > 4 ? std::max(1, static_cast<int>(std::stod(a[4]))) : 10;
-        auto press = [&](engine::Vector2 p, bool pressed) {
-            if (platform.pointer) {
-                platform.pointer(p, pressed);
-            } else {
-                engine::Input::SetMousePosition(p);
-                engine::Input::SetMouseButton(0, pressed);
-            }
-            Frame();
-        };
-        press(from, true);
-        for (int i = 1; i <= steps; ++i) {
-            engine::Vector2 p = engine::Vector2::Lerp(from, to, static_cast<float>(i) / steps);
-            if (platform.move) platform.move(p);
-            else engine::Input::SetMousePosition(p);
-            Frame();
-        }
-        press(to, false);
-        return true;
-    }
-    if (cmd == "scroll") {
-        engine::Vector2 delta(0, std::stof(a[0]));
-        if (platform.wheel) platform.wheel(delta);
-        else engine::Input::AddScroll(delta);
-        Frame();
-        return true;
-    }
-    if (cmd == "expect-scene") {
-        engine::Scene* s = engine::SceneManager::GetActiveScene();
-        std::string seen = s ? s->name : "(none)";
-        if (seen != a[0]) return Fail(line, "expected scene " + a[0] + ", saw " + seen);
-        return true;
-    }
-    if (cmd == "expect-active" || cmd == "expect-inactive") {
-        bool want = cmd == "expect-active";
-        engine::GameObject* go = FindByPath(a[0]);
-        if (!go) return want ? Fail(line, "no object at " + a[0]) : true;
-        if (go->activeInHierarchy() != want)
-            return Fail(line, a[0] + (want ? " is inactive" : " is active"));
-        return true;
-    }
-    if (cmd == "expect-text") {
-        engine::GameObject* go = FindByPath(a[0]);
-        if (!go) return Fail(line, "no object at " + a[0]);
-        std::optional<std::string> text;
-        if (engine::ScriptHooks::textOf) text = engine::ScriptHooks::textOf(go);
-        if (!text) return Fail(line, a[0] + " shows no text");
-        if (*text != a[1]) return Fail(line, "expected text \"" + a[1] + "\", saw \"" + *text + "\"");
-        return true;
-    }
-    if (cmd == "expect-pref") {
-        auto value = PrefAsText(a[0]);
-        if (!value) return Fail(line, "no pref " + a[0]);
-        double want, seen;
-        bool same = *value == a[1] ||
-                    (ParseNumber(a[1], want) && ParseNumber(*value, seen) && std::fabs(want - seen) < 1e-4);
-        if (!same) return Fail(line, "expected " + a[0] + " = " + a[1] + ", saw " + *value);
-        return true;
-    }
-    if (cmd == "print") {
-        if (a[0] == "scene") {
-            engine::Scene* s = engine::SceneManager::GetActiveScene();
-            out_ << "scene " << (s ? s->name : "(none)") << "\n";
-        } else if (a[0] == "pref") {
-            auto v = PrefAsText(a[1]);
-            out_ << "pref " << a[1] << " = " << (v ? *v : "(missing)") << "\n";
-        } else if (a[0] == "text") {
-            engine::GameObject* go = FindByPath(a[1]);
-            std::optional<std::string> text;
-            if (go && engine::ScriptHooks::textOf) text = engine::ScriptHooks::textOf(go);
-            out_ << "text " << a[1] << " = " << (text ? "\"" + *text + "\"" : "(none)") << "\n";
-        } else if (a[0] == "active") {
-            engine::GameObject* go = FindByPath(a[1]);
-            out_ << "active " << a[1] << " = " << (!go ? "(missing)" : go->activeInHierarchy() ? "yes" : "no") << "\n";
-        } else {
-            return Fail(line, "cannot print '" + a[0] + "'");
-        }
-        return true;
-    }
-    if (cmd == "screenshot") {
-        if (!engine::ScriptHooks::screenshot) return Fail(line, "screenshots need a window (run without --headless)");
-        if (!engine::ScriptHooks::screenshot(a[0])) return Fail(line, "could not write " + a[0]);
-        out_ << "screenshot " << a[0] << "\n";
-        return true;
-    }
-    return Fail(line, "unknown command");
+    if (!line.spec) return Fail(line, "unknown command");
+    return line.spec->run(*this, line);
 }
 
 int ScriptDriver::Run(const std::vector<Line>& lines) {

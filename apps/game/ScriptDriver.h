@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <iosfwd>
 #include <optional>
@@ -31,11 +32,24 @@ public:
     };
     static inline Platform platform;
 
+    struct Command;
     struct Line {
         int number = 0;
         std::string command;
         std::vector<std::string> args;
+        // The arguments as the command runs with them, checked when the script is parsed.
+        const Command* spec = nullptr;
+        double seconds = 0;    // wait
+        long long frames = 0;  // frames
+        float x = 0, y = 0;    // axis value; click-at point; drag start; scroll steps
+        float x2 = 0, y2 = 0;  // drag end (drag steps in frames)
+        int key = 0;           // key, as an engine::KeyCode
     };
+
+    // The longest run a script line may ask for, and the largest script file.
+    static constexpr double kMaxWaitSeconds = 3600;
+    static constexpr long long kMaxFrames = 1000000;
+    static constexpr std::size_t kMaxScriptBytes = 1 << 20;
 
     // Parses the whole script first; a bad line is an error naming it.
     static std::optional<std::vector<Line>> Parse(const std::string& text, std::string* error);
@@ -50,8 +64,11 @@ public:
     static std::optional<std::string> PrefAsText(const std::string& key);
 
 private:
+    friend struct ScriptCommands;
     bool Execute(const Line& line);
     void Frame();
+    // False when the game was asked to quit on the way.
+    bool Frames(long long count);
     bool Fail(const Line& line, const std::string& message);
 
     double fps_;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/core/JsonNumber.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Resources.h"
@@ -116,10 +118,9 @@ bool RecordStore::Init(const std::string& assetName) {
 bool RecordStore::InitFromText(std::string_view text, std::string_view sourceName) {
     Clear();
     RecordFieldTable doc;
-    try {
-        doc = RecordFieldTable::parse(text);
-    } catch (const std::exception& e) {
-        Log::Error("RecordStore: game data \"" + std::string(sourceName) + "\" is not valid JSON: " + e.what());
+    std::string error;
+    if (!engine::ParseJson(text, sourceName, doc, &error)) {
+        Log::Error("RecordStore: game data \"" + std::string(sourceName) + "\" is not valid JSON: " + error);
         return false;
     }
     if (!doc.is_object()) {
@@ -191,8 +192,8 @@ int RecordStore::ReadInt(const RecordFieldTable& table, const char* field, const
 float RecordStore::ReadFloat(const RecordFieldTable& table, const char* field, const std::string& itemKey) {
     const auto* v = Member(table, field);
     if (!v) return 0;
-    if (v->is_number()) return v->get<float>();
-    Unreadable(itemKey, field, "a number");
+    if (auto f = engine::JsonNumberAs<float>(*v)) return *f;
+    Unreadable(itemKey, field, "a number in the range of a float");
     return 0;
 }
 
@@ -221,7 +222,7 @@ engine::Color RecordStore::ReadColor(const RecordFieldTable& table, const char* 
     }
     auto part = [&](const char* name, float fallback) {
         auto it = v->find(name);
-        return it != v->end() && it->is_number() ? it->get<float>() : fallback;
+        return it != v->end() ? engine::JsonNumberOr(*it, fallback) : fallback;
     };
     return {part("r", 0), part("g", 0), part("b", 0), part("a", 1)};
 }
@@ -262,7 +263,7 @@ std::vector<engine::Vector3> RecordStore::ReadPoints(const RecordFieldTable& tab
         }
         auto part = [&](const char* name) {
             auto it = e.find(name);
-            return it != e.end() && it->is_number() ? it->get<float>() : 0.0f;
+            return it != e.end() ? engine::JsonNumberOr(*it, 0.0f) : 0.0f;
         };
         points.push_back({part("x"), part("y"), part("z")});
     }

@@ -1,6 +1,7 @@
 #include "engine/canvas/Event.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonNumber.h"
 
 namespace engine {
 
@@ -8,8 +9,14 @@ namespace {
 
 std::any JsonToAny(const Json& j) {
     if (j.is_boolean()) return j.get<bool>();
-    if (j.is_number_integer()) return j.get<int>();
-    if (j.is_number_float()) return j.get<float>();
+    if (j.is_number_integer()) {
+        if (auto i = JsonNumberAs<int>(j)) return *i;
+        return j.get<double>();
+    }
+    if (j.is_number_float()) {
+        if (auto f = JsonNumberAs<float>(j)) return *f;
+        return j.get<double>();
+    }
     if (j.is_string()) return j.get<std::string>();
     return j;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/JsonNumber.h"
 
 namespace engine {
 
@@ -129,8 +130,9 @@ namespace {
 
 bool ReadKey(const Json& e, Keyframe& k) {
     auto num = [](const Json& v, float& out) {
-        if (!v.is_number()) return false;
-        out = v.get<float>();
+        auto f = JsonNumberAs<float>(v);
+        if (!f) return false;
+        out = *f;
         return true;
     };
     if (e.is_array()) {

@@ -2,6 +2,7 @@
 // Conversions between field values and their JSON form in scene and template files,
 // and between message arguments and method parameters.
 #include <any>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/JsonNumber.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -42,6 +44,15 @@ std::optional<E> EnumParse(std::string_view text) {
     return std::nullopt;
 }
 
+namespace detail {
+// A value in a message: short ones as written, others by kind.
+inline std::string Shown(const Json& j) {
+    if (j.is_structured()) return j.is_array() ? "a list" : "an object";
+    std::string text = j.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return text.size() <= 40 ? text : text.substr(0, 37) + "...";
+}
+}  // namespace detail
+
 template <class S>
 concept HasReflect = requires(TypeInfo<S>& t) { S::Reflect(t); };
 
@@ -51,18 +62,33 @@ struct FieldTraits {
         if constexpr (std::is_same_v<T, bool>) {
             if (j.is_boolean()) value = j.get<bool>();
             else if (j.is_number()) value = j.get<double>() != 0;
+            else ctx.Problem("expected true or false, not " + detail::Shown(j));
         } else if constexpr (std::is_arithmetic_v<T>) {
-            if (j.is_number()) value = j.get<T>();
-            else if (j.is_boolean()) value = j.get<bool>() ? 1 : 0;
+            if (j.is_number()) {
+                // Never a cast out of range: 1e300 for an int is refused, not wrapped.
+                if (auto v = JsonNumberAs<T>(j)) value = *v;
+                else ctx.Problem("expected " + NumberRangeText<T>() + ", not " + detail::Shown(j));
+            } else if (j.is_boolean()) {
+                value = j.get<bool>() ? 1 : 0;
+            } else {
+                ctx.Problem("expected a number, not " + detail::Shown(j));
+            }
         } else if constexpr (std::is_enum_v<T>) {
+            using U = std::underlying_type_t<T>;
             if (j.is_number_integer()) {
-                value = static_cast<T>(j.get<long long>());
+                if (auto v = JsonNumberAs<U>(j)) value = static_cast<T>(*v);
+                else ctx.Problem("expected " + NumberRangeText<U>() + ", not " + detail::Shown(j));
             } else if (j.is_string()) {
                 if (auto v = EnumParse<T>(j.get<std::string>())) value = *v;
-                else Log::Warning("unknown enum value '" + j.get<std::string>() + "'");
+                else ctx.Problem("unknown enum value '" + j.get<std::string>() + "'");
+            } else {
+                ctx.Problem("expected a name or a whole number, not " + detail::Shown(j));
             }
         } else if constexpr (HasReflect<T>) {
-            if (!j.is_object()) return;
+            if (!j.is_object()) {
+                ctx.Problem("expected an object, not " + detail::Shown(j));
+                return;
+            }
             const TypeDesc& desc = StructDesc<T>();
             for (auto& f : desc.fields) {
                 auto it = j.find(f.name);
@@ -90,9 +116,10 @@ struct FieldTraits {
 
 template <>
 struct FieldTraits<std::string> {
-    static void Read(std::string& v, const Json& j, ReadContext&) {
+    static void Read(std::string& v, const Json& j, ReadContext& ctx) {
         if (j.is_string()) v = j.get<std::string>();
-        else if (!j.is_null()) v = j.dump();
+        else if (j.is_structured()) ctx.Problem("expected text, not " + detail::Shown(j));
+        else if (!j.is_null()) v = j.dump();  // a number or a flag reads as its text
     }
     static Json Write(const std::string& v, WriteContext&) { return v; }
 };
@@ -106,7 +133,10 @@ struct FieldTraits<Json> {
 template <class V>
 struct FieldTraits<std::vector<V>> {
     static void Read(std::vector<V>& v, const Json& j, ReadContext& ctx) {
-        if (!j.is_array()) return;
+        if (!j.is_array()) {
+            ctx.Problem("expected a list, not " + detail::Shown(j));
+            return;
+        }
         v.clear();
         v.reserve(j.size());
         for (auto& e : j) {
@@ -140,6 +170,8 @@ struct FieldTraits<Ref<T>> {
             found = ctx.ResolveRef(j);
         } else if (j.is_string()) {
             found = ctx.LoadResource(j.get<std::string>(), typeid(T));
+        } else {
+            ctx.Problem("expected {\"$ref\": id}, {\"$res\": path} or null, not " + detail::Shown(j));
         }
         if (!found) return;
         v = dynamic_cast<T*>(AdaptRef(found, typeid(T), [](Object* o) -> Object* {
@@ -165,6 +197,17 @@ bool TryObjectPtr(const std::any& a, U*& out) {
     return false;
 }
 Object* AnyToObject(const std::any& a);  // GameObject*, Component* or Object* held in the any
+
+// A number as parameter type P when P can hold it; a fraction going to a whole number is cut.
+template <class P, class V>
+std::optional<P> FitArg(V v) {
+    if constexpr (std::is_floating_point_v<V> && std::is_integral_v<P>) {
+        if (!std::isfinite(v)) return std::nullopt;
+        return JsonNumberAs<P>(Json(std::trunc(v)));
+    } else {
+        return JsonNumberAs<P>(Json(v));
+    }
+}
 }  // namespace detail
 
 template <class P>
@@ -174,15 +217,20 @@ std::optional<P> ConvertArg(const std::any* arg) {
         return *arg;
     } else {
         if (auto p = std::any_cast<P>(arg)) return *p;
-        if constexpr (std::is_arithmetic_v<P>) {
-            if (auto v = std::any_cast<int>(arg)) return static_cast<P>(*v);
-            if (auto v = std::any_cast<float>(arg)) return static_cast<P>(*v);
-            if (auto v = std::any_cast<double>(arg)) return static_cast<P>(*v);
+        if constexpr (std::is_same_v<P, bool>) {
+            if (auto v = std::any_cast<int>(arg)) return *v != 0;
+            if (auto v = std::any_cast<float>(arg)) return *v != 0;
+            if (auto v = std::any_cast<double>(arg)) return *v != 0;
+        } else if constexpr (std::is_arithmetic_v<P>) {
+            // A value the parameter cannot hold is refused, not cast.
+            if (auto v = std::any_cast<int>(arg)) return detail::FitArg<P>(*v);
+            if (auto v = std::any_cast<float>(arg)) return detail::FitArg<P>(*v);
+            if (auto v = std::any_cast<double>(arg)) return detail::FitArg<P>(*v);
             if (auto v = std::any_cast<bool>(arg)) return static_cast<P>(*v);
-            if (auto v = std::any_cast<long>(arg)) return static_cast<P>(*v);
-            if (auto v = std::any_cast<long long>(arg)) return static_cast<P>(*v);
-            if (auto v = std::any_cast<unsigned>(arg)) return static_cast<P>(*v);
-            if (auto v = std::any_cast<size_t>(arg)) return static_cast<P>(*v);
+            if (auto v = std::any_cast<long>(arg)) return detail::FitArg<P>(*v);
+            if (auto v = std::any_cast<long long>(arg)) return detail::FitArg<P>(*v);
+            if (auto v = std::any_cast<unsigned>(arg)) return detail::FitArg<P>(*v);
+            if (auto v = std::any_cast<size_t>(arg)) return detail::FitArg<P>(*v);
         } else if constexpr (std::is_same_v<P, std::string>) {
             if (auto v = std::any_cast<const char*>(arg)) return std::string(*v);
             if (auto v = std::any_cast<std::string_view>(arg)) return std::string(*v);

@@ -134,21 +134,23 @@ void GameObject::SendMessageUpwards(const std::string& method, std::any arg, Sen
         Log::Error("SendMessageUpwards " + method + " has no receiver!", this);
 }
 
+GameObject* GameObject::FindByPath(std::string_view path, bool includeInactive) {
+    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    auto slash = path.find('/');
+    std::string_view rootName = path.substr(0, slash);
+    std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    for (Scene* s : World::Get().Scenes())
+        for (GameObject* root : s->GetRootGameObjects()) {
+            if (root->name != rootName || root->destroyed_) continue;
+            Transform* t = root->transform()->Find(rest);
+            if (t && (includeInactive || t->gameObject()->activeInHierarchy())) return t->gameObject();
+        }
+    return nullptr;
+}
+
 GameObject* GameObject::Find(std::string_view nameOrPath) {
     if (nameOrPath.empty()) return nullptr;
-    if (nameOrPath.front() == '/') nameOrPath.remove_prefix(1);
-    auto slash = nameOrPath.find('/');
-    if (slash != std::string_view::npos) {
-        std::string_view rootName = nameOrPath.substr(0, slash);
-        std::string_view rest = nameOrPath.substr(slash + 1);
-        for (Scene* s : World::Get().Scenes())
-            for (GameObject* root : s->GetRootGameObjects()) {
-                if (root->name != rootName || root->destroyed_) continue;
-                if (Transform* t = root->transform()->Find(rest); t && t->gameObject()->activeInHierarchy())
-                    return t->gameObject();
-            }
-        return nullptr;
-    }
+    if (nameOrPath.find('/') != std::string_view::npos) return FindByPath(nameOrPath, false);
     GameObject* found = nullptr;
     World::Get().ForEachObject(
         [&](GameObject* go) {

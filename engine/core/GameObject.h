@@ -102,6 +102,9 @@ public:
 
     // Active objects of the loaded scenes. A name with '/' is a path from a root.
     static GameObject* Find(std::string_view nameOrPath);
+    // A path from a scene root ("Canvas/Cover/Play", a lone name is a root), searched in every
+    // loaded scene; inactive objects too when asked (tools, test scripts).
+    static GameObject* FindByPath(std::string_view path, bool includeInactive);
     static GameObject* FindWithTag(std::string_view tag);
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 

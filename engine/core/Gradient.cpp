@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/JsonNumber.h"
 
 namespace engine {
 
@@ -80,8 +81,9 @@ namespace {
 bool Numbers(const Json& e, size_t count, float* out) {
     if (!e.is_array() || e.size() < count) return false;
     for (size_t i = 0; i < count; ++i) {
-        if (!e[i].is_number()) return false;
-        out[i] = e[i].get<float>();
+        auto v = JsonNumberAs<float>(e[i]);
+        if (!v) return false;
+        out[i] = *v;
     }
     return true;
 }

@@ -11,19 +11,33 @@
 namespace engine {
 
 namespace detail {
+// A number that does not fit a float keeps the fallback (the field's value).
 inline float JsonFloat(const Json& j, size_t i, float fallback) {
-    if (j.is_array() && i < j.size() && j[i].is_number()) return j[i].get<float>();
+    if (j.is_array() && i < j.size()) return JsonNumberOr(j[i], fallback);
     return fallback;
 }
 inline float JsonMember(const Json& j, const char* key, float fallback) {
     auto it = j.find(key);
-    return it != j.end() && it->is_number() ? it->get<float>() : fallback;
+    return it != j.end() ? JsonNumberOr(*it, fallback) : fallback;
+}
+// Says so when a list or an object of numbers holds something else.
+inline void CheckNumbers(const Json& j, ReadContext& ctx, const char* what) {
+    if (!j.is_array() && !j.is_object()) {
+        ctx.Problem(std::string("expected ") + what + ", not " + Shown(j));
+        return;
+    }
+    for (auto& e : j)
+        if (!JsonNumberAs<float>(e)) {
+            ctx.Problem(std::string("expected ") + what + " of numbers in the range of a float, found " + Shown(e));
+            return;
+        }
 }
 }  // namespace detail
 
 template <>
 struct FieldTraits<Vector2> {
-    static void Read(Vector2& v, const Json& j, ReadContext&) {
+    static void Read(Vector2& v, const Json& j, ReadContext& ctx) {
+        detail::CheckNumbers(j, ctx, "[x, y]");
         if (j.is_array()) v = Vector2(detail::JsonFloat(j, 0, v.x), detail::JsonFloat(j, 1, v.y));
         else if (j.is_object()) v = Vector2(detail::JsonMember(j, "x", v.x), detail::JsonMember(j, "y", v.y));
     }
@@ -32,7 +46,8 @@ struct FieldTraits<Vector2> {
 
 template <>
 struct FieldTraits<Vector3> {
-    static void Read(Vector3& v, const Json& j, ReadContext&) {
+    static void Read(Vector3& v, const Json& j, ReadContext& ctx) {
+        detail::CheckNumbers(j, ctx, "[x, y, z]");
         if (j.is_array())
             v = Vector3(detail::JsonFloat(j, 0, v.x), detail::JsonFloat(j, 1, v.y), detail::JsonFloat(j, 2, v.z));
         else if (j.is_object())
@@ -44,7 +59,8 @@ struct FieldTraits<Vector3> {
 
 template <>
 struct FieldTraits<Vector4> {
-    static void Read(Vector4& v, const Json& j, ReadContext&) {
+    static void Read(Vector4& v, const Json& j, ReadContext& ctx) {
+        detail::CheckNumbers(j, ctx, "[x, y, z, w]");
         if (j.is_array())
             v = Vector4(detail::JsonFloat(j, 0, v.x), detail::JsonFloat(j, 1, v.y), detail::JsonFloat(j, 2, v.z),
                         detail::JsonFloat(j, 3, v.w));
@@ -54,7 +70,8 @@ struct FieldTraits<Vector4> {
 
 template <>
 struct FieldTraits<Quaternion> {
-    static void Read(Quaternion& q, const Json& j, ReadContext&) {
+    static void Read(Quaternion& q, const Json& j, ReadContext& ctx) {
+        detail::CheckNumbers(j, ctx, "[x, y, z] angles or [x, y, z, w]");
         if (!j.is_array()) return;
         if (j.size() == 4)
             q = Quaternion(detail::JsonFloat(j, 0, 0), detail::JsonFloat(j, 1, 0), detail::JsonFloat(j, 2, 0),
@@ -67,14 +84,17 @@ struct FieldTraits<Quaternion> {
 
 template <>
 struct FieldTraits<Color> {
-    static void Read(Color& c, const Json& j, ReadContext&) {
+    static void Read(Color& c, const Json& j, ReadContext& ctx) {
         if (j.is_array()) {
+            detail::CheckNumbers(j, ctx, "[r, g, b, a]");
             c = Color(detail::JsonFloat(j, 0, c.r), detail::JsonFloat(j, 1, c.g), detail::JsonFloat(j, 2, c.b),
                       detail::JsonFloat(j, 3, 1.0f));
         } else if (j.is_string()) {
             Color parsed;
             if (ColorUtility::TryParseHtmlString(j.get<std::string>(), parsed)) c = parsed;
-            else Log::Warning("unreadable colour '" + j.get<std::string>() + "'");
+            else ctx.Problem("unreadable colour '" + j.get<std::string>() + "'");
+        } else {
+            ctx.Problem("expected [r, g, b, a] or \"#RRGGBB\", not " + detail::Shown(j));
         }
     }
     static Json Write(const Color& c, WriteContext&) { return Json::array({c.r, c.g, c.b, c.a}); }
@@ -82,7 +102,8 @@ struct FieldTraits<Color> {
 
 template <>
 struct FieldTraits<Rect> {
-    static void Read(Rect& r, const Json& j, ReadContext&) {
+    static void Read(Rect& r, const Json& j, ReadContext& ctx) {
+        detail::CheckNumbers(j, ctx, "[x, y, width, height]");
         if (j.is_array())
             r = Rect(detail::JsonFloat(j, 0, r.x), detail::JsonFloat(j, 1, r.y), detail::JsonFloat(j, 2, r.width),
                      detail::JsonFloat(j, 3, r.height));

@@ -60,6 +60,9 @@ public:
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
+    // Spelled out for T* too: otherwise comparing with a T* is ambiguous with the built-in
+    // pointer comparison through operator T*.
+    friend bool operator==(const Ref& a, T* b) { return a.get() == b; }
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
 
 private:

@@ -4,6 +4,8 @@
 
 namespace engine {
 
+void ReadContext::Problem(const std::string& message) { Log::Warning(message); }
+
 TypeRegistry& TypeRegistry::Get() {
     static TypeRegistry registry;
     return registry;

@@ -27,6 +27,9 @@ public:
     virtual Object* ResolveRef(const Json& ref) = 0;
     // {"$res": path}: a resource of the wanted type; null when missing.
     virtual Object* LoadResource(const std::string& path, const std::type_info& wanted) = 0;
+    // A value that cannot become its field (wrong kind, out of range); the field keeps its value.
+    // Readers that know the file and the place in it say so; the plain form logs a warning.
+    virtual void Problem(const std::string& message);
 };
 
 // Names references while field values are written (cloning, tools).

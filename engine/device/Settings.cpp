@@ -1,10 +1,8 @@
 #include "engine/device/Settings.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/device/Folders.h"
 
@@ -63,15 +61,18 @@ bool Settings::Load(const std::filesystem::path& file) {
     State& s = S();
     s.loaded = true;
     s.json = Defaults();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
         Log::Warning("Settings: no settings file at " + file.string() + "; using defaults");
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
+    nlohmann::json parsed;
+    std::string error;
+    if (!ReadJsonFile(file, parsed, &error)) {
+        Log::Error("Settings: " + error + "; using defaults");
+        return false;
+    }
+    if (!parsed.is_object()) {
         Log::Error("Settings: " + file.string() + " is not a JSON object; using defaults");
         return false;
     }

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -196,7 +198,12 @@ std::shared_ptr<HttpRequest> HttpClient::Start(Kind kind, const std::string& url
     }
     set(CURLOPT_SSL_VERIFYPEER, 1L);
     set(CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!caFile.empty()) set(CURLOPT_CAINFO, caFile.c_str());
+    if (!caFile.empty()) {
+        set(CURLOPT_CAINFO, caFile.c_str());
+    } else if (const char* bundle = std::getenv("CURL_CA_BUNDLE"); bundle && *bundle) {
+        // The usual curl variable: a machine (or a test) that trusts its own authority.
+        set(CURLOPT_CAINFO, bundle);
+    }
     if (options.timeoutSeconds > 0)
         set(CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(options.timeoutSeconds * 1000.0)));
     if (options.maxResponseBytes > 0)

@@ -25,11 +25,39 @@ struct State {
     bool batchOpen = false;
     bool batchFailed = false;
     std::uint64_t batchEpoch = 0;
+    Prefs::OpenProblem openProblem = Prefs::OpenProblem::None;
+    std::string openError;
 };
 
 State& S() {
     static State state;
     return state;
+}
+
+Prefs::OpenProblem ToProblem(PrefsStore::Problem p) {
+    switch (p) {
+        case PrefsStore::Problem::None: return Prefs::OpenProblem::None;
+        case PrefsStore::Problem::Damaged: return Prefs::OpenProblem::Damaged;
+        case PrefsStore::Problem::Denied: return Prefs::OpenProblem::Denied;
+        case PrefsStore::Problem::Locked: return Prefs::OpenProblem::Locked;
+        case PrefsStore::Problem::ReadOnly: return Prefs::OpenProblem::ReadOnly;
+        case PrefsStore::Problem::Full: return Prefs::OpenProblem::Full;
+        case PrefsStore::Problem::Other: break;
+    }
+    return Prefs::OpenProblem::Other;
+}
+
+const char* ProblemName(PrefsStore::Problem p) {
+    switch (p) {
+        case PrefsStore::Problem::None: return "no problem";
+        case PrefsStore::Problem::Damaged: return "damaged";
+        case PrefsStore::Problem::Denied: return "permission denied";
+        case PrefsStore::Problem::Locked: return "locked by another game";
+        case PrefsStore::Problem::ReadOnly: return "read-only";
+        case PrefsStore::Problem::Full: return "disk full";
+        case PrefsStore::Problem::Other: break;
+    }
+    return "cannot open";
 }
 
 void EndBatch(State& s) {
@@ -123,14 +151,18 @@ bool Prefs::Open(const fs::path& file) {
         Log::Error("Prefs: cannot open a store without a file name");
         return false;
     }
+    s.openProblem = OpenProblem::None;
+    s.openError.clear();
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
     if (ec) {
         Log::Error("Prefs: cannot create folder " + file.parent_path().string() + ": " + ec.message());
+        s.openProblem = ec == std::errc::no_space_on_device ? OpenProblem::Full : OpenProblem::ReadOnly;
+        s.openError = ec.message();
         return false;
     }
     PrefsStore::OpenResult result = PrefsStore::OpenFile(file);
-    if (!result.store && result.unreadable) {
+    if (!result.store && result.problem == PrefsStore::Problem::Damaged) {
         std::string moveError;
         std::optional<fs::path> aside = MoveAside(file, moveError);
         if (!aside) {
@@ -143,7 +175,10 @@ bool Prefs::Open(const fs::path& file) {
         result = PrefsStore::OpenFile(file);
     }
     if (!result.store) {
-        Log::Error("Prefs: cannot open store " + file.string() + ": " + result.error);
+        Log::Error("Prefs: cannot open store " + file.string() + " (" + ProblemName(result.problem) +
+                   "): " + result.error + "; the file is left as it is");
+        s.openProblem = ToProblem(result.problem);
+        s.openError = result.error;
         return false;
     }
     result.store->SetFailWrites(s.failWrites);
@@ -170,6 +205,18 @@ void Prefs::Close() {
     State& s = S();
     std::lock_guard lock(s.mutex);
     CloseLocked(s);
+}
+
+Prefs::OpenProblem Prefs::LastOpenProblem() {
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    return s.openProblem;
+}
+
+std::string Prefs::LastOpenError() {
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    return s.openError;
 }
 
 bool Prefs::IsOpen() {
@@ -225,6 +272,17 @@ bool Prefs::HasKey(const std::string& key) {
     bool found = false;
     if (!s.store->Has(key, found)) Log::Error("Prefs: HasKey(\"" + key + "\") failed: " + s.store->Error());
     return found;
+}
+
+std::optional<Prefs::Type> Prefs::TypeOf(const std::string& key) {
+    auto value = Read(key);
+    if (!value) return std::nullopt;
+    switch (value->type) {
+        case PrefsStore::Type::Int: return Type::Int;
+        case PrefsStore::Type::Float: return Type::Float;
+        case PrefsStore::Type::String: return Type::String;
+    }
+    return std::nullopt;
 }
 
 bool Prefs::DeleteKey(const std::string& key) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,15 @@ class Prefs {
 public:
     Prefs() = delete;
 
-    // Creates missing folders. A store that cannot be read is moved aside
-    // (file + ".corrupt-<unix time>"), logged, and replaced by a fresh one.
+    // Creates missing folders. A damaged store (not a database, failed integrity check, not
+    // ours) is moved aside (file + ".corrupt-<unix time>"), logged, and replaced by a fresh one.
+    // A store the game may not open, one held by another copy of the game, a read-only folder
+    // or a full disk fail instead, leaving the file where it is; LastOpenProblem says which.
     static bool Open(const std::filesystem::path& file);
+    enum class OpenProblem { None, Damaged, Denied, Locked, ReadOnly, Full, Other };
+    // Why the last Open failed; None after one that succeeded.
+    static OpenProblem LastOpenProblem();
+    static std::string LastOpenError();
     static void OpenInMemory();
     static void Close();
     static bool IsOpen();
@@ -33,6 +40,9 @@ public:
     static bool SetString(const std::string& key, const std::string& value);
 
     static bool HasKey(const std::string& key);
+    enum class Type { Int, Float, String };
+    // The type the key holds; empty when it is not there.
+    static std::optional<Type> TypeOf(const std::string& key);
     static bool DeleteKey(const std::string& key);  // true also when the key was not there
     static bool DeleteAll();
     static std::vector<std::string> Keys();  // sorted; for debugging tools

@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <limits>
 
 namespace engine {
@@ -29,15 +31,47 @@ std::optional<PrefsStore::Type> TypeFromName(std::string_view name) {
     return std::nullopt;
 }
 
+using Problem = PrefsStore::Problem;
+
 bool IsDamage(int rc) {
     rc &= 0xff;
     return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
 }
 
-// A file we may not read or write at all counts as unreadable; a folder or a missing file does not.
-bool IsInaccessibleFile(const std::filesystem::path& file) {
+// What an SQLite failure means for the player's save, from its code and the system's errno.
+Problem ProblemOf(int rc, int sysErrno) {
+    int primary = rc & 0xff;
+    if (IsDamage(rc)) return Problem::Damaged;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return Problem::Locked;
+    if (primary == SQLITE_FULL || sysErrno == ENOSPC || sysErrno == EDQUOT) return Problem::Full;
+    if (primary == SQLITE_READONLY || sysErrno == EROFS) return Problem::ReadOnly;
+    if (sysErrno == EACCES || sysErrno == EPERM || primary == SQLITE_PERM || primary == SQLITE_AUTH)
+        return Problem::Denied;
+    return Problem::Other;
+}
+
+// Checked before SQLite sees the file: SQLite reports a file it may not open only as
+// "unable to open", the same as a missing folder.
+Problem AccessProblem(const std::filesystem::path& file, std::string& error) {
     std::error_code ec;
-    return std::filesystem::is_regular_file(file, ec) && ::access(file.c_str(), R_OK | W_OK) != 0;
+    if (std::filesystem::exists(file, ec)) {
+        if (!std::filesystem::is_regular_file(file, ec)) {
+            error = "the store is not a file";
+            return Problem::Other;
+        }
+        if (::access(file.c_str(), R_OK | W_OK) != 0) {
+            int err = errno;
+            error = std::string("the game may not open the store: ") + std::strerror(err);
+            return err == EROFS ? Problem::ReadOnly : Problem::Denied;
+        }
+        return Problem::None;
+    }
+    std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        error = std::string("the game may not write in the save folder: ") + std::strerror(errno);
+        return Problem::ReadOnly;
+    }
+    return Problem::None;
 }
 
 // Resets a cached statement however the call using it ends, dropping bound strings.
@@ -62,25 +96,28 @@ bool Exec(sqlite3* db, const char* sql, int& rc) {
 
 PrefsStore::OpenResult PrefsStore::OpenFile(const std::filesystem::path& file) {
     OpenResult result;
+    result.problem = AccessProblem(file, result.error);
+    if (result.problem != Problem::None) return result;
     std::unique_ptr<PrefsStore> store(new PrefsStore);
     int rc = sqlite3_open_v2(file.c_str(), &store->db_,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         result.error = store->db_ ? sqlite3_errmsg(store->db_) : sqlite3_errstr(rc);
-        result.unreadable = IsDamage(rc) || ((rc & 0xff) == SQLITE_CANTOPEN && IsInaccessibleFile(file));
+        result.problem = ProblemOf(rc, store->db_ ? sqlite3_system_errno(store->db_) : 0);
         return result;
     }
     sqlite3_extended_result_codes(store->db_, 1);
     sqlite3_busy_timeout(store->db_, 2000);
     if (sqlite3_db_readonly(store->db_, "main") == 1) {
         result.error = "the file is read-only";
+        result.problem = Problem::ReadOnly;
         return result;
     }
     // The game is the store's only user: holding the lock for the whole session spares two
     // lock calls per read and write, and keeps a second copy of the game from writing too.
     // It has to be set before the first read for WAL to keep its index in memory.
     if (!Exec(store->db_, "PRAGMA locking_mode=EXCLUSIVE", rc)) {
-        result.error = sqlite3_errmsg(store->db_);
+        store->Failed(result, rc);
         return result;
     }
     // Checked before the journal mode changes the header, so a file that is not ours is
@@ -89,10 +126,10 @@ PrefsStore::OpenResult PrefsStore::OpenFile(const std::filesystem::path& file) {
     // WAL with NORMAL sync: a commit reaches the OS before the call returns, so a killed
     // process keeps it, without paying an fsync per set.
     if (!Exec(store->db_, "PRAGMA journal_mode=WAL", rc) || !Exec(store->db_, "PRAGMA synchronous=NORMAL", rc)) {
-        result.error = sqlite3_errmsg(store->db_);
-        result.unreadable = IsDamage(rc);
+        store->Failed(result, rc);
         return result;
     }
+    if (!store->CheckWritable(result)) return result;
     result.store = std::move(store);
     return result;
 }
@@ -118,6 +155,37 @@ PrefsStore::~PrefsStore() {
     sqlite3_close_v2(db_);
 }
 
+void PrefsStore::Failed(OpenResult& result, int rc) {
+    result.error = sqlite3_errmsg(db_);
+    result.problem = ProblemOf(rc, sqlite3_system_errno(db_));
+}
+
+// A store that opens may still refuse every write (a folder where the journal cannot be made,
+// a full disk): one write that changes nothing finds out before the player plays.
+bool PrefsStore::CheckWritable(OpenResult& result) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode", -1, &stmt, nullptr);
+    std::string mode;
+    if (rc == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        if (auto text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) mode = text;
+    sqlite3_finalize(stmt);
+    if (mode != "wal") {
+        result.error = "the save folder does not take the store's log file (journal mode " + mode + ")";
+        result.problem = Problem::ReadOnly;
+        return false;
+    }
+    int version = 0;
+    rc = sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) version = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    std::string probe = "PRAGMA user_version=" + std::to_string(version);
+    if (!Exec(db_, probe.c_str(), rc)) {
+        Failed(result, rc);
+        return false;
+    }
+    return true;
+}
+
 bool PrefsStore::CheckIntegrity(OpenResult& result) {
     sqlite3_stmt* stmt = nullptr;
     int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
@@ -128,11 +196,10 @@ bool PrefsStore::CheckIntegrity(OpenResult& result) {
         ok = text && std::string_view(text) == "ok";
         if (!ok) {
             result.error = std::string("integrity check failed: ") + (text ? text : "no answer");
-            result.unreadable = true;
+            result.problem = Problem::Damaged;
         }
     } else {
-        result.error = sqlite3_errmsg(db_);
-        result.unreadable = IsDamage(rc);
+        Failed(result, rc);
     }
     sqlite3_finalize(stmt);
     return ok;
@@ -163,9 +230,9 @@ bool PrefsStore::Prepare(OpenResult& result) {
         }
     }
     if (rc == SQLITE_OK) return true;
-    result.error = sqlite3_errmsg(db_);
+    Failed(result, rc);
     // A plain SQL error here means a "prefs" table of another shape: not a store we can read.
-    result.unreadable = IsDamage(rc) || (rc & 0xff) == SQLITE_ERROR;
+    if ((rc & 0xff) == SQLITE_ERROR) result.problem = Problem::Damaged;
     return false;
 }
 

@@ -24,9 +24,12 @@ public:
         std::string text;
     };
 
+    // Why a store could not be opened. Only Damaged (the file is broken or not ours) makes it
+    // safe to move the file aside; the others leave an intact file where it is.
+    enum class Problem { None, Damaged, Denied, Locked, ReadOnly, Full, Other };
     struct OpenResult {
         std::unique_ptr<PrefsStore> store;  // null when opening failed
-        bool unreadable = false;            // the file is damaged or not ours: safe to move aside
+        Problem problem = Problem::None;
         std::string error;
     };
     static OpenResult OpenFile(const std::filesystem::path& file);
@@ -58,6 +61,8 @@ private:
     PrefsStore() = default;
     bool Prepare(OpenResult& result);
     bool CheckIntegrity(OpenResult& result);
+    bool CheckWritable(OpenResult& result);
+    void Failed(OpenResult& result, int rc);
     bool Put(const std::string& key, Type type, std::int64_t integer, double real,
              std::string_view text);
     bool StepWrite(sqlite3_stmt* stmt);

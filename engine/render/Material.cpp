@@ -1,6 +1,7 @@
 #include "engine/render/Material.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/JsonNumber.h"
 #include "engine/core/Registration.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Texture2D.h"
@@ -12,7 +13,7 @@ namespace {
 bool ReadColor(const Json& j, Color& out) {
     if (j.is_array() && j.size() >= 3) {
         for (auto& e : j)
-            if (!e.is_number()) return false;
+            if (!JsonNumberAs<float>(e)) return false;
         out = Color(j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() > 3 ? j[3].get<float>() : 1.0f);
         return true;
     }
@@ -22,7 +23,7 @@ Vector4 ReadVector(const Json& j) {
     Vector4 v;
     if (!j.is_array()) return v;
     for (size_t i = 0; i < 4 && i < j.size(); ++i)
-        if (j[i].is_number()) v[static_cast<int>(i)] = j[i].get<float>();
+        v[static_cast<int>(i)] = JsonNumberOr(j[i], 0.0f);
     return v;
 }
 Texture2D* ReadTexture(const Json& j, const std::string& file) {
@@ -56,7 +57,7 @@ std::unique_ptr<Object> LoadMaterialFile(const std::filesystem::path& file, cons
         Vector4 v = ReadVector(j["mainTextureScale"]);
         m->SetMainTextureScale(Vector2(v.x, v.y));
     }
-    if (j.contains("renderQueue") && j["renderQueue"].is_number_integer()) m->SetRenderQueue(j["renderQueue"].get<int>());
+    if (j.contains("renderQueue")) if (auto q = JsonNumberAs<int>(j["renderQueue"])) m->SetRenderQueue(*q);
     if (auto it = j.find("colors"); it != j.end() && it->is_object())
         for (auto& [k, v] : it->items()) {
             if (ReadColor(v, c)) m->SetColor(k, c);
@@ -64,7 +65,7 @@ std::unique_ptr<Object> LoadMaterialFile(const std::filesystem::path& file, cons
         }
     if (auto it = j.find("floats"); it != j.end() && it->is_object())
         for (auto& [k, v] : it->items())
-            if (v.is_number()) m->SetFloat(k, v.get<float>());
+            if (auto f = JsonNumberAs<float>(v)) m->SetFloat(k, *f);
     if (auto it = j.find("vectors"); it != j.end() && it->is_object())
         for (auto& [k, v] : it->items()) m->SetVector(k, ReadVector(v));
     if (auto it = j.find("textures"); it != j.end() && it->is_object())

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/JsonNumber.h"
 #include "engine/core/Registration.h"
 #include "engine/render/Primitives.h"
 #include "engine/scene/Resources.h"
@@ -20,7 +21,7 @@ std::vector<V> ReadList(const Json& j, F read) {
     return out;
 }
 float At(const Json& e, size_t i, float fallback = 0) {
-    return e.is_array() && i < e.size() && e[i].is_number() ? e[i].get<float>() : fallback;
+    return e.is_array() && i < e.size() ? JsonNumberOr(e[i], fallback) : fallback;
 }
 
 std::unique_ptr<Object> LoadMeshFile(const std::filesystem::path& file, const std::string& path) {
@@ -42,7 +43,7 @@ std::unique_ptr<Object> LoadMeshFile(const std::filesystem::path& file, const st
               mesh->SetTangents(ReadList<Vector4>(j.value("tangents", Json::array()), [](const Json& e) {
                   return Vector4(At(e, 0), At(e, 1), At(e, 2), At(e, 3, 1));
               }));
-    auto ints = [](const Json& e) { return e.is_number_integer() ? e.get<int>() : -1; };
+    auto ints = [](const Json& e) { return JsonNumberOr(e, -1); };
     std::vector<std::vector<int>> parts;
     if (j.contains("submeshes") && j["submeshes"].is_array())
         for (auto& s : j["submeshes"]) parts.push_back(ReadList<int>(s, ints));

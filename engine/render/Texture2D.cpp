@@ -4,6 +4,7 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -54,10 +55,34 @@ std::vector<uint8_t> TopDownBytes(const std::vector<Color32>& pixels, int width,
     return out;
 }
 
+// What a picture file's name says it holds.
+Texture2D::ImageFormat FormatOfName(const std::filesystem::path& file) {
+    std::string ext = file.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (ext == ".png") return Texture2D::ImageFormat::Png;
+    if (ext == ".jpg" || ext == ".jpeg") return Texture2D::ImageFormat::Jpeg;
+    return Texture2D::ImageFormat::Unknown;
+}
+
+// A file larger than this cannot be a picture the budget allows, even uncompressed.
+constexpr size_t kMaxImageFileBytes = Texture2D::kDefaultMaxPixels * 4 + (1 << 20);
+
 std::unique_ptr<Object> LoadTextureFile(const std::filesystem::path& file, const std::string& path) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(file, ec);
+    if (ec || size > kMaxImageFileBytes) {
+        Log::Error("Texture2D: " + file.string() + " is too large for a picture");
+        return nullptr;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) return nullptr;
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto named = FormatOfName(file);
+    if (Texture2D::FormatOf(bytes.data(), bytes.size()) != named) {
+        Log::Error("Texture2D: " + file.string() + " does not hold the " +
+                   (named == Texture2D::ImageFormat::Png ? "PNG" : "JPEG") + " picture its name says");
+        return nullptr;
+    }
     auto tex = std::make_unique<Texture2D>(1, 1);
     if (!tex->LoadImage(bytes)) return nullptr;
     auto slash = path.find_last_of('/');
@@ -153,11 +178,25 @@ bool Texture2D::Reinitialize(int width, int height) {
     return true;
 }
 
-bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes) { return LoadImage(bytes.data(), bytes.size()); }
+Texture2D::ImageFormat Texture2D::FormatOf(const uint8_t* bytes, size_t size) {
+    static const uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes && size >= sizeof kPng && std::equal(kPng, kPng + sizeof kPng, bytes)) return ImageFormat::Png;
+    if (bytes && size >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff) return ImageFormat::Jpeg;
+    return ImageFormat::Unknown;
+}
 
-bool Texture2D::LoadImage(const uint8_t* bytes, size_t size) {
+bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes, size_t maxPixels) {
+    return LoadImage(bytes.data(), bytes.size(), maxPixels);
+}
+
+bool Texture2D::LoadImage(const uint8_t* bytes, size_t size, size_t maxPixels) {
     if (!bytes || size == 0 || size > static_cast<size_t>(INT_MAX)) {
         Log::Error("Texture2D.LoadImage: no image data");
+        return false;
+    }
+    // stb reads many formats; only the two the game ships are taken.
+    if (FormatOf(bytes, size) == ImageFormat::Unknown) {
+        Log::Error("Texture2D.LoadImage: not a PNG or JPEG picture");
         return false;
     }
     int w = 0, h = 0, channels = 0;
@@ -166,8 +205,10 @@ bool Texture2D::LoadImage(const uint8_t* bytes, size_t size) {
         Log::Error(std::string("Texture2D.LoadImage: not a readable image (") + stbi_failure_reason() + ")");
         return false;
     }
-    if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) {
-        Log::Error("Texture2D.LoadImage: refused image of " + std::to_string(w) + "x" + std::to_string(h));
+    if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide ||
+        static_cast<size_t>(w) * static_cast<size_t>(h) > maxPixels) {
+        Log::Error("Texture2D.LoadImage: refused image of " + std::to_string(w) + "x" + std::to_string(h) +
+                   " (at most " + std::to_string(maxPixels) + " pixels)");
         return false;
     }
     stbi_uc* data = stbi_load_from_memory(bytes, len, &w, &h, &channels, 4);

@@ -43,10 +43,16 @@ public:
     // New size; the pixels become transparent black.
     bool Reinitialize(int width, int height);
 
-    // Decodes a PNG or JPG file's bytes and takes its size. A broken or oversized picture is
-    // refused with a log line and the texture stays as it was.
-    bool LoadImage(const std::vector<uint8_t>& bytes);
-    bool LoadImage(const uint8_t* bytes, size_t size);
+    // Decodes a PNG or JPG file's bytes and takes its size. A broken picture, another format,
+    // or one with more than maxPixels pixels (read from its header, before decoding) is refused
+    // with a log line and the texture stays as it was.
+    static constexpr size_t kDefaultMaxPixels = size_t{4096} * 4096;
+    bool LoadImage(const std::vector<uint8_t>& bytes, size_t maxPixels = kDefaultMaxPixels);
+    bool LoadImage(const uint8_t* bytes, size_t size, size_t maxPixels = kDefaultMaxPixels);
+
+    enum class ImageFormat { Unknown, Png, Jpeg };
+    // The format the first bytes announce.
+    static ImageFormat FormatOf(const uint8_t* bytes, size_t size);
     // Empty on failure.
     std::vector<uint8_t> EncodeToPNG() const;
     std::vector<uint8_t> EncodeToJPG(int quality = 75) const;

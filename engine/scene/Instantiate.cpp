@@ -8,6 +8,10 @@
 namespace engine {
 
 namespace {
+ObjectBuilder::Source SourceOf(const Template* t) {
+    return {(Resources::Root() / (t->path() + ".json")).string(), "", t->path()};
+}
+
 Scene* TargetScene(Transform* parent) {
     if (parent && parent->gameObject()->scene()) return parent->gameObject()->scene();
     return World::Get().ActiveScene();
@@ -32,7 +36,7 @@ GameObject* Instantiate(const Template* original, Transform* parent, bool worldP
         Log::Error("Instantiate: the template is null");
         return nullptr;
     }
-    GameObject* go = ObjectBuilder::Build(original->entry(), TargetScene(parent), nullptr);
+    GameObject* go = ObjectBuilder::Build(original->entry(), TargetScene(parent), nullptr, SourceOf(original));
     return Finish(go, parent, worldPositionStays, nullptr, nullptr);
 }
 
@@ -41,7 +45,7 @@ GameObject* Instantiate(const Template* original, const Vector3& position, const
         Log::Error("Instantiate: the template is null");
         return nullptr;
     }
-    GameObject* go = ObjectBuilder::Build(original->entry(), TargetScene(parent), nullptr);
+    GameObject* go = ObjectBuilder::Build(original->entry(), TargetScene(parent), nullptr, SourceOf(original));
     return Finish(go, parent, false, &position, &rotation);
 }
 

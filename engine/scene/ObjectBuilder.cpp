@@ -1,9 +1,14 @@
 #include "engine/scene/ObjectBuilder.h"
 
+#include <algorithm>
+#include <charconv>
 #include <map>
 #include <unordered_map>
 
+#include "engine/core/Interrupt.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/scene/Resources.h"
 
@@ -11,31 +16,54 @@ namespace engine {
 
 namespace {
 
+// Shared by every scope of one load, nested templates included.
+struct LoadState {
+    int limit = ObjectBuilder::kDefaultObjectLimit;
+    int built = 0;
+    bool stopped = false;
+    std::vector<std::string> chain;  // templates being built, outermost first
+};
+
 struct PendingFields {
-    Object* target;  // a component or a transform
+    Ref<Object> target;  // a component or a transform; null once replaced
     const TypeDesc* desc;
     const Json* values;
+    std::string path;
 };
 
 // One id scope: a scene file, a template file, or a clone.
 class BuildContext : public ReadContext {
 public:
+    BuildContext(LoadState& load, std::string file) : load(load), file(std::move(file)) {}
+
+    LoadState& load;
+    std::string file;
     std::map<std::string, Object*> ids;
     std::vector<Ref<Object>> external;  // "#ext:N" when cloning
     std::vector<PendingFields> pending;
-    std::vector<Json> keepAlive;        // override entries built from templates
     int depth = 0;
+    std::string readingPath;  // the field being read, for reference messages
+
+    std::string Where(std::string_view path) const {
+        std::string where = file.empty() ? std::string("object entries") : file;
+        if (!path.empty()) where += " at " + std::string(path);
+        return where + ": ";
+    }
+    void Warn(std::string_view path, const std::string& message) const { Log::Warning(Where(path) + message); }
+    void Error(std::string_view path, const std::string& message) const { Log::Error(Where(path) + message); }
 
     Object* ResolveRef(const Json& ref) override {
         const Json& id = ref.at("$ref");
         std::string key = id.is_string() ? id.get<std::string>() : id.dump();
         if (key.rfind("#ext:", 0) == 0) {
-            size_t n = std::stoul(key.substr(5));
+            size_t n = 0;
+            auto [end, ec] = std::from_chars(key.data() + 5, key.data() + key.size(), n);
+            if (ec != std::errc() || end != key.data() + key.size()) return nullptr;
             return n < external.size() ? external[n].get() : nullptr;
         }
         auto it = ids.find(key);
         if (it == ids.end()) {
-            Log::Warning("unknown reference '" + key + "'");
+            Warn(readingPath, "unknown reference '" + key + "'");
             return nullptr;
         }
         if (auto c = ref.find("component"); c != ref.end() && c->is_string()) {
@@ -46,113 +74,207 @@ public:
     Object* LoadResource(const std::string& path, const std::type_info& wanted) override {
         return Resources::Load(path, wanted);
     }
+    void Problem(const std::string& message) override { Warn(readingPath, message); }
 
     void ReadFields() {
         // Fields may add entries (nested templates are built in their own scope), so index.
         for (size_t i = 0; i < pending.size(); ++i) {
             PendingFields p = pending[i];
+            Object* target = p.target.get();
+            if (!target) continue;
             for (auto& [key, value] : p.values->items()) {
                 if (key == "type" || key == "id") continue;
+                readingPath = JsonPath::Child(p.path, key);
                 const FieldDesc* f = p.desc->FindField(key);
                 if (!f) {
-                    Log::Warning("no field '" + key + "' on " + p.desc->name);
+                    Warn(readingPath, "no field '" + key + "' on " + p.desc->name);
                     continue;
                 }
                 try {
-                    f->read(p.target, value, *this);
+                    f->read(target, value, *this);
                 } catch (const std::exception& e) {
-                    Log::Error("bad value for " + p.desc->name + "." + key + ": " + e.what());
+                    Error(readingPath, "bad value for " + p.desc->name + "." + key + ": " + e.what());
                 }
             }
         }
+        readingPath.clear();
         pending.clear();
+    }
+
+    // Counts one more object against the load's limit; false once the load has to stop.
+    bool MayBuildOne(std::string_view path) {
+        if (load.stopped) return false;
+        if (Interrupt::Requested()) {
+            load.stopped = true;
+            Error(path, "load stopped: the game is quitting");
+            return false;
+        }
+        if (++load.built > load.limit) {
+            load.stopped = true;
+            Error(path, "more than " + std::to_string(load.limit) +
+                            " objects in one load (setting maxObjectsPerLoad); the rest is not built");
+            return false;
+        }
+        return true;
     }
 };
 
 const int kMaxTemplateDepth = 16;
 
-GameObject* BuildEntry(const Json& entry, Scene* scene, Transform* parent, BuildContext& ctx);
+int g_objectLimit = ObjectBuilder::kDefaultObjectLimit;
 
-void ApplyTransform(GameObject* go, const Json& t, BuildContext& ctx) {
-    if (!t.is_object()) return;
-    if (auto type = t.find("type"); type != t.end() && type->is_string()) {
-        const std::string& want = type->get_ref<const std::string&>();
-        if (go->transform()->GetTypeName() != want) {
+std::string TemplateFile(const std::string& path) { return (Resources::Root() / (path + ".json")).string(); }
+
+GameObject* BuildEntry(const Json& entry, Scene* scene, Transform* parent, BuildContext& ctx, const std::string& path);
+
+bool IsTransformType(const TypeDesc* desc) {
+    const TypeDesc* transform = TypeRegistry::Get().Find(std::type_index(typeid(Transform)));
+    return transform && desc->IsA(transform);
+}
+
+void ApplyTransform(GameObject* go, const Json& t, BuildContext& ctx, const std::string& path) {
+    if (!t.is_object()) {
+        ctx.Warn(path, "\"transform\" is not an object; ignored");
+        return;
+    }
+    if (auto type = t.find("type"); type != t.end()) {
+        if (!type->is_string()) {
+            ctx.Warn(JsonPath::Child(path, "type"), "the transform type is not a string; ignored");
+        } else if (const std::string& want = type->get_ref<const std::string&>(); go->transform()->GetTypeName() != want) {
             const TypeDesc* d = TypeRegistry::Get().Find(want);
-            if (d && d->create) go->AddComponentInstance(d->create());
-            else Log::Error("no transform type named '" + want + "'");
+            if (d && d->create && IsTransformType(d)) go->AddComponentInstance(d->create());
+            else ctx.Error(JsonPath::Child(path, "type"), "no transform type named '" + want + "'");
         }
     }
     if (auto id = t.find("id"); id != t.end() && id->is_string()) ctx.ids[id->get<std::string>()] = go->transform();
-    const TypeDesc* desc = go->transform()->GetTypeDesc();
-    if (desc) ctx.pending.push_back({go->transform(), desc, &t});
+    if (const TypeDesc* desc = go->transform()->GetTypeDesc()) ctx.pending.push_back({go->transform(), desc, &t, path});
 }
 
-void ApplyComponents(GameObject* go, const Json& list, BuildContext& ctx, bool mergeIntoExisting) {
-    if (!list.is_array()) return;
-    for (auto& c : list) {
+void ApplyComponents(GameObject* go, const Json& list, BuildContext& ctx, bool mergeIntoExisting,
+                     const std::string& path) {
+    if (!list.is_array()) {
+        ctx.Warn(path, "\"components\" is not a list; ignored");
+        return;
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Json& c = list[i];
+        std::string at = JsonPath::Index(path, i);
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-            Log::Error("component entry without a type on '" + go->name + "'");
+            ctx.Error(at, "component entry without a type on '" + go->name + "'");
             continue;
         }
         const std::string& typeName = c["type"].get_ref<const std::string&>();
         const TypeDesc* desc = TypeRegistry::Get().Find(typeName);
         if (!desc || !desc->create) {
-            Log::Error("no component type named '" + typeName + "' (on '" + go->name + "')");
+            ctx.Error(at, "no component type named '" + typeName + "' (on '" + go->name + "')");
+            continue;
+        }
+        // A second transform would replace the first while its field values wait to be read.
+        if (IsTransformType(desc)) {
+            ctx.Error(at, typeName + " is a transform: give it as \"transform\": {\"type\": \"" + typeName +
+                              "\"} (on '" + go->name + "')");
             continue;
         }
         Component* comp = mergeIntoExisting ? go->GetComponent(typeName) : nullptr;
         if (!comp) comp = go->AddComponentInstance(desc->create());
         if (auto id = c.find("id"); id != c.end() && id->is_string()) ctx.ids[id->get<std::string>()] = comp;
-        ctx.pending.push_back({comp, desc, &c});
+        ctx.pending.push_back({comp, desc, &c, at});
     }
 }
 
-void ApplyHeader(GameObject* go, const Json& e) {
-    if (auto v = e.find("name"); v != e.end() && v->is_string()) go->name = v->get<std::string>();
-    if (auto v = e.find("tag"); v != e.end() && v->is_string()) go->tag = v->get<std::string>();
-    if (auto v = e.find("layer"); v != e.end() && v->is_number_integer()) go->layer = std::clamp(v->get<int>(), 0, 31);
-    if (auto v = e.find("active"); v != e.end() && v->is_boolean()) go->SetActive(v->get<bool>());
+void ApplyHeader(GameObject* go, const Json& e, BuildContext& ctx, const std::string& path) {
+    auto wrong = [&](const char* key, const char* wanted) {
+        ctx.Warn(JsonPath::Child(path, key), std::string("\"") + key + "\" is not " + wanted + "; ignored");
+    };
+    if (auto v = e.find("name"); v != e.end()) {
+        if (v->is_string()) go->name = v->get<std::string>();
+        else wrong("name", "a string");
+    }
+    if (auto v = e.find("tag"); v != e.end()) {
+        if (v->is_string()) go->tag = v->get<std::string>();
+        else wrong("tag", "a string");
+    }
+    if (auto v = e.find("layer"); v != e.end()) {
+        if (v->is_number_integer() && v->get<long long>() >= 0 && v->get<long long>() <= 31) go->layer = v->get<int>();
+        else wrong("layer", "a whole number from 0 to 31");
+    }
+    if (auto v = e.find("active"); v != e.end()) {
+        if (v->is_boolean()) go->SetActive(v->get<bool>());
+        else wrong("active", "true or false");
+    }
 }
 
-GameObject* BuildTemplate(const Json& entry, Scene* scene, Transform* parent, BuildContext& outer) {
-    const std::string path = entry["$template"].is_string() ? entry["$template"].get<std::string>() : "";
-    if (outer.depth >= kMaxTemplateDepth) {
-        Log::Error("templates nested too deep at '" + path + "'");
+// The parts an object entry and a template's overrides share; a template merges its
+// components into the ones it already has.
+void ApplyEntry(GameObject* go, const Json& entry, Scene* scene, BuildContext& ctx, bool mergeComponents,
+                const std::string& path) {
+    ApplyHeader(go, entry, ctx, path);
+    if (auto t = entry.find("transform"); t != entry.end()) ApplyTransform(go, *t, ctx, JsonPath::Child(path, "transform"));
+    if (auto c = entry.find("components"); c != entry.end())
+        ApplyComponents(go, *c, ctx, mergeComponents, JsonPath::Child(path, "components"));
+    if (auto kids = entry.find("children"); kids != entry.end()) {
+        std::string at = JsonPath::Child(path, "children");
+        if (!kids->is_array()) {
+            ctx.Warn(at, "\"children\" is not a list; ignored");
+            return;
+        }
+        for (size_t i = 0; i < kids->size() && !ctx.load.stopped; ++i)
+            BuildEntry((*kids)[i], scene, go->transform(), ctx, JsonPath::Index(at, i));
+    }
+}
+
+std::string Chain(const std::vector<std::string>& chain, const std::string& last) {
+    std::string text;
+    for (auto& c : chain) text += c + " -> ";
+    return text + last;
+}
+
+GameObject* BuildTemplate(const Json& entry, Scene* scene, Transform* parent, BuildContext& outer,
+                          const std::string& path) {
+    const Json& ref = entry["$template"];
+    if (!ref.is_string()) {
+        outer.Error(JsonPath::Child(path, "$template"), "the template path is not a string");
         return nullptr;
     }
-    auto* tmpl = Resources::Load<Template>(path);
-    if (!tmpl) return nullptr;
-    BuildContext inner;
+    const std::string tpath = ref.get<std::string>();
+    LoadState& load = outer.load;
+    if (std::find(load.chain.begin(), load.chain.end(), tpath) != load.chain.end()) {
+        outer.Error(path, "template '" + tpath + "' includes itself: " + Chain(load.chain, tpath));
+        return nullptr;
+    }
+    if (outer.depth >= kMaxTemplateDepth) {
+        outer.Error(path, "templates nested too deep: " + Chain(load.chain, tpath));
+        return nullptr;
+    }
+    auto* tmpl = Resources::Load<Template>(tpath);
+    if (!tmpl) {
+        outer.Error(path, "no template '" + tpath + "'");
+        return nullptr;
+    }
+    BuildContext inner(load, TemplateFile(tpath));
     inner.depth = outer.depth + 1;
-    GameObject* go = BuildEntry(tmpl->entry(), scene, parent, inner);
-    if (!go) return nullptr;
-    inner.ReadFields();
+    load.chain.push_back(tpath);
+    GameObject* go = BuildEntry(tmpl->entry(), scene, parent, inner, "");
+    if (go) inner.ReadFields();
+    load.chain.pop_back();
     // Overrides belong to the outer file's scope.
-    ApplyHeader(go, entry);
-    if (auto t = entry.find("transform"); t != entry.end()) ApplyTransform(go, *t, outer);
-    if (auto c = entry.find("components"); c != entry.end()) ApplyComponents(go, *c, outer, true);
-    if (auto kids = entry.find("children"); kids != entry.end() && kids->is_array())
-        for (auto& k : *kids) BuildEntry(k, scene, go->transform(), outer);
+    if (go) ApplyEntry(go, entry, scene, outer, true, path);
     return go;
 }
 
-GameObject* BuildEntry(const Json& entry, Scene* scene, Transform* parent, BuildContext& ctx) {
+GameObject* BuildEntry(const Json& entry, Scene* scene, Transform* parent, BuildContext& ctx, const std::string& path) {
     if (!entry.is_object()) {
-        Log::Error("object entry is not a JSON object");
+        ctx.Error(path, "object entry is not a JSON object");
         return nullptr;
     }
     GameObject* go = nullptr;
     if (entry.contains("$template")) {
-        go = BuildTemplate(entry, scene, parent, ctx);
+        go = BuildTemplate(entry, scene, parent, ctx, path);
     } else {
+        if (!ctx.MayBuildOne(path)) return nullptr;
         go = World::Get().NewObject("GameObject", scene, true);
         if (parent) go->transform()->SetParent(parent, false);
-        ApplyHeader(go, entry);
-        if (auto t = entry.find("transform"); t != entry.end()) ApplyTransform(go, *t, ctx);
-        if (auto c = entry.find("components"); c != entry.end()) ApplyComponents(go, *c, ctx, false);
-        if (auto kids = entry.find("children"); kids != entry.end() && kids->is_array())
-            for (auto& k : *kids) BuildEntry(k, scene, go->transform(), ctx);
+        ApplyEntry(go, entry, scene, ctx, false, path);
     }
     if (go)
         if (auto id = entry.find("id"); id != entry.end() && id->is_string()) ctx.ids[id->get<std::string>()] = go;
@@ -227,19 +349,33 @@ Json WriteTree(GameObject* go, CloneWriter& w) {
 
 }  // namespace
 
-std::vector<GameObject*> ObjectBuilder::BuildAll(const Json& entries, Scene* scene, Transform* parent) {
+std::vector<GameObject*> ObjectBuilder::BuildAll(const Json& entries, Scene* scene, Transform* parent,
+                                                 const Source& source) {
     std::vector<GameObject*> roots;
-    if (!entries.is_array()) return roots;
-    BuildContext ctx;
-    for (auto& e : entries)
-        if (GameObject* go = BuildEntry(e, scene, parent, ctx)) roots.push_back(go);
+    LoadState load;
+    load.limit = g_objectLimit;
+    if (!source.templatePath.empty()) load.chain.push_back(source.templatePath);
+    BuildContext ctx(load, source.file);
+    if (!entries.is_array()) {
+        ctx.Error(source.path, "the object list is not a list");
+        return roots;
+    }
+    for (size_t i = 0; i < entries.size() && !load.stopped; ++i)
+        if (GameObject* go = BuildEntry(entries[i], scene, parent, ctx, JsonPath::Index(source.path, i)))
+            roots.push_back(go);
     ctx.ReadFields();
     return roots;
 }
 
-GameObject* ObjectBuilder::Build(const Json& entry, Scene* scene, Transform* parent) {
-    BuildContext ctx;
-    GameObject* go = BuildEntry(entry, scene, parent, ctx);
+void ObjectBuilder::SetObjectLimit(int limit) { g_objectLimit = limit > 0 ? limit : kDefaultObjectLimit; }
+int ObjectBuilder::ObjectLimit() { return g_objectLimit; }
+
+GameObject* ObjectBuilder::Build(const Json& entry, Scene* scene, Transform* parent, const Source& source) {
+    LoadState load;
+    load.limit = g_objectLimit;
+    if (!source.templatePath.empty()) load.chain.push_back(source.templatePath);
+    BuildContext ctx(load, source.file);
+    GameObject* go = BuildEntry(entry, scene, parent, ctx, source.path);
     ctx.ReadFields();
     return go;
 }
@@ -256,9 +392,11 @@ GameObject* ObjectBuilder::Clone(GameObject* original, Scene* scene, Transform* 
     int counter = 0;
     NameTree(original, w, counter);
     Json entry = WriteTree(original, w);
-    BuildContext ctx;
+    LoadState load;
+    load.limit = g_objectLimit;
+    BuildContext ctx(load, "copy of '" + original->name + "'");
     ctx.external = w.external;
-    GameObject* go = BuildEntry(entry, scene, parent, ctx);
+    GameObject* go = BuildEntry(entry, scene, parent, ctx, "");
     ctx.ReadFields();
     return go;
 }

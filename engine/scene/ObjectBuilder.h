@@ -19,11 +19,30 @@ class Template;
 //    "children": [ ...entries... ]}
 // or a placed template: {"$template": "Bus/car1", ...overrides of name, tag, layer, active,
 //   transform, "components" (fields merged into the first component of that type, or added), "children" (added)}.
+//
+// Bad entries are skipped with a message naming the file and the JSON path of the value. A
+// transform type listed under "components" is refused (it belongs in "transform"), a template
+// that includes itself (directly or through others) is refused with the chain, and one load
+// builds at most ObjectLimit() objects (the game sets it from the setting "maxObjectsPerLoad"); a
+// load past it, or one interrupted by a quit request, stops with a message and keeps what it built.
 class ObjectBuilder {
 public:
+    static constexpr int kDefaultObjectLimit = 200000;
+    static void SetObjectLimit(int limit);  // 0 or less: the default
+    static int ObjectLimit();
+
+    // Where the entries came from, for messages: a file, the JSON path of the entries inside it,
+    // and the template being built when the entries are one.
+    struct Source {
+        std::string file;
+        std::string path;
+        std::string templatePath;
+    };
+
     // Builds dormant trees (no hooks run); the caller activates them with World::Activate.
-    static std::vector<GameObject*> BuildAll(const Json& entries, Scene* scene, Transform* parent);
-    static GameObject* Build(const Json& entry, Scene* scene, Transform* parent);
+    static std::vector<GameObject*> BuildAll(const Json& entries, Scene* scene, Transform* parent,
+                                             const Source& source = {});
+    static GameObject* Build(const Json& entry, Scene* scene, Transform* parent, const Source& source = {});
 
     // The file form of a live tree; references inside the tree stay inside the copy.
     static Json Write(GameObject* root);

@@ -1,9 +1,8 @@
 #include "engine/scene/Resources.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -21,11 +20,9 @@ std::map<std::type_index, LoaderEntry>& Loaders() {
 }
 
 std::optional<std::string> ReadText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::string text;
+    if (!ReadTextFile(file, text)) return std::nullopt;
+    return text;
 }
 }  // namespace
 
@@ -35,17 +32,9 @@ std::string Template::GetName() const {
 }
 
 std::optional<Json> ReadJsonFile(const std::filesystem::path& file) {
-    auto text = ReadText(file);
-    if (!text) {
-        Log::Error("cannot read " + file.string());
-        return std::nullopt;
-    }
-    try {
-        return Json::parse(*text);
-    } catch (const std::exception& e) {
-        Log::Error("broken JSON in " + file.string() + ": " + e.what());
-        return std::nullopt;
-    }
+    Json doc;
+    if (!ReadJsonFile(file, doc)) return std::nullopt;
+    return doc;
 }
 
 void Resources::SetRoot(const std::filesystem::path& root) {

@@ -88,7 +88,7 @@ private:
     static Object* Cached(const std::string& key);
 };
 
-// Parsing helper shared with the scene loader: a JSON file, or null with an error line.
+// A JSON file through the engine's reader (engine/core/JsonReader.h), or null with an error line.
 std::optional<Json> ReadJsonFile(const std::filesystem::path& file);
 
 template <class S>

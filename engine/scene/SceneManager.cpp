@@ -42,11 +42,18 @@ Scene* Apply(const std::string& name, const Json& doc, LoadSceneMode mode) {
     scene->path = (g_scenesDir / (name + ".json")).string();
     if (mode == LoadSceneMode::Single || !world.ActiveScene() || world.ActiveScene()->isPersistent)
         world.SetActiveScene(scene);
+    ObjectBuilder::Source source{scene->path, "", ""};
     const Json* objects = nullptr;
-    if (doc.is_object() && doc.contains("objects")) objects = &doc["objects"];
-    else if (doc.is_array()) objects = &doc;
+    if (doc.is_object() && doc.contains("objects")) {
+        objects = &doc["objects"];
+        source.path = "/objects";
+    } else if (doc.is_array()) {
+        objects = &doc;
+    } else {
+        Log::Error(scene->path + ": a scene file holds {\"objects\": [...]}; nothing was built");
+    }
     std::vector<GameObject*> roots;
-    if (objects) roots = ObjectBuilder::BuildAll(*objects, scene, nullptr);
+    if (objects) roots = ObjectBuilder::BuildAll(*objects, scene, nullptr, source);
     std::vector<Ref<GameObject>> keep(roots.begin(), roots.end());
     for (auto& r : keep)
         if (r) world.Activate(r.get());
@@ -55,7 +62,8 @@ Scene* Apply(const std::string& name, const Json& doc, LoadSceneMode mode) {
     return scene;
 }
 
-std::optional<Json> ReadScene(const std::string& name) {
+// The scene's file, or nothing with the error line a player or a scene author expects.
+std::optional<std::filesystem::path> SceneFile(const std::string& name) {
     if (!Resources::IsSafePath(name)) {
         Log::Error("refused scene name '" + name + "'");
         return std::nullopt;
@@ -66,7 +74,13 @@ std::optional<Json> ReadScene(const std::string& name) {
         Log::Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build settings or the scene file is missing");
         return std::nullopt;
     }
-    return ReadJsonFile(file);
+    return file;
+}
+
+std::optional<Json> ReadScene(const std::string& name) {
+    auto file = SceneFile(name);
+    if (!file) return std::nullopt;
+    return ReadJsonFile(*file);
 }
 
 std::string NameForIndex(int index) {
@@ -110,15 +124,7 @@ void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
-    if (!Resources::IsSafePath(name)) {
-        Log::Error("refused scene name '" + name + "'");
-        return nullptr;
-    }
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(g_scenesDir / (name + ".json"), ec)) {
-        Log::Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build settings or the scene file is missing");
-        return nullptr;
-    }
+    if (!SceneFile(name)) return nullptr;
     auto op = std::make_shared<AsyncOperation>();
     op->scene_ = name;
     op->mode_ = mode;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/JsonReader.h"
 #include "promotion/protocol/PromotResourceType.h"
 
 namespace PromotSystem {
@@ -31,7 +32,9 @@ public:
     static std::optional<T> ToObject(const std::string& json, bool& successFlag) {
         if (needRegisterCustomImporter) RegisterCustomImporter();
         try {
-            auto j = nlohmann::json::parse(json);
+            nlohmann::json j;
+            std::string error;
+            if (!engine::ParseJson(json, T::FullName, j, &error)) throw std::runtime_error(error);
             if (!j.is_object()) throw std::runtime_error("the reply is not a JSON object");
             T record;
             from_json(j, record);

@@ -1,9 +1,9 @@
 #include "promotion/protocol/PromotServerSettings.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonReader.h"
 #include "promotion/protocol/PromotDebug.h"
 #include "engine/device/Application.h"
 
@@ -17,9 +17,13 @@ nlohmann::json ReadObject(const std::filesystem::path& file, bool quietWhenMissi
         if (!quietWhenMissing) PromotDebug::LogError("Promotion settings: no file " + file.string());
         return nullptr;
     }
-    std::ifstream in(file, std::ios::binary);
-    auto j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    nlohmann::json j;
+    std::string error;
+    if (!engine::ReadJsonFile(file, j, &error)) {
+        PromotDebug::LogError("Promotion settings: " + error);
+        return nullptr;
+    }
+    if (!j.is_object()) {
         PromotDebug::LogError("Promotion settings: " + file.string() + " is not a JSON object");
         return nullptr;
     }

@@ -2,6 +2,7 @@
 
 #include "engine/loop/GameLoop.h"
 #include "promotion/manager/PromotSystemManagers.h"
+#include "promotion/views/PromotMoreGamesList.h"
 
 using PromotSystem::PromotSystemManagers;
 
@@ -52,10 +53,15 @@ void SDKHouseAds::OpenPromotMoreGames(bool isPublisher) {
     if (M()) M()->OpenPromotMoreGames(isPublisher);
 }
 
-bool SDKHouseAds::MoreGamesListReady() { return false; }
-void SDKHouseAds::MoreGamesListShowRightNow(Action, Action fail) {
-    if (fail) fail();
+bool SDKHouseAds::MoreGamesListReady() {
+    auto* list = PromotSystem::PromotMoreGamesList::Instance();
+    return list && list->readyToShow();
 }
-void SDKHouseAds::MoreGamesListShowAndCheck(Action, Action fail, bool) {
-    if (fail) fail();
+void SDKHouseAds::MoreGamesListShowRightNow(Action success, Action fail) {
+    if (auto* list = PromotSystem::PromotMoreGamesList::Instance()) list->ShowAndCheckRightNow(std::move(success), std::move(fail));
+    else if (fail) fail();
+}
+void SDKHouseAds::MoreGamesListShowAndCheck(Action success, Action fail, bool forceTimeOut) {
+    if (auto* list = PromotSystem::PromotMoreGamesList::Instance()) list->ShowAndCheck(std::move(success), std::move(fail), forceTimeOut);
+    else if (fail) fail();
 }

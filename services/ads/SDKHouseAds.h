@@ -29,8 +29,7 @@ public:
     virtual void OpenGameMarketPage();
     virtual void OpenPromotMoreGames(bool isPublisher);
 
-    // The more-games list page. Until the page is built into the game it is never ready and a
-    // request for it fails at once.
+    // The more-games list page; without one (no template) it is never ready and a request fails at once.
     virtual bool MoreGamesListReady();
     virtual void MoreGamesListShowRightNow(Action success, Action fail);
     virtual void MoreGamesListShowAndCheck(Action success, Action fail, bool forceTimeOut);

@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <fstream>
+#include <functional>
+#include <memory>
 
 #include "apps/game/GameApp.h"
 #include "apps/game/ScriptDriver.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/prefs/PrefsStore.h"
 #include "tests/apps/fixtures/ClickToLoad.h"
 
 namespace fs = std::filesystem;
@@ -42,8 +49,8 @@ protected:
         return o;
     }
     // Runs the real executable; returns its exit code and what it printed.
-    int RunExecutable(const std::string& args, std::string* output) {
-        std::string cmd = std::string(GAME_BINARY_DIR) + "/apps/game/game " + args + " 2>&1";
+    int RunExecutable(const std::string& args, std::string* output, bool addGame = true) {
+        std::string cmd = (addGame ? std::string(GAME_BINARY_DIR) + "/apps/game/game " : std::string()) + args + " 2>&1";
         FILE* p = ::popen(cmd.c_str(), "r");
         if (!p) return -1;
         char buf[512];
@@ -91,7 +98,16 @@ TEST_F(ScriptDriverTest, BadLinesAreErrorsNamingTheLine) {
                    Case{"wait soon\n", "script line 1: expected a non-negative number"},
                    Case{"key Flux\n", "script line 1: unknown key 'Flux'"},
                    Case{"click\n", "script line 1: wrong number of arguments"},
-                   Case{"expect-text A \"open\n", "script line 1: unclosed quote"}}) {
+                   Case{"expect-text A \"open\n", "script line 1: unclosed quote"},
+                   // Values are checked as the command runs them: no overflow, no silent nothing.
+                   Case{"axis H 1e39\n", "script line 1: expected an axis value from -1 to 1"},
+                   Case{"axis H nan\n", "script line 1: expected an axis value"},
+                   Case{"frames 2\nclick-at 1e39 5\n", "script line 2: expected two pixel coordinates"},
+                   Case{"frames 1e300\n", "script line 1: expected a non-negative whole number of frames"},
+                   Case{"frames 1.5\n", "script line 1: expected a non-negative whole number of frames"},
+                   Case{"wait 1e300\n", "script line 1: expected a non-negative number of seconds"},
+                   Case{"wait -1\n", "script line 1: expected a non-negative number of seconds"},
+                   Case{"print foo bar\n", "script line 1: print takes"}}) {
         std::string error;
         EXPECT_FALSE(game::ScriptDriver::Parse(c.script, &error));
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
@@ -119,6 +135,13 @@ TEST_F(ScriptDriverTest, ExecutableRunsFramesAndReportsScriptResults) {
 
     out.clear();
     EXPECT_EQ(RunExecutable("--fps nope", &out), 2);
+
+    // Only a regular file of sane size is a script: a folder or an endless device is refused at once.
+    for (const char* path : {"/tmp", "/dev/zero"}) {
+        out.clear();
+        EXPECT_EQ(RunExecutable(common + " --script " + path, &out), 2) << path;
+        EXPECT_NE(out.find("not a file"), std::string::npos) << out;
+    }
 }
 
 TEST_F(ScriptDriverTest, PlayerPicksALevelInTheGarageAndReachesTheLevelThroughLoading) {
@@ -153,6 +176,115 @@ TEST_F(ScriptDriverTest, CorruptStoreIsMovedAsideAndTheGameStartsFresh) {
     for (auto& e : fs::directory_iterator(dir / "save"))
         asideFound = asideFound || e.path().filename().string().find("prefs.db.corrupt-") == 0;
     EXPECT_TRUE(asideFound);
+}
+
+TEST_F(ScriptDriverTest, TheGameAnswersATerminateSignalDuringALongLoad) {
+    fs::path data = dir / "data";
+    fs::create_directories(data / "Scenes");
+    std::ofstream(data / "build.json") << R"({"scenes": ["Big"]})";
+    {
+        std::ofstream big(data / "Scenes/Big.json");
+        big << R"({"objects": [)";
+        for (int i = 0; i < 1000; ++i) {
+            big << (i ? "," : "") << R"({"name": "row", "children": [)";
+            for (int k = 0; k < 190; ++k) big << (k ? "," : "") << R"({"name": "o", "layer": 1})";
+            big << "]}";
+        }
+        big << "]}";
+    }
+    std::string game = std::string(GAME_BINARY_DIR) + "/apps/game/game";
+    std::string save = (dir / "save").string(), dataDir = data.string();
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::freopen("/dev/null", "w", stderr);
+        ::execl(game.c_str(), game.c_str(), "--headless", "--data", dataDir.c_str(), "--save", save.c_str(),
+                "--frames", "1000000", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // Past start-up (its store is open) and into the load, which takes seconds; then asked to stop.
+    for (int i = 0; i < 1000 && !fs::exists(dir / "save/prefs.db"); ++i) ::usleep(10 * 1000);
+    ::usleep(50 * 1000);
+    auto asked = std::chrono::steady_clock::now();
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+    ASSERT_TRUE(WIFEXITED(status)) << "the game did not exit by itself";
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+    EXPECT_LT(took, 3.0);
+}
+
+TEST_F(ScriptDriverTest, ASaveThatCannotBeKeptIsLeftInPlaceAndThePlayerIsTold) {
+    // Permissions do not bind root, so the game runs as nobody then.
+    const std::string asPlayer = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    const fs::path save = dir / "save";
+    const fs::path store = save / "prefs.db";
+    auto makeStore = [&] {
+        ASSERT_TRUE(engine::Prefs::Open(store));
+        engine::Prefs::SetInt("UserData_money", 175);
+        engine::Prefs::Close();
+    };
+    std::unique_ptr<engine::PrefsStore> otherGame;
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        const char* told;
+        bool byPermissions = true;
+    };
+    const Case cases[] = {
+        {"store the game may not open",
+         [&] {
+             makeStore();
+             fs::permissions(store, fs::perms::none);
+         },
+         "The game may not open its save file. Progress made now will not be kept."},
+        {"read-only save folder", [&] { fs::permissions(save, fs::perms::owner_read | fs::perms::owner_exec |
+                                                                 fs::perms::others_read | fs::perms::others_exec); },
+         "The save folder is read-only. Progress made now will not be kept."},
+        {"second game on the same folder",
+         [&] {
+             makeStore();
+             otherGame = engine::PrefsStore::OpenFile(store).store;
+             ASSERT_NE(otherGame, nullptr);
+         },
+         "Another copy of the game is using this save. Progress made now will not be kept.", false},
+    };
+    auto script = WriteScript("frames 1\nprint text MessageBox(Clone)/MessageBoxRoot/Message\n");
+    fs::permissions(dir, fs::perms::all);
+    fs::permissions(script, fs::perms::all);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(save);
+        fs::create_directories(save);
+        fs::permissions(save, fs::perms::all);
+        c.prepare();
+        const bool hadStore = fs::exists(store);
+        std::string out;
+        int code = RunExecutable((c.byPermissions ? asPlayer : "") + std::string(GAME_BINARY_DIR) + "/apps/game/game --headless --data " +
+                                     (fs::path(GAME_SOURCE_DIR) / "data").string() + " --save " + save.string() +
+                                     " --script " + script.string(),
+                                 &out, false);
+        EXPECT_EQ(code, 0) << out;
+        EXPECT_NE(out.find(std::string("text MessageBox(Clone)/MessageBoxRoot/Message = \"") + c.told + "\""),
+                  std::string::npos)
+            << out;
+        otherGame.reset();
+        fs::permissions(save, fs::perms::all);
+        int entries = 0;
+        for (auto& e : fs::directory_iterator(save)) {
+            ++entries;
+            EXPECT_EQ(e.path().filename().string().find(".corrupt-"), std::string::npos) << e.path();
+        }
+        if (hadStore) {
+            fs::permissions(store, fs::perms::owner_read | fs::perms::owner_write);
+            ASSERT_TRUE(engine::Prefs::Open(store));
+            EXPECT_EQ(engine::Prefs::GetInt("UserData_money"), 175);
+            engine::Prefs::Close();
+        } else {
+            EXPECT_EQ(entries, 0);
+        }
+    }
 }
 
 }  // namespace

@@ -191,7 +191,7 @@ TEST_F(WindowTest, HeadlessPressesAtAPixelGoStraightToThePointer) {
     EXPECT_EQ(game::RunGame(o), 0);
     std::string error;
     EXPECT_FALSE(game::ScriptDriver::Parse("click-at 10 high\n", &error));
-    EXPECT_NE(error.find("script line 1: expected two numbers"), std::string::npos) << error;
+    EXPECT_NE(error.find("script line 1: expected two pixel coordinates"), std::string::npos) << error;
 }
 
 TEST_F(WindowTest, WithoutADisplayOrAWorkingWindowTheGameRunsHeadless) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/PrefsStore.h"
 
 namespace fs = std::filesystem;
 using engine::LogLevel;
@@ -462,6 +463,45 @@ TEST_F(PrefsFileTest, OpenFailsWithoutTouchingWhatIsInTheWay) {
     EXPECT_TRUE(fs::is_directory(file_));
     EXPECT_TRUE(AsideFiles().empty());
     EXPECT_EQ(ReadBytes(dir_ / "blocker"), "not a folder");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PrefsFileTest, AStoreHeldByAnotherGameIsLockedNotDamaged) {
+    ASSERT_TRUE(Prefs::Open(file_));
+    ASSERT_TRUE(Prefs::SetInt("coins", 1000));
+    Prefs::Close();
+    // The other game: its own connection, holding the store for its whole session.
+    auto other = engine::PrefsStore::OpenFile(file_);
+    ASSERT_NE(other.store, nullptr) << other.error;
+
+    engine::Log::Capture cap;
+    EXPECT_FALSE(Prefs::Open(file_));
+    EXPECT_EQ(Prefs::LastOpenProblem(), Prefs::OpenProblem::Locked);
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, "locked by another game"));
+    EXPECT_FALSE(cap.Contains(LogLevel::Warning, "moved"));
+    EXPECT_TRUE(AsideFiles().empty());
+
+    other.store.reset();
+    ASSERT_TRUE(Prefs::Open(file_));
+    EXPECT_EQ(Prefs::LastOpenProblem(), Prefs::OpenProblem::None);
+    EXPECT_EQ(Prefs::GetInt("coins"), 1000);
+}
+
+TEST_F(PrefsFileTest, AStoreTheGameMayNotOpenIsLeftInPlace) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not hold for root (the game executable test covers it)";
+    ASSERT_TRUE(Prefs::Open(file_));
+    ASSERT_TRUE(Prefs::SetInt("coins", 1000));
+    Prefs::Close();
+    fs::permissions(file_, fs::perms::none);
+    EXPECT_FALSE(Prefs::Open(file_));
+    EXPECT_EQ(Prefs::LastOpenProblem(), Prefs::OpenProblem::Denied);
+    EXPECT_TRUE(AsideFiles().empty());
+    fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(Prefs::Open(file_));
+    EXPECT_EQ(Prefs::GetInt("coins"), 1000);
 }
 
 }  // namespace
