@@ -7,7 +7,9 @@
 
 #include "core/bus/NotificationCenter.h"
 #include "engine/audio/SoundGroups.h"
+#include "engine/scene/Instantiate.h"
 #include "garage/GarageLists.h"
+#include "garage/PartyBus.h"
 #include "tests/garage/GarageTestSupport.h"
 
 using namespace engine;
@@ -191,6 +193,26 @@ TEST_F(GarageTest, APurchaseKilledHalfwayLeavesNothingSaved) {
     Prefs::Close();
     fs::remove_all(dir);
     Prefs::OpenInMemory();
+}
+
+}  // namespace
+
+namespace {
+
+// A bus of a level, with no garage about, wears its record's current paint.
+TEST_F(GarageTest, ALevelBusWearsTheChosenPaint) {
+    auto car = RecordDataExtensions::TryGetCustom<CarRecord>("car2");
+    car->set_nowpaint(car->paint_list[1]);
+    auto* tpl = Resources::Load<Template>("Bus/car2");
+    ASSERT_TRUE(tpl);
+    GameObject* bus = Instantiate(tpl);
+    Frames(2);
+    auto* surface = bus->GetComponent<PartyBus>();
+    ASSERT_TRUE(surface);
+    ASSERT_TRUE(surface->body);
+    Color c = surface->body->GetColor("_Color");
+    EXPECT_NEAR(c.r, 0.85f, 1e-3);
+    EXPECT_NEAR(c.g, 0.1f, 1e-3);
 }
 
 }  // namespace
