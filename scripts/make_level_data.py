@@ -884,6 +884,9 @@ def bus(n, b):
         {"type": "StuntAreaCheck", "deathHitGroudtargetCarState": "Destroyed"},
         {"type": "StuntSkillConfigure"},
         {"type": "VehicleFlipCounter", "forwardFlipMessage": "forwardFlip", "backwardFlipMessage": "backwardFlip"},
+        # Wears the paint chosen in the garage.
+        {"type": "PartyBus", "CarName": "car%d" % n, "useBodyTex": False,
+         "bodyRenderer": {"$ref": "body", "component": "MeshRenderer"}},
     ]
     write_json("Bus/car%d.json" % n, obj("car%d" % n, comps, children, pos=(0, 1.2, 0), tag="Player"))
 

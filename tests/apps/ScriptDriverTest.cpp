@@ -155,6 +155,8 @@ expect-scene Cover
 click Canvas/Cover/PlayButton
 wait 4
 expect-scene Garage
+click Canvas/GarageScreen/Play
+frames 2
 click Canvas/LevelPanel/Pages/Level_1
 expect-pref UserData_nowlevel 2
 wait 0.6

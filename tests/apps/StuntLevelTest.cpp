@@ -43,6 +43,8 @@ expect-scene Cover
 click Canvas/Cover/PlayButton
 wait 3.2
 expect-scene Garage
+click Canvas/GarageScreen/Play
+frames 2
 click Canvas/LevelPanel/Pages/Level_5
 wait 3.2
 expect-scene ingame

@@ -211,6 +211,8 @@ TEST_F(SceneFlowTest, ClickingAnOpenLevelPlaysItThroughTheLoadingScene) {
     RecordDataExtensions::TryGetCustom<LevelDataRecord>("level3")->set_isunlcok(true);
     SceneManager::LoadSceneNow("Garage");
     Frames(2);
+    // The garage's Play button opens the level panel.
+    GameObject::Find("Canvas/LevelPanel")->transform()->SetLocalScale(Vector3::one());
     // A locked level does nothing.
     auto clickAt = [&](const std::string& path) {
         GameObject* go = GameObject::Find(path);

@@ -87,6 +87,8 @@ TEST_F(SceneSwitchTest, LevelPanelShowsAndHidesByScaleWithoutTweens) {
 TEST_F(SceneSwitchTest, DraggingTheLevelPanelTurnsToTheNextPage) {
     SceneManager::LoadSceneNow("Garage");
     Frames(2);
+    // The garage's Play button opens the level panel.
+    GameObject::Find("Canvas/LevelPanel")->transform()->SetLocalScale(Vector3::one());
     auto* pages = dynamic_cast<RectTransform*>(GameObject::Find("Canvas/LevelPanel/Pages")->transform());
     ASSERT_NE(pages, nullptr);
     float start = pages->anchoredPosition().x;

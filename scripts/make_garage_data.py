@@ -1,0 +1,297 @@
+#!/usr/bin/env python3
+"""The garage: display models ShowBus/car1..8 (the buses' own bodies, dressed by PartyBus), the
+wheel models Wheel/wheel_front_0N and wheel_back_0N with their materials, the carousel icons
+Icon/CarIcons/1..8 and the wheel icons Icon/Wheel1..5, and the garage screen in the scene
+"Garage" (its level panel and screenshot canvas are kept). Run from the repository root."""
+import json
+import os
+import struct
+import sys
+import zlib
+
+sys.path.insert(0, os.path.dirname(__file__))
+from make_ingame_scene import call, el, image, label_button, rt, scale_tween, text, UI  # noqa: E402
+
+RES = "data/Resources"
+SCENE = "data/Scenes/Garage.json"
+BUS_COLOURS = ["#f6c026", "#f08a24", "#3c8dde", "#44b05c", "#e0483e", "#8c5cd6", "#2bb3b0", "#ec6fa8"]
+WHEEL_TINTS = ["#ffffff", "#f2c84b", "#e25b4b", "#4f8fe6", "#5ccf7a"]
+WHEEL_SIZE = [1.0, 1.04, 1.08, 1.0, 1.12]
+# Wheel positions of the buses (x, z), as in Bus/carN.
+WHEELS = [("FL", 1.05, 1.9, "front"), ("FR", -1.05, 1.9, "front"), ("RL", 1.05, -1.9, "back"), ("RR", -1.05, -1.9, "back")]
+
+
+def write_json(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(data, f, indent=2)
+        f.write("\n")
+
+
+def png(path, w, h, pixel):
+    rows = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(w)) for y in range(h))
+
+    def chunk(kind, data):
+        c = kind + data
+        return struct.pack(">I", len(data)) + c + struct.pack(">I", zlib.crc32(c) & 0xffffffff)
+
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+
+
+def rgb(hexcol):
+    return tuple(int(hexcol[i:i + 2], 16) for i in (1, 3, 5))
+
+
+def bus_icon(path, colour):
+    c = rgb(colour)
+    W, H = 96, 64
+
+    def px(x, y):
+        inside = 8 <= x <= 88 and 12 <= y <= 46
+        corner = (x < 14 and y < 18 and (x - 14) ** 2 + (y - 18) ** 2 > 36) or (x > 82 and y < 18 and (x - 82) ** 2 + (y - 18) ** 2 > 36)
+        for wx in (26, 70):
+            d = (x - wx) ** 2 + (y - 48) ** 2
+            if d <= 25:
+                return (230, 230, 230, 255)
+            if d <= 81:
+                return (40, 40, 48, 255)
+        if inside and not corner:
+            if 18 <= y <= 28 and (x - 14) % 16 < 11 and 14 <= x <= 80:
+                return (200, 235, 255, 255)
+            return c + (255,)
+        return (0, 0, 0, 0)
+    png(path, W, H, px)
+
+
+def wheel_icon(path, tint):
+    t = rgb(tint)
+    S = 64
+
+    def px(x, y):
+        d = ((x - 31.5) ** 2 + (y - 31.5) ** 2) ** 0.5
+        if d <= 12:
+            return tuple(int(v * 0.9) for v in t) + (255,)
+        if d <= 15:
+            return (70, 70, 80, 255)
+        if d <= 28:
+            return (40, 40, 48, 255)
+        return (0, 0, 0, 0)
+    png(path, S, S, px)
+
+
+def show_bus(n):
+    changers = []
+    for tag, x, z, end in WHEELS:
+        head = "wheel_%s_" % end
+        changers.append({"name": head + "Root" + tag, "transform": {"localPosition": [x, -0.55 + 0.55, z],
+                                                                    "localScale": [1 if x > 0 else -1, 1, 1]},
+                         "components": [{"type": "PartyBusWheelChanger", "wheelHeadName": head}]})
+    return {"name": "car%d" % n, "transform": {"localPosition": [0, 1.2, 0]},
+            "components": [{"type": "PartyBus", "CarName": "car%d" % n, "useBodyTex": False,
+                            "bodyRenderer": {"$ref": "body", "component": "MeshRenderer"}}],
+            "children": [
+                {"name": "Body", "id": "body", "transform": {"localPosition": [0, -0.55, 0]},
+                 "components": [{"type": "MeshFilter", "mesh": {"$res": "Meshes/Bus%d" % n}},
+                                {"type": "MeshRenderer", "materials": [{"$res": "Materials/Toy"}]}]},
+                {"name": "Wheels", "children": changers}]}
+
+
+def wheel_model(end, k):
+    s = WHEEL_SIZE[k - 1]
+    return {"name": "wheel_%s_%02d" % (end, k), "transform": {"localScale": [0.5 * s, 0.55 * s, 0.55 * s]},
+            "components": [{"type": "MeshFilter", "mesh": {"$res": "Meshes/Wheel"}},
+                           {"type": "MeshRenderer", "materials": [{"$res": "Materials/Wheel%02d" % k}]}]}
+
+
+def bar(name, oid_now, oid_target, y, colour):
+    return el(name, rt((0, 1), pivot=(0, 1), pos=(0, y), size=(300, 46)), None, [
+        el("Label", rt((0, 1), pivot=(0, 1), pos=(0, 0), size=(300, 22)), [text(name, 20, "#ffffff", "MiddleLeft", "Bold")]),
+        el("Back", rt((0, 0), pivot=(0, 0), pos=(0, 0), size=(300, 18)), [image(UI + "Rounded", "#1c2440", imageType="Sliced")]),
+        el("Target", rt((0, 0), pivot=(0, 0), pos=(0, 0), size=(300, 18)),
+           [image("UI/White", "#ffffff60", imageType="Filled", fillMethod="Horizontal", fillOrigin=0, fillAmount=1)], oid=oid_target),
+        el("Now", rt((0, 0), pivot=(0, 0), pos=(0, 0), size=(300, 18)),
+           [image("UI/White", colour, imageType="Filled", fillMethod="Horizontal", fillOrigin=0, fillAmount=1)], oid=oid_now),
+    ])
+
+
+def tab(name, label, y, oid, marker):
+    return el(name, rt((0, 1), pivot=(0, 1), pos=(24, y), size=(170, 62)),
+              [image(UI + "Rounded", "#2a3a66", True, imageType="Sliced"), {"type": "Button"},
+               {"type": "ThreeStateButton", "selectedObj": {"$ref": oid + "Sel"}}], [
+        el("SelectedImage", rt((0, 0), (1, 1), size=(0, 0)), [image(UI + "Rounded", "#ffb020", imageType="Sliced")], oid=oid + "Sel"),
+        el("Label", rt((0, 0), (1, 1), size=(0, 0)), [text(label, 26, "#ffffff", style="Bold")]),
+        el("Marker", rt((1, 1), pivot=(0.5, 0.5), pos=(-6, -6), size=(22, 22)), [image(UI + "Round", "#ff3b30")], oid=marker),
+    ], oid=oid)
+
+
+def scroller(name, oid, y, cell_tpl, control, copies, loop=True):
+    cells = 5
+    view = el(name, rt((0.5, 0), pivot=(0.5, 0), pos=(90, y), size=(113 * cells, 104)),
+              [image("UI/White", "#00000030", True), {"type": "RectMask2D"},
+               {"type": "ScrollRect", "content": {"$ref": oid + "Content"}, "vertical": False, "movementType": "Clamped",
+                "decelerationRate": 0.05},
+               {"type": "RecyclingScrollList", "loop": loop, "snapping": True, "centerNumber": 2, "dataNumberMuti": copies,
+                "snapVelocityThreshold": 200},
+               control], [
+        el("Content", rt((0, 0), (0, 1), pivot=(0, 0.5), size=(0, 0)), None, oid=oid + "Content"),
+        el("Centre", rt((0.5, 0.5), size=(113, 104)), [image(UI + "Rounded", "#ffb02060", imageType="Sliced")]),
+        cell_tpl,
+    ], oid=oid)
+    return view
+
+
+def car_cell():
+    return el("CellTemplate", rt(size=(104, 96)), [image(UI + "Rounded", "#2a3a66", True, imageType="Sliced"), {"type": "Button", "onClick": [call("carCell", "OnClick", "BuyCarItemView")]},
+                                                   {"type": "BuyCarItemView", "view": {"$ref": "carCellIcon", "component": "Image"},
+                                                    "lockObj": {"$ref": "carCellLock"}}], [
+        el("Icon", rt(size=(96, 64)), [image("UI/White")], oid="carCellIcon"),
+        el("Lock", rt((1, 0), pivot=(1, 0), pos=(-4, 4), size=(30, 30)), [image("UI/Lock")], oid="carCellLock"),
+    ], oid="carCell", active=False)
+
+
+def item_cell(kind, prefix):
+    return el("CellTemplate", rt(size=(104, 96)), [image(UI + "Rounded", "#2a3a66", True, imageType="Sliced"), {"type": "Button", "onClick": [call(prefix + "Cell", "OnClick_Jump", "CarItemsView")]},
+                                                   {"type": "CarItemsView", "itemType": kind,
+                                                    "view": {"$ref": prefix + "Icon", "component": "Image"},
+                                                    "lockObj": {"$ref": prefix + "Lock"}}], [
+        el("Icon", rt(size=(64, 64)), [image(UI + "Round" if kind == "paint" else "UI/White")], oid=prefix + "Icon"),
+        el("Lock", rt((1, 0), pivot=(1, 0), pos=(-4, 4), size=(30, 30)), [image("UI/Lock")], oid=prefix + "Lock"),
+    ], oid=prefix + "Cell", active=False)
+
+
+def banner(name, tween, children):
+    return el(name, rt((0, 0), (1, 1), size=(0, 0)), [scale_tween(tween, time=0.2, ease="OutQuad", start=0.9)], children)
+
+
+def garage_ui():
+    blue, green, orange = "#3c7be0", "#39b54a", "#f08a24"
+    stats = el("Stats", rt((1, 1), pivot=(1, 1), pos=(-40, -140), size=(300, 200)), None, [
+        bar("Speed", "speedNow", "speedTarget", 0, "#ffb020"),
+        bar("Handling", "handleNow", "handleTarget", -60, "#4fd1ff"),
+        bar("Level", "levelNow", "levelTarget", -120, "#7be36b"),
+    ])
+    buy = banner("BuyCarBanner", "BuyCarBanner", [
+        scroller("CarScroller", "carScroller", 24, car_cell(),
+                 {"type": "BuyCarControl", "scroller": {"$ref": "carScroller", "component": "RecyclingScrollList"},
+                  "cellViewTemplate": {"$ref": "carCell", "component": "BuyCarItemView"}, "garage": {"$ref": "garage", "component": "Garage"}}, 3),
+        el("CarLock", rt((1, 0), pivot=(1, 0), pos=(-40, 150), size=(260, 80)), [scale_tween("CarLock", time=0.2)], [
+            label_button("Buy", "Buy", rt((0, 0), (1, 1), size=(0, 0)), [call("garage", "BuyCar", "Garage")], orange),
+        ]),
+    ])
+    paint = banner("PaintBanner", "PaintBanner", [
+        scroller("PaintScroller", "paintScroller", 24, item_cell("paint", "paint"),
+                 {"type": "PaintItemControl", "scroller": {"$ref": "paintScroller", "component": "RecyclingScrollList"},
+                  "cellViewTemplate": {"$ref": "paintCell", "component": "CarItemsView"}, "garage": {"$ref": "garage", "component": "Garage"}}, 3),
+    ])
+    wheel = banner("WheelBanner", "WheelBanner", [
+        scroller("WheelScroller", "wheelScroller", 24, item_cell("wheel", "wheel"),
+                 {"type": "WheelItemControl", "scroller": {"$ref": "wheelScroller", "component": "RecyclingScrollList"},
+                  "cellViewTemplate": {"$ref": "wheelCell", "component": "CarItemsView"}, "garage": {"$ref": "garage", "component": "Garage"}}, 3),
+    ])
+    upgrade = banner("UpgardeBanner", "UpgardeBanner", [
+        el("UpgradeButton", rt((0.5, 0), pivot=(0.5, 0), pos=(90, 40), size=(300, 80)), [scale_tween("UpgradeButton", time=0.2)], [
+            label_button("Upgrade", "", rt((0, 0), (1, 1), size=(0, 0)), [call("garage", "OnClickUpdate", "Garage")], green),
+            el("Price", rt((0, 0), (1, 1), size=(0, 0)), [text("0", 30, "#ffffff", style="Bold")], oid="upgradePrice"),
+        ]),
+    ])
+    tabs = el("Tabs", rt((0, 0), (1, 1), size=(0, 0)), None, [
+        tab("BuyCarTab", "Buses", -150, "buyTab", "buyMark"),
+        tab("PaintTab", "Paint", -222, "paintTab", "paintMark"),
+        tab("WheelTab", "Wheels", -294, "wheelTab", "wheelMark"),
+        tab("UpgradeTab", "Upgrade", -366, "upgradeTab", "upgradeMark"),
+    ])
+    dialog = el("UnlockDialog", rt((0.5, 0), pivot=(0.5, 0), pos=(90, 140), size=(560, 130)),
+                [image(UI + "Rounded", "#fdfdfd", True, imageType="Sliced"), scale_tween("WatchAdToUnlockItem", time=0.2, ease="OutQuad"),
+                 {"type": "WatchAdToUnlockItem", "info": {"$ref": "unlockInfo", "component": "Text"},
+                  "itembuyText": {"$ref": "unlockPrice", "component": "Text"}}], [
+        el("Info", rt((0.5, 1), pivot=(0.5, 1), pos=(0, -8), size=(540, 44)), [text("", 26, "#283050", style="Bold")], oid="unlockInfo"),
+        el("Buy", rt((0, 0), pivot=(0, 0), pos=(20, 14), size=(200, 62)),
+           [image(UI + "Rounded", orange, True, imageType="Sliced"), {"type": "Button", "onClick": [call("unlockDialog", "OnBuy", "WatchAdToUnlockItem")]}], [
+            el("Coin", rt((0, 0.5), pos=(34, 0), size=(40, 40)), [image(UI + "Coin")]),
+            el("Price", rt((0, 0), (1, 1), pos=(20, 0), size=(-40, 0)), [text("0", 30, "#ffffff", style="Bold")], oid="unlockPrice")]),
+        label_button("Watch", "Watch ad", rt((0, 0), pivot=(0, 0), pos=(240, 14), size=(200, 62)),
+                     [call("unlockDialog", "OnWatchAd", "WatchAdToUnlockItem")], green, size=26),
+        label_button("Close", "X", rt((1, 0), pivot=(1, 0), pos=(-20, 14), size=(70, 62)),
+                     [call("unlockDialog", "Close", "WatchAdToUnlockItem")], "#8890a8"),
+    ], oid="unlockDialog")
+    dialog["transform"]["localScale"] = [0, 0, 1]
+    play = label_button("Play", "Play", rt((1, 0), pivot=(1, 0), pos=(-40, 40), size=(200, 84)), [call("garage", "Play", "Garage")], blue, size=40)
+    return el("GarageScreen", rt((0, 0), (1, 1), size=(0, 0)), [
+        {"type": "Garage", "busSpace": {"$ref": "busSpace"}, "upDateNeedMoney": {"$ref": "upgradePrice", "component": "Text"},
+         "speed_now": {"$ref": "speedNow", "component": "Image"}, "speed_tartget": {"$ref": "speedTarget", "component": "Image"},
+         "handle_now": {"$ref": "handleNow", "component": "Image"}, "handle_tartget": {"$ref": "handleTarget", "component": "Image"},
+         "level_now": {"$ref": "levelNow", "component": "Image"},
+         "buyCarScroller": {"$ref": "carScroller", "component": "RecyclingScrollList"},
+         "paintScroller": {"$ref": "paintScroller", "component": "RecyclingScrollList"},
+         "wheelScroller": {"$ref": "wheelScroller", "component": "RecyclingScrollList"},
+         "paintButton": {"$ref": "paintTab", "component": "ThreeStateButton"},
+         "wheelButton": {"$ref": "wheelTab", "component": "ThreeStateButton"},
+         "upgredeButton": {"$ref": "upgradeTab", "component": "ThreeStateButton"},
+         "buyCarButton": {"$ref": "buyTab", "component": "ThreeStateButton"},
+         "CarControl": {"$ref": "carScroller", "component": "BuyCarControl"},
+         "paintItemControl": {"$ref": "paintScroller", "component": "PaintItemControl"},
+         "wheelControl": {"$ref": "wheelScroller", "component": "WheelItemControl"}},
+        {"type": "GarageUnlockCheck", "targetGarage": {"$ref": "garage", "component": "Garage"},
+         "paintUnlockAvailable": {"$ref": "paintMark"}, "tyreUnlockAvailable": {"$ref": "wheelMark"},
+         "upgradeAvailable": {"$ref": "upgradeMark"}, "buyCarAvailable": {"$ref": "buyMark"}},
+    ], [
+        el("Title", rt((0, 1), pivot=(0, 1), pos=(24, -30), size=(500, 70)), [text("GARAGE", 52, "#ffffff", "MiddleLeft", "Bold")]),
+        stats, tabs, buy, paint, wheel, upgrade, play, dialog,
+    ], oid="garage")
+
+
+def stand():
+    return [
+        {"name": "Sun", "transform": {"localEulerAngles": [35, 20, 0]},
+         "components": [{"type": "Light", "lightType": "Directional", "intensity": 1.0, "color": "#fff4e0"}]},
+        {"name": "Stand", "transform": {"localPosition": [1.2, -2.2, 4], "localEulerAngles": [0, 90, 0]},
+         "components": [{"type": "GarageStand", "degreesPerSecond": 18}],
+         "children": [
+             {"name": "Disc", "transform": {"localPosition": [0, -0.1, 0], "localScale": [8, 0.1, 8]},
+              "components": [{"type": "MeshFilter", "mesh": {"$res": "Primitive/Cylinder"}},
+                             {"type": "MeshRenderer", "materials": [{"$res": "Materials/Stand"}]}]},
+             {"name": "BusSpace", "id": "busSpace", "transform": {}},
+         ]},
+    ]
+
+
+def main():
+    for n, colour in enumerate(BUS_COLOURS, 1):
+        write_json(f"{RES}/ShowBus/car{n}.json", show_bus(n))
+        bus_icon(f"{RES}/Icon/CarIcons/{n}.png", colour)
+    for k, tint in enumerate(WHEEL_TINTS, 1):
+        write_json(f"{RES}/Materials/Wheel{k:02d}.mat.json", {"shader": "Standard", "color": list(c / 255 for c in rgb(tint)) + [1]})
+        for end in ("front", "back"):
+            write_json(f"{RES}/Wheel/wheel_{end}_{k:02d}.json", wheel_model(end, k))
+        wheel_icon(f"{RES}/Icon/Wheel{k}.png", tint)
+    write_json(f"{RES}/Materials/Stand.mat.json", {"shader": "Standard", "color": [0.55, 0.6, 0.72, 1]})
+
+    scene = json.load(open(SCENE))
+    objects = [o for o in scene["objects"] if o.get("name") not in ("Sun", "Stand")]
+    for o in objects:
+        if o.get("name") == "Main Camera":
+            o["transform"] = {"localPosition": [0, 1.2, -12], "localEulerAngles": [6, 0, 0]}
+        if o.get("name") == "Canvas":
+            kids = [c for c in o["children"] if c.get("name") not in ("GarageScreen", "Title")]
+            for c in kids:
+                if c.get("name") == "LevelPanel":
+                    # Opened by Play; drawn over the garage with its own title.
+                    c["transform"]["localScale"] = [0, 0, 1]
+                    for comp in c["components"]:
+                        if comp["type"] == "Image":
+                            comp["color"] = [0.1, 0.12, 0.2, 0.96]
+                    c["children"] = [k for k in c["children"] if k.get("name") not in ("Title", "Back")] + [
+                        el("Title", rt((0.5, 1), pivot=(0.5, 0.5), pos=(0, -50), size=(800, 60)), [text("Choose a level", 36)]),
+                        label_button("Back", "Back", rt((0, 1), pivot=(0, 1), pos=(24, -24), size=(150, 60)),
+                                     [call("levelPanel", "Hide", "LevelAndScenePanelControl")], "#3c7be0"),
+                    ]
+            o["children"] = [garage_ui()] + kids
+    scene["objects"] = objects[:1] + stand() + objects[1:]
+    write_json(SCENE, scene)
+
+
+if __name__ == "__main__":
+    main()

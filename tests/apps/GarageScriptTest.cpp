@@ -1,0 +1,153 @@
+// The game executable played by a script in the garage: the second bus bought and painted, then
+// driven in level 1.
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/prefs/Prefs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int RunGame(const std::string& cmd, std::string* out) {
+    FILE* p = ::popen((cmd + " 2>&1").c_str(), "r");
+    if (!p) return -1;
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) *out += buf;
+    int status = ::pclose(p);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A save holding `coins`, as a player who has earned them.
+fs::path SaveWithCoins(const fs::path& dir, int coins) {
+    fs::path save = dir / "save";
+    fs::create_directories(save);
+    engine::Prefs::Open(save / "prefs.db");
+    engine::Prefs::SetInt("UserData_money", coins);
+    engine::Prefs::SetInt("FristTime", 1);  // played before: the title's Play opens the garage
+    engine::Prefs::Close();
+    return save;
+}
+
+// From the start through the title into the garage.
+const char* kToGarage = R"(wait 2.5
+expect-scene Cover
+click Canvas/Cover/PlayButton
+wait 3.2
+expect-scene Garage
+wait 0.3
+)";
+
+const char* kBuyAndPaint = R"(click Canvas/GarageScreen/BuyCarBanner/CarScroller/Content/Cell_9_1   # the bus right of the centre
+wait 0.5
+expect-active Canvas/GarageScreen/BuyCarBanner/CarLock/Buy
+click Canvas/GarageScreen/BuyCarBanner/CarLock/Buy
+wait 0.4
+expect-pref car2_isunlcok 1
+expect-pref UserData_money 700
+click Canvas/GarageScreen/Tabs/PaintTab
+wait 0.4
+click Canvas/GarageScreen/PaintBanner/PaintScroller/Content/Cell_6_1  # the red paint, still locked
+wait 0.5
+expect-text Canvas/GarageScreen/UnlockDialog/Info "Do you wanna unlock this paint?"
+click Canvas/GarageScreen/UnlockDialog/Buy
+wait 0.4
+expect-pref car2_nowpaint car2_Paint2
+expect-pref car2_temppaint car2_Paint2
+expect-pref car2_Paint2_isunlcok 1
+expect-pref UserData_money 400
+)";
+
+TEST(GarageScriptTest, TheSecondBusIsBoughtPaintedAndDrivenInLevelOne) {
+    fs::path dir = fs::temp_directory_path() / ("garage-run-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::path save = SaveWithCoins(dir, 1500);
+    fs::path script = dir / "garage.txt";
+    std::ofstream(script) << kToGarage << kBuyAndPaint << R"(click Canvas/GarageScreen/Play
+wait 0.5
+expect-pref UserData_nowcar car2
+click Canvas/LevelPanel/Pages/Level_0
+wait 3.2
+expect-scene ingame
+click AdNetworkInterstitial/Close   # the ad as the level opens
+wait 1.5
+click-at 640 360
+wait 3.5
+axis Vertical 1
+wait 6
+expect-inactive Canvas/HUD/Fail
+)";
+    std::string out;
+    std::string data = (fs::path(GAME_SOURCE_DIR) / "data").string();
+    int code = RunGame(std::string(GAME_BINARY_DIR) + "/apps/game/game --headless --data " + data + " --save " + save.string() +
+                       " --script " + script.string(),
+                   &out);
+    EXPECT_EQ(code, 0) << out;
+    fs::remove_all(dir);
+}
+
+struct Shot {
+    int width = 0, height = 0;
+    std::vector<unsigned char> px;
+    bool Load(const fs::path& file) {
+        int channels = 0;
+        unsigned char* data = stbi_load(file.c_str(), &width, &height, &channels, 3);
+        if (!data) return false;
+        px.assign(data, data + static_cast<size_t>(width) * height * 3);
+        stbi_image_free(data);
+        return true;
+    }
+    // Pixels in the box around the stand that are mostly red / mostly yellow-orange.
+    int Count(bool red) const {
+        int n = 0;
+        for (int y = 280; y < 420; ++y)
+            for (int x = 520; x < 860; ++x) {
+                const unsigned char* p = &px[(static_cast<size_t>(y) * width + x) * 3];
+                bool isRed = p[0] > 110 && p[1] < 40 && p[2] < 40;
+                bool isWarm = p[0] > 180 && p[1] > 90 && p[2] < 80;
+                n += red ? isRed : isWarm;
+            }
+        return n;
+    }
+};
+
+// Two buses and two paints in a real window: the first bus in its own colours, the second in red.
+TEST(GarageScriptTest, TheWindowShowsEachBusInItsPaint) {
+    fs::path dir = fs::temp_directory_path() / ("garage-shots-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::path save = SaveWithCoins(dir, 1500);
+    fs::path script = dir / "shots.txt";
+    std::ofstream(script) << kToGarage << "wait 0.2\nscreenshot " << (dir / "first.png").string() << "\n"
+                          << kBuyAndPaint << "screenshot " << (dir / "second.png").string() << "\n";
+    int display = 100 + static_cast<int>((::getpid() + 97) % 400);
+    std::string data = (fs::path(GAME_SOURCE_DIR) / "data").string();
+    std::string cmd = "xvfb-run -a -n " + std::to_string(display) +
+                      " -s '-screen 0 1280x720x24' env ASAN_OPTIONS=detect_leaks=0 " + std::string(GAME_BINARY_DIR) +
+                      "/apps/game/game --window --size 1280x720 --mute --data " + data + " --save " + save.string() +
+                      " --script " + script.string();
+    std::string out;
+    int code = -1;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        out.clear();
+        code = RunGame(cmd, &out);
+        if (out.find("Xvfb failed to start") == std::string::npos) break;
+    }
+    ASSERT_EQ(code, 0) << out;
+    Shot first, second;
+    ASSERT_TRUE(first.Load(dir / "first.png")) << out;
+    ASSERT_TRUE(second.Load(dir / "second.png")) << out;
+    EXPECT_GT(first.Count(false), 2000) << "the yellow bus on the stand";
+    EXPECT_LT(first.Count(true), 200);
+    EXPECT_GT(second.Count(true), 2000) << "the second bus painted red";
+    fs::remove_all(dir);
+}
+
+}  // namespace
