@@ -9,18 +9,11 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/GameProcess.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-int RunFreeDriveGame(const std::string& args, std::string* output) {
-    std::string cmd = std::string(GAME_BINARY_DIR) + "/apps/game/game " + args + " 2>&1";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) *output += buf;
-    int status = ::pclose(p);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 }  // namespace
 
 TEST(FreeDriveTest, WalkToTheJeepGetInDriveAndGetOut) {
@@ -51,13 +44,13 @@ expect-active Walker
 )";
     std::string out;
     std::string data = (fs::path(GAME_SOURCE_DIR) / "data").string();
-    int code = RunFreeDriveGame("--headless --scene FreeDrive --data " + data + " --save " + (dir / "save").string() +
+    int code = testsupport::RunGame("--headless --scene FreeDrive --data " + data + " --save " + (dir / "save").string() +
                        " --script " + (dir / "drive.txt").string(),
                    &out);
     EXPECT_EQ(code, 0) << out;
     // An unknown scene is refused before anything runs.
     std::string bad;
-    EXPECT_EQ(RunFreeDriveGame("--headless --scene Nowhere --frames 1 --data " + data + " --save " + (dir / "save").string(), &bad), 2);
+    EXPECT_EQ(testsupport::RunGame("--headless --scene Nowhere --frames 1 --data " + data + " --save " + (dir / "save").string(), &bad), 2);
     EXPECT_NE(bad.find("no scene named Nowhere"), std::string::npos) << bad;
     fs::remove_all(dir);
 }

@@ -13,18 +13,11 @@
 
 #include "engine/prefs/Prefs.h"
 
+#include "tests/support/GameProcess.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-int RunGame(const std::string& cmd, std::string* out) {
-    FILE* p = ::popen((cmd + " 2>&1").c_str(), "r");
-    if (!p) return -1;
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) *out += buf;
-    int status = ::pclose(p);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // A save holding `coins`, as a player who has earned them.
 fs::path SaveWithCoins(const fs::path& dir, int coins) {
@@ -87,7 +80,7 @@ expect-inactive Canvas/HUD/Fail
 )";
     std::string out;
     std::string data = (fs::path(GAME_SOURCE_DIR) / "data").string();
-    int code = RunGame(std::string(GAME_BINARY_DIR) + "/apps/game/game --headless --data " + data + " --save " + save.string() +
+    int code = testsupport::RunCommand(std::string(GAME_BINARY_DIR) + "/apps/game/game --headless --data " + data + " --save " + save.string() +
                        " --script " + script.string(),
                    &out);
     EXPECT_EQ(code, 0) << out;
@@ -137,7 +130,7 @@ TEST(GarageScriptTest, TheWindowShowsEachBusInItsPaint) {
     int code = -1;
     for (int attempt = 0; attempt < 3; ++attempt) {
         out.clear();
-        code = RunGame(cmd, &out);
+        code = testsupport::RunCommand(cmd, &out);
         if (out.find("Xvfb failed to start") == std::string::npos) break;
     }
     ASSERT_EQ(code, 0) << out;

@@ -12,19 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/GameProcess.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-int RunGameExecutable(const std::string& args, std::string* output) {
-    std::string cmd = std::string(GAME_BINARY_DIR) + "/apps/game/game " + args + " 2>&1";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) *output += buf;
-    int status = ::pclose(p);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 TEST(PlayLevelTest, FirstLevelIsDrivenToTheFinishAndPaysIntoTheGarage) {
     fs::path dir = fs::temp_directory_path() / ("play-" + std::to_string(::getpid()));
@@ -61,7 +53,7 @@ expect-pref UserData_nowlevel 2
 )";
     std::string out;
     std::string data = (fs::path(GAME_SOURCE_DIR) / "data").string();
-    int code = RunGameExecutable("--headless --data " + data + " --save " + (dir / "save").string() + " --script " + script.string(), &out);
+    int code = testsupport::RunGame("--headless --data " + data + " --save " + (dir / "save").string() + " --script " + script.string(), &out);
     EXPECT_EQ(code, 0) << out;
     fs::remove_all(dir);
 }
@@ -109,17 +101,12 @@ TEST(PlayLevelTest, WindowShowsTheCountDownAndTheBusOnTheCourse) {
     std::string args = "xvfb-run -a -n " + std::to_string(display) +
                        " -s '-screen 0 1280x720x24' env ASAN_OPTIONS=detect_leaks=0 " + std::string(GAME_BINARY_DIR) +
                        "/apps/game/game --window --size 1280x720 --mute --data " + data + " --save " +
-                       (dir / "save").string() + " --script " + script.string() + " 2>&1";
+                       (dir / "save").string() + " --script " + script.string();
     std::string out;
     int code = -1;
     for (int attempt = 0; attempt < 3; ++attempt) {
         out.clear();
-        FILE* p = ::popen(args.c_str(), "r");
-        ASSERT_NE(p, nullptr);
-        char buf[512];
-        while (fgets(buf, sizeof buf, p)) out += buf;
-        int status = ::pclose(p);
-        code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        code = testsupport::RunCommand(args, &out);
         if (out.find("Xvfb failed to start") == std::string::npos) break;
     }
     ASSERT_EQ(code, 0) << out;

@@ -12,19 +12,11 @@
 
 #include "engine/prefs/Prefs.h"
 
+#include "tests/support/GameProcess.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-int RunGame(const std::string& args, std::string* output) {
-    std::string cmd = std::string(GAME_BINARY_DIR) + "/apps/game/game " + args + " 2>&1";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) *output += buf;
-    int status = ::pclose(p);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 TEST(StuntLevelTest, TheFirstRampsStuntIsTappedPerfectlyAndPays) {
     fs::path dir = fs::temp_directory_path() / ("stunt-" + std::to_string(::getpid()));
@@ -69,7 +61,7 @@ expect-text Canvas/HUD/CoinPlate/Coins "33"
 )";
     std::string out;
     std::string data = (fs::path(GAME_SOURCE_DIR) / "data").string();
-    int code = RunGame("--headless --data " + data + " --save " + (dir / "save").string() + " --script " + script.string(), &out);
+    int code = testsupport::RunGame("--headless --data " + data + " --save " + (dir / "save").string() + " --script " + script.string(), &out);
     EXPECT_EQ(code, 0) << out;
     fs::remove_all(dir);
 }
