@@ -20,6 +20,29 @@ std::vector<std::shared_ptr<T>> Repeat(const std::vector<std::shared_ptr<T>>& it
     return out;
 }
 int Copies(RecyclingScrollList* list) { return list ? std::max(1, list->dataNumberMuti) : 1; }
+
+// Both carousels repeat their records `Copies` times; these work on either.
+template <class Data>
+void JumpToItem(RecyclingScrollList* list, const std::vector<Data>& data, int item) {
+    if (data.empty() || !list) return;
+    int n = static_cast<int>(data.size()) / Copies(list);
+    list->JumpToDataIndex(item + n - 2);
+}
+
+template <class Cell, class Data>
+RecyclingCellView* MakeCell(RecyclingScrollList* list, RecyclingCellView* cellTemplate, const std::vector<Data>& data,
+                            const Ref<Garage>& garage, int d) {
+    auto* cell = static_cast<Cell*>(list->GetRecycledCell(cellTemplate));
+    if (!cell) return nullptr;
+    int n = std::max(1, static_cast<int>(data.size()) / Copies(list));
+    cell->gameObject()->name = "Cell_" + std::to_string(d) + "_" + std::to_string(d % n);
+    cell->owner = list;
+    cell->number = d % n;
+    cell->garage = garage;
+    cell->dataIndex = d;
+    cell->SetData(data[static_cast<size_t>(d)]);
+    return cell;
+}
 }  // namespace
 
 void JumpCellToCentre(RecyclingCellView* cell, std::function<void()> done) {
@@ -188,23 +211,10 @@ void BuyCarControl::freshData() {
     if (scroller) scroller->RefreshActiveCellViews();
 }
 
-void BuyCarControl::JumpTo(int item) {
-    if (_data.empty() || !scroller) return;
-    int n = static_cast<int>(_data.size()) / Copies(scroller.get());
-    scroller->JumpToDataIndex(item + n - 2);
-}
+void BuyCarControl::JumpTo(int item) { JumpToItem(scroller.get(), _data, item); }
 
 RecyclingCellView* BuyCarControl::GetCellView(RecyclingScrollList* list, int d) {
-    auto* cell = static_cast<BuyCarItemView*>(list->GetRecycledCell(cellViewTemplate.get()));
-    if (!cell) return nullptr;
-    int n = std::max(1, static_cast<int>(_data.size()) / Copies(list));
-    cell->gameObject()->name = "Cell_" + std::to_string(d) + "_" + std::to_string(d % n);
-    cell->owner = list;
-    cell->number = d % n;
-    cell->garage = garage;
-    cell->dataIndex = d;
-    cell->SetData(_data[static_cast<size_t>(d)]);
-    return cell;
+    return MakeCell<BuyCarItemView>(list, cellViewTemplate.get(), _data, garage, d);
 }
 
 void BuyCarControl::Reflect(TypeInfo<BuyCarControl>& t) {
@@ -239,23 +249,10 @@ void CarItemControl::FreshView(bool reloadData) {
     if (scroller) scroller->RefreshActiveCellViews();
 }
 
-void CarItemControl::JumpTo(int item) {
-    if (_data.empty() || !scroller) return;
-    int n = static_cast<int>(_data.size()) / Copies(scroller.get());
-    scroller->JumpToDataIndex(item + n - 2);
-}
+void CarItemControl::JumpTo(int item) { JumpToItem(scroller.get(), _data, item); }
 
 RecyclingCellView* CarItemControl::GetCellView(RecyclingScrollList* list, int d) {
-    auto* cell = static_cast<CarItemsView*>(list->GetRecycledCell(cellViewTemplate.get()));
-    if (!cell) return nullptr;
-    int n = std::max(1, static_cast<int>(_data.size()) / Copies(list));
-    cell->gameObject()->name = "Cell_" + std::to_string(d) + "_" + std::to_string(d % n);
-    cell->owner = list;
-    cell->number = d % n;
-    cell->garage = garage;
-    cell->dataIndex = d;
-    cell->SetData(_data[static_cast<size_t>(d)]);
-    return cell;
+    return MakeCell<CarItemsView>(list, cellViewTemplate.get(), _data, garage, d);
 }
 
 void CarItemControl::Reflect(TypeInfo<CarItemControl>& t) {
