@@ -87,7 +87,7 @@ expect-inactive Canvas/HUD/Fail
     fs::remove_all(dir);
 }
 
-struct Shot {
+struct GarageShot {
     int width = 0, height = 0;
     std::vector<unsigned char> px;
     bool Load(const fs::path& file) {
@@ -134,7 +134,7 @@ TEST(GarageScriptTest, TheWindowShowsEachBusInItsPaint) {
         if (out.find("Xvfb failed to start") == std::string::npos) break;
     }
     ASSERT_EQ(code, 0) << out;
-    Shot first, second;
+    GarageShot first, second;
     ASSERT_TRUE(first.Load(dir / "first.png")) << out;
     ASSERT_TRUE(second.Load(dir / "second.png")) << out;
     EXPECT_GT(first.Count(false), 2000) << "the yellow bus on the stand";
