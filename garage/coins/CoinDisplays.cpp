@@ -58,6 +58,7 @@ ENGINE_COMPONENT(moneyShow)
 // --- Coins --------------------------------------------------------------------------------------
 
 void Coins::ShowNow() {
+    if (!text) text = GetComponent<Text>();
     nowMoney = Balance();
     if (text) text->SetText(std::to_string(nowMoney));
 }
@@ -75,6 +76,7 @@ void Coins::Update() {
 }
 
 void Coins::FreashCoins() {
+    if (!text) text = GetComponent<Text>();
     const int balance = Balance();
     if (balance == nowMoney || !text) return;
     nowMoney = balance;
