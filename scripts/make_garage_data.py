@@ -311,11 +311,13 @@ def alpha_tween():
             "hideAlpha": 0, "showTime": 0.25, "hideTime": 0.2}
 
 
-def widget_root(name, widget, card, extra=None):
+def widget_root(name, widget, card, extra=None, modal=True):
+    """A panel over a dimmed screen; a modal one also keeps the screen's buttons from the player.
+    The shop is not modal: the map selection's own back button beside it closes it."""
     comps = [{"type": "CanvasGroup"}, alpha_tween(), widget] + (extra or [])
     return {"name": name, "id": "panel", "transform": {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
             "components": comps,
-            "children": [el("Dim", rt((0, 0), (1, 1), size=(0, 0)), [image("UI/White", "#10183099", True)]), card]}
+            "children": [el("Dim", rt((0, 0), (1, 1), size=(0, 0)), [image("UI/White", "#10183099", modal)]), card]}
 
 
 def card(title, colour, size, children):
@@ -400,7 +402,7 @@ def shop_panel():
         el("Amount", rt((0, 0.5), pivot=(0, 0.5), pos=(140, 0), size=(200, 70)), [text("0", 44, "#283050", "MiddleLeft", "Bold"), {"type": "Coins"}]),
     ])
     body = card("SHOP", "#3c7be0", (620, 420), [balance, watch, back_button((-24, -20))])
-    return widget_root("ShopPanle", {"type": "ShopW"}, body)
+    return widget_root("ShopPanle", {"type": "ShopW"}, body, modal=False)
 
 
 def setting_panel():
