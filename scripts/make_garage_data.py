@@ -453,6 +453,56 @@ def top_bar():
     ]
 
 
+OLD_DAILY_COINS = [100, 200, 300, 400, 800]
+
+
+def older_daily_window():
+    """The older five-day window as the resource "DailyBonusCanvas", opened by the debugging screen."""
+    cells = []
+    for i, coins in enumerate(OLD_DAILY_COINS):
+        k = "old%d" % i
+        cells.append(el("Day%d" % (i + 1), rt((0, 0.5), pos=(95 + i * 150, 10), size=(140, 190)),
+                        [image(UI + "Rounded", "#eef2fb", imageType="Sliced"),
+                         {"type": "DayItem", "coins": coins, "day": {"$ref": k + "Day", "component": "Text"},
+                          "money": {"$ref": k + "Money", "component": "Text"}, "image": {"$ref": k + "Coin", "component": "Image"},
+                          "hasImage": {"$ref": k + "Got", "component": "Image"}, "todayColor": "#f08a24", "todayMoneyColor": "#f08a24",
+                          "hideMoney": i == len(OLD_DAILY_COINS) - 1, "dailyManage": {"$ref": "oldWindow", "component": "DailyBonusCtrl"}}], [
+            el("Day", rt((0.5, 1), pivot=(0.5, 1), pos=(0, -8), size=(130, 34)), [text("DAY %d" % (i + 1), 24, "#283050", style="Bold")], oid=k + "Day"),
+            el("Coin", rt(pos=(0, 14), size=(64, 64)), [image(UI + "Coin")], oid=k + "Coin"),
+            el("Got", rt(pos=(0, 14), size=(72, 72)), [image("UI/Daily/Check", enabled=False)], oid=k + "Got"),
+            el("Money", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 12), size=(130, 36)), [text("+ %d" % coins, 26, "#283050", style="Bold")], oid=k + "Money"),
+        ], oid=k))
+    states = [
+        label_button("Claim", "CLAIM", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 20), size=(240, 66)), [call("oldWindow", "FirstGetReward", "DailyBonusCtrl")],
+                     "#f08a24", oid="oldClaim"),
+        el("Video", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 20), size=(240, 66)),
+           [image(UI + "Rounded", "#39b54a", True, imageType="Sliced"), {"type": "Button"},
+            {"type": "RewardWatchAdButton", "button": {"$ref": "oldVideo", "component": "Button"}}],
+           [el("Label", rt((0, 0), (1, 1), size=(0, 0)), [text("WATCH  AGAIN", 28, "#ffffff", style="Bold")])], oid="oldVideo"),
+        el("Done", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 20), size=(300, 66)), None,
+           [el("Label", rt((0, 0), (1, 1), size=(0, 0)), [text("SEE YOU TOMORROW", 28, "#283050", style="Bold")])], oid="oldDone"),
+    ]
+    window = el("DailyBonusWindow", rt(size=(860, 440)), [
+        image(UI + "Rounded", "#fdfdfd", True, imageType="Sliced"),
+        {"type": "DailyBonusCtrl", "list": [{"$ref": "old%d" % i, "component": "DayItem"} for i in range(len(OLD_DAILY_COINS))],
+         "addCoins": OLD_DAILY_COINS, "days": len(OLD_DAILY_COINS), "closeButton": {"$ref": "oldClose"},
+         "todayRewardState": {"$ref": "oldClaim"}, "watchADState": {"$ref": "oldVideo"}, "hasState": {"$ref": "oldDone"},
+         "WatchADsReward": {"$ref": "oldVideo", "component": "RewardWatchAdButton"}},
+        {"type": "DailyBonusExample"},
+    ], [
+        el("Header", rt((0.5, 1), pivot=(0.5, 1), pos=(0, -16), size=(820, 64)), [image(UI + "Rounded", "#f08a24", imageType="Sliced")],
+           [el("Title", rt((0, 0), (1, 1), size=(0, 0)), [text("DAILY REWARD", 36, "#ffffff", style="Bold")])]),
+        el("Days", rt((0, 0), (1, 1), size=(0, 0)), None, cells),
+        label_button("Close", "X", rt((1, 1), pivot=(1, 1), pos=(-24, -18), size=(60, 60)), [call("oldWindow", "ShowWindow", "DailyBonusCtrl")],
+                     "#8890a8", oid="oldClose"),
+        label_button("Later", "+1 DAY", rt((0, 0), pivot=(0, 0), pos=(20, 20), size=(130, 50)), [call("oldWindow", "OneDayLater", "DailyBonusExample")],
+                     "#8890a8", size=22),
+    ] + states, oid="oldWindow")
+    return {"name": "DailyBonusCanvas", "components": [
+        {"type": "Canvas", "sortingOrder": 40}, {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1280, 720]}],
+        "children": [window]}
+
+
 def daily_shop_assets():
     gift_icon(f"{RES}/UI/Daily/Gift.png")
     gear_icon(f"{RES}/UI/Daily/Gear.png")
@@ -461,6 +511,7 @@ def daily_shop_assets():
     write_json(f"{WIDGET}/DailyPanel.json", daily_panel())
     write_json(f"{WIDGET}/ShopPanle.json", shop_panel())
     write_json(f"{WIDGET}/SettingPanel.json", setting_panel())
+    write_json(f"{RES}/DailyBonusCanvas.json", older_daily_window())
 
 
 def add_top_bar(objects):
