@@ -92,7 +92,8 @@ expect-inactive Canvas/HUD/Fail
 }
 
 // The first garage visit of the day: the daily panel opens by itself, the claim pays the day's
-// coins and the top bar's counter rolls to the new balance.
+// coins and the top bar's counter rolls to the new balance; the day's video pays its extra and
+// puts out the daily button's red point.
 TEST(GarageScriptTest, TheFirstVisitOfTheDayOpensTheDailyPanelAndTheClaimPays) {
     fs::path dir = fs::temp_directory_path() / ("garage-daily-" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -109,9 +110,19 @@ expect-pref HasGotReward 1
 wait 2.5
 expect-text TopBarCanvas/TopBar/Coins/Amount "1600"
 expect-active PanelCanvas/DailyPanel(Clone)/Card/Days/Row/Day1/Offer
+expect-active TopBarCanvas/TopBar/Daily/RedPoint
+click PanelCanvas/DailyPanel(Clone)/Card/Watch
+wait 5.5
+click AdNetworkRewardedVideo/Close   # the video ran to its end
+wait 0.3
+expect-pref HasGotADsReward 1
+expect-pref UserData_money 1650
+wait 3
+expect-inactive TopBarCanvas/TopBar/Daily/RedPoint
+expect-text TopBarCanvas/TopBar/Coins/Amount "1650"
 click TopBarCanvas/TopBar/Daily
 wait 1
-expect-pref HasGotADsReward 0
+expect-active Canvas/GarageScreen/Play
 )";
     std::string out;
     std::string data = (fs::path(GAME_SOURCE_DIR) / "data").string();
