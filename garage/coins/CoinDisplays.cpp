@@ -149,6 +149,8 @@ void FlyingMoney::PlayAnim() {
     if (!targetText) return;
     Transform* copy = CopyOf(targetText.get());
     if (!copy) return;
+    // One fly-in at a time: the copy it replaces would otherwise stay on screen for good.
+    if (_targetObj) Destroy(_targetObj->gameObject());
     _targetObj = copy;
     Ref<FlyingMoney> self(this);
     Tween::MoveY(copy, copy->position().y + moveUpDistance, animTime * moveUpTimePecent)

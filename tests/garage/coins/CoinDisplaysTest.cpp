@@ -82,6 +82,22 @@ TEST_F(CoinsTest, AFlyInRisesFliesToTheMarkerAndFadesOnRealTime) {
     TimeManager::scale(1);
 }
 
+TEST_F(CoinsTest, ASecondWorldFlyInReplacesTheFirstCopy) {
+    GameObject* root = Screen();
+    Text* reward = MakeText("Reward", root, "+20");
+    auto* fly = reward->gameObject()->AddComponent<FlyingMoney>();
+    fly->targetText = reward->transform();
+    fly->PlayAnim();
+    Ref<Transform> first = fly->_targetObj;
+    fly->PlayAnim();
+    Ref<Transform> second = fly->_targetObj;
+    ASSERT_TRUE(second);
+    EXPECT_NE(first.get(), second.get());
+    Seconds(2.2);
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(second);
+}
+
 TEST_F(CoinsTest, APlainRewardIsPaidAtOnceAndTheFlyInShowsIt) {
     GameObject* root = Screen();
     auto* r = root->AddComponent<RewardResponses>();
