@@ -293,9 +293,14 @@ def gear_icon(path):
 
 
 def check_icon(path):
+    def near(x, y, a, b):
+        (ax, ay), (bx, by) = a, b
+        t = max(0.0, min(1.0, ((x - ax) * (bx - ax) + (y - ay) * (by - ay)) / ((bx - ax) ** 2 + (by - ay) ** 2)))
+        return ((x - ax - t * (bx - ax)) ** 2 + (y - ay - t * (by - ay)) ** 2) ** 0.5 <= 5
+
     def px(x, y):
-        on = abs((y - 40) + (x - 24)) <= 5 and 12 <= x <= 26 or abs((y - 40) - (x - 24) * 0.9) <= 5 and 24 <= x <= 54
-        return (70, 200, 100, 255) if on and 10 <= y <= 54 else (0, 0, 0, 0)
+        on = near(x, y, (12, 34), (26, 48)) or near(x, y, (26, 48), (52, 18))
+        return (60, 190, 90, 255) if on else (0, 0, 0, 0)
     png(path, 64, 64, px)
 
 
