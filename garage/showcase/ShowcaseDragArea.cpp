@@ -7,6 +7,12 @@
 
 using namespace engine;
 
+// The axes exist from the start, so the camera reads zero rather than an unknown axis.
+void ShowcaseDragArea::Awake() {
+    Input::SetAxisZero(horizontalAxis);
+    Input::SetAxisZero(verticalAxis);
+}
+
 void ShowcaseDragArea::OnBeginDrag(PointerEventData&) {
     dragging_ = true;
     moved_ = {};

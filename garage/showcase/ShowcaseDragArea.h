@@ -15,6 +15,7 @@ public:
     std::string verticalAxis = "TY";
     float sensitivity = 300;
 
+    void Awake() override;
     void OnBeginDrag(engine::PointerEventData& e) override;
     void OnDrag(engine::PointerEventData& e) override;
     void OnEndDrag(engine::PointerEventData& e) override;
