@@ -87,6 +87,47 @@ expect-inactive Canvas/HUD/Fail
     fs::remove_all(dir);
 }
 
+// The locked second bus through its unlock panel: both ways on offer, the coin price shown, the
+// coins paid and the bus owned in one go; then the stunt list, where a card becomes the choice.
+TEST(GarageScriptTest, ALockedBusIsUnlockedByCoinsThroughItsUnlockPanel) {
+    fs::path dir = fs::temp_directory_path() / ("garage-unlock-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::path save = SaveWithCoins(dir, 1000);
+    fs::path script = dir / "unlock.txt";
+    std::ofstream(script) << kToGarage << R"(click Canvas/GarageScreen/BuyCarBanner/CarScroller/Content/Cell_9_1
+wait 0.5
+expect-active Canvas/GarageScreen/BuyCarBanner/CarLock/Buy
+expect-active Canvas/GarageScreen/BuyCarBanner/CarLock/Watch
+expect-text Canvas/GarageScreen/BuyCarBanner/CarLock/Buy/Price "800"
+click Canvas/GarageScreen/BuyCarBanner/CarLock/Buy
+wait 0.4
+expect-pref UserData_money 200
+expect-pref car2_isunlcok 1
+expect-inactive Canvas/GarageScreen/BuyCarBanner/CarLock/Buy
+expect-inactive Canvas/GarageScreen/BuyCarBanner/CarLock/Watch
+click Canvas/GarageScreen/StuntsButton
+wait 0.5
+expect-text Canvas/StuntPanel(Clone)/Preview/Name "Wheelie"
+expect-text Canvas/StuntPanel(Clone)/Preview/Time/Value "1.0S"
+click Canvas/StuntPanel(Clone)/Cards/Card_2
+wait 0.3
+expect-text Canvas/StuntPanel(Clone)/Preview/Name "Back Flip"
+expect-text Canvas/StuntPanel(Clone)/Preview/Keys/Value "4KEYS"
+expect-pref UserData_nowStunt stunt3
+click Canvas/StuntPanel(Clone)/Back
+wait 0.5
+expect-inactive Canvas/StuntPanel(Clone)
+drag 700 400 1000 400 20
+wait 0.3
+)";
+    std::string out;
+    std::string data = (fs::path(GAME_SOURCE_DIR) / "data").string();
+    int code = testsupport::RunGame("--headless --data " + data + " --save " + save.string() + " --script " + script.string(),
+                                    &out);
+    EXPECT_EQ(code, 0) << out;
+    fs::remove_all(dir);
+}
+
 struct Shot {
     int width = 0, height = 0;
     std::vector<unsigned char> px;
