@@ -128,6 +128,40 @@ wait 0.3
     fs::remove_all(dir);
 }
 
+// The map selection offers a locked map through the same panel: its price chip pays for it.
+TEST(GarageScriptTest, ALockedMapIsUnlockedByItsPriceChip) {
+    fs::path dir = fs::temp_directory_path() / ("map-unlock-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::path save = SaveWithCoins(dir, 5000);
+    fs::path script = dir / "map.txt";
+    std::ofstream(script) << R"(wait 2.5
+expect-scene Cover
+click Canvas/Cover/HelpButton
+wait 1.2
+click Canvas/Help/PlayButton
+wait 1.2
+expect-scene SceneSelect
+expect-active Canvas/Pages/Map_2/Watch
+click Canvas/Pages/Map_2
+expect-pref UserData_money 5000
+click Canvas/Pages/Map_2/Price
+wait 0.3
+expect-pref scene3_isunlcok 1
+expect-pref UserData_money 1000
+expect-pref UserData_nowScene scene3
+expect-inactive Canvas/Pages/Map_2/Price
+expect-inactive Canvas/Pages/Map_2/Watch
+expect-inactive Canvas/Pages/Map_2/Lock
+expect-active Canvas/Pages/Map_2/OutLine
+)";
+    std::string out;
+    std::string data = (fs::path(GAME_SOURCE_DIR) / "data").string();
+    int code = testsupport::RunGame("--headless --data " + data + " --save " + save.string() + " --script " + script.string(),
+                                    &out);
+    EXPECT_EQ(code, 0) << out;
+    fs::remove_all(dir);
+}
+
 struct Shot {
     int width = 0, height = 0;
     std::vector<unsigned char> px;
