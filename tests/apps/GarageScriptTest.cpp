@@ -162,6 +162,38 @@ expect-active Canvas/Pages/Map_2/OutLine
     fs::remove_all(dir);
 }
 
+// Seventeen stars reach two stunts: the garage's marker is lit, opening the list announces them
+// one after the other, and the marker is dark once the list closes.
+TEST(GarageScriptTest, StarsUnlockStuntsThatTheListAnnouncesOnce) {
+    fs::path dir = fs::temp_directory_path() / ("garage-stunts-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::path save = SaveWithCoins(dir, 0);
+    engine::Prefs::Open(save / "prefs.db");
+    engine::Prefs::SetInt("UserData_nowStars", 17);
+    engine::Prefs::Close();
+    fs::path script = dir / "stunts.txt";
+    std::ofstream(script) << kToGarage << R"(wait 0.2
+expect-text Canvas/GarageScreen/Stars/Count "17/120"
+expect-active Canvas/GarageScreen/StuntsButton/Marker
+click Canvas/GarageScreen/StuntsButton
+wait 4.5
+expect-pref UserData_nowStunt stunt2
+expect-pref stunt2_hasShowUnlcok 1
+wait 3
+expect-pref UserData_nowStunt stunt3
+expect-pref stunt3_hasShowUnlcok 1
+click Canvas/StuntPanel(Clone)/Back
+wait 0.5
+expect-inactive Canvas/GarageScreen/StuntsButton/Marker
+)";
+    std::string out;
+    std::string data = (fs::path(GAME_SOURCE_DIR) / "data").string();
+    int code = testsupport::RunGame("--headless --data " + data + " --save " + save.string() + " --script " + script.string(),
+                                    &out);
+    EXPECT_EQ(code, 0) << out;
+    fs::remove_all(dir);
+}
+
 struct Shot {
     int width = 0, height = 0;
     std::vector<unsigned char> px;
