@@ -486,7 +486,7 @@ def showcase(scene):
          "components": [{"type": "ShowCarCameraInfo", "targetPosition": local, "time": 0.8}]},
         {"name": "CloseView", "id": "closeView", "active": False,
          "components": [{"type": "ShowCarCameraInfo", "targetPosition": CLOSE_VIEW, "time": 0.8}]}]}
-    fire = {"name": "FireCans", "components": [{"type": "GarageFireCan", "list": [
+    fire = {"name": "FireCans", "id": "fireCans", "components": [{"type": "GarageFireCan", "list": [
         {"$ref": "flame1", "component": "ParticleSystem"}, {"$ref": "flame2", "component": "ParticleSystem"}]}],
             "children": [fire_can(1, [-6.6, -2.3, 5.5]), fire_can(2, [9.6, -2.3, 6.5])]}
     people = {"name": "Bystanders", "children": [
@@ -495,6 +495,9 @@ def showcase(scene):
     objs.remove(cam)
     scene["objects"] = [rig] + objs + [views, fire, people]
     canvas = next(o for o in scene["objects"] if o.get("name") == "Canvas")
+    # A bus bought or unlocked by video is celebrated with the fire cans.
+    panel = next(c for c in find(canvas, "CarLock")["components"] if c["type"] == "UnlockTypePanel")
+    panel["successAdditionAction"] = [call("fireCans", "PlayFire", "GarageFireCan")]
     canvas["children"] = [el("TouchArea", rt((0, 0), (1, 1), size=(0, 0)), [image("UI/White", "#00000000", True),
                                                                            {"type": "ShowcaseDragArea"}])] + canvas["children"]
 
