@@ -286,9 +286,11 @@ void Garage::SetNewStuntUnlockFlag() {
     auto* widgets = Tolvane::Widget::WidgetManager::Instance();
     if (!widgets) return;
     ShowStuntPanel();
-    if (auto* list = dynamic_cast<GarageStuntManager*>(widgets->GetWidget(Tolvane::Widget::WidgetName::StuntPanel)))
-        list->newStuntUnlock = newStuntUnlockFlag;
+    auto* list = dynamic_cast<GarageStuntManager*>(widgets->GetWidget(Tolvane::Widget::WidgetName::StuntPanel));
+    if (list) list->newStuntUnlock = newStuntUnlockFlag;
     widgets->Pop(Tolvane::Widget::WidgetName::StuntPanel, true);
+    // Gone at once: a panel fading out over the garage would catch its first touches.
+    if (list && list->gameObject()->activeSelf()) list->SetHide();
 }
 
 // --- purchases ---------------------------------------------------------------------------------

@@ -32,7 +32,11 @@ void GarageStuntManager::Awake() {
     });
 }
 
-void GarageStuntManager::Start() {
+void GarageStuntManager::Start() { BuildList(); }
+
+void GarageStuntManager::BuildList() {
+    if (built_) return;
+    built_ = true;
     stuntList = RecordDataExtensions::GetDataList<StuntRecord>();
     garageStuntItemList.clear();
     if (stuntListMaker)
@@ -135,6 +139,8 @@ bool GarageStuntManager::CheckUnlockTween(bool withTween) {
 }
 
 void GarageStuntManager::CheckNewStunUnlockState() {
+    // The garage asks for its marker before the panel's first start.
+    BuildList();
     if (newStuntUnlock) newStuntUnlock->SetActive(CheckUnlockTween(false));
 }
 

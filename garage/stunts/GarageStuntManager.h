@@ -37,6 +37,8 @@ public:
 
     void Awake() override;
     void Start() override;
+    // Fills the cards once: at the panel's start, or earlier when the marker needs them.
+    void BuildList();
     void OnSelect(GarageStuntItem* card);
     bool CheckUnlockTween(bool withTween);
     void CheckNewStunUnlockState();
@@ -51,4 +53,5 @@ public:
 private:
     GarageStuntItem* CardOf(const StuntRecord* stunt) const;
     void LockShake(const char* method) const;
+    bool built_ = false;
 };

@@ -11,7 +11,12 @@
 
 using namespace engine;
 
-void StarStatistics::Awake() { instance = this; }
+// Counted already on creation too: the garage asks the stunt list for its marker in its own start,
+// which may come before this counter's.
+void StarStatistics::Awake() {
+    instance = this;
+    FreashStars();
+}
 
 void StarStatistics::Start() { FreashStars(); }
 
