@@ -419,8 +419,8 @@ def widgets_and_views(scene):
     screen = canvas["children"][0]
     for tab, view in (("BuyCarTab", "defaultView"), ("UpgradeTab", "defaultView"), ("PaintTab", "closeView"), ("WheelTab", "closeView")):
         button = next(c for c in find(screen, tab)["components"] if c["type"] == "Button")
-        button["onClick"] = [{"target": {"$ref": view}, "method": "SetActive", "arg": False},
-                             {"target": {"$ref": view}, "method": "SetActive", "arg": True}]
+        button["onClick"] = button.get("onClick", []) + [{"target": {"$ref": view}, "method": "SetActive", "arg": False},
+                                                         {"target": {"$ref": view}, "method": "SetActive", "arg": True}]
 
 
 def toy_material(name, colour):
