@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "world/tools/EditTime.h"
 
 using namespace engine;
 
@@ -20,12 +21,13 @@ std::vector<const SetGroundPosition*>& Grounding() {
 }
 }  // namespace
 
+// While the scene is edited only the designer's own call moves the object.
 void SetGroundPosition::Awake() {
-    if (setTOGroundInAwake) GetGroundPosition(true, true);
+    if (setTOGroundInAwake && !EditTime::IsEditing()) GetGroundPosition(true, true);
 }
 
 void SetGroundPosition::Start() {
-    if (setTOGroundStart) GetGroundPosition(true, true);
+    if (setTOGroundStart && !EditTime::IsEditing()) GetGroundPosition(true, true);
 }
 
 void SetGroundPosition::SetTOGround() { GetGroundPosition(true, true); }
