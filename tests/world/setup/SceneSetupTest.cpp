@@ -83,7 +83,7 @@ TEST_F(SceneSetupTest, ReplaceSwapsInACopyOrLeavesTheObject) {
     marker->SetActive(true);
     EXPECT_TRUE(log.Contains(LogLevel::Info, "xdcfds"));
     Frames(1);
-    EXPECT_FALSE(marker->transform() && street->transform()->Find("Marker"));
+    EXPECT_EQ(street->transform()->Find("Marker"), nullptr);
     ASSERT_EQ(street->transform()->childCount(), 1);
     EXPECT_EQ(street->transform()->GetChild(0)->position(), Vector3(4, 0, 1));
 
