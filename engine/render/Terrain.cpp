@@ -190,15 +190,28 @@ Mesh* Terrain::DrawMesh() {
     return mesh_.get();
 }
 
-Material* Terrain::DrawMaterial() const {
+Material* Terrain::DrawMaterial() {
     if (Material* m = sharedMaterial()) return m;
-    static Material* grass = [] {
-        auto* m = new Material("Standard");  // lives for the whole run
-        m->name = "Terrain-Grass";
-        m->SetColor(Color(0.47f, 0.78f, 0.36f, 1));
-        return m;
-    }();
-    return grass;
+    Texture2D* ground = nullptr;
+    for (auto& layer : terrainData.terrainLayers)
+        if ((ground = layer.diffuseTexture.get())) break;
+    if (!ground) {
+        static Material* grass = [] {
+            auto* m = new Material("Standard");  // lives for the whole run
+            m->name = "Terrain-Grass";
+            m->SetColor(Color(0.47f, 0.78f, 0.36f, 1));
+            return m;
+        }();
+        return grass;
+    }
+    // The first ground layer's texture, repeated every 10 units.
+    if (!layerMaterial_) {
+        layerMaterial_ = std::make_unique<Material>("Standard");
+        layerMaterial_->name = gameObject()->name + " Terrain";
+    }
+    layerMaterial_->SetMainTexture(ground);
+    layerMaterial_->SetMainTextureScale({terrainData.size.x / 10, terrainData.size.z / 10});
+    return layerMaterial_.get();
 }
 
 bool Terrain::LocalBounds(Bounds& out) const {

@@ -83,9 +83,10 @@ public:
     // Called whenever the heights change, while the owner lives.
     void AddChangeListener(Object* owner, std::function<void()> fn);
 
-    // The mesh the window draws (rebuilt when the data changed).
+    // The mesh the window draws (rebuilt when the data changed) and its material: the renderer's
+    // first, else the first ground layer's texture tiled every 10 units, else plain grass.
     Mesh* DrawMesh();
-    Material* DrawMaterial() const;
+    Material* DrawMaterial();
 
     bool LocalBounds(Bounds& out) const override;
     void Awake() override;
@@ -96,6 +97,7 @@ public:
 
 private:
     std::unique_ptr<Mesh> mesh_;
+    std::unique_ptr<Material> layerMaterial_;
     bool meshDirty_ = true;
     struct Listener {
         Ref<Object> owner;

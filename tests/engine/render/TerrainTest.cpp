@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Transform.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Texture2D.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -40,6 +42,19 @@ TEST_F(TerrainTest, MeshCoversTheGridFacingUp) {
     ASSERT_TRUE(t->LocalBounds(b));
     EXPECT_EQ(b.min(), Vector3(0, 0, 0));
     EXPECT_EQ(b.max(), Vector3(40, 10, 20));
+}
+
+TEST_F(TerrainTest, DrawsWithItsMaterialOrItsFirstGroundLayer) {
+    Terrain* t = Ramp();
+    Material* grass = t->DrawMaterial();
+    EXPECT_EQ(grass->mainTexture(), nullptr);
+    Texture2D sand(2, 2);
+    t->terrainData.terrainLayers = {{nullptr}, {&sand}};
+    EXPECT_EQ(t->DrawMaterial()->mainTexture(), &sand);
+    EXPECT_EQ(t->DrawMaterial()->mainTextureScale(), Vector2(4, 2));
+    Material own;
+    t->SetSharedMaterial(&own);
+    EXPECT_EQ(t->DrawMaterial(), &own);
 }
 
 TEST_F(TerrainTest, SamplesHeightsInsideAndClampsAtTheEdges) {
