@@ -22,8 +22,12 @@ const char* kFragment = R"(#version 330 core
 in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D uTex;
+uniform float uAlphaCut;
 out vec4 fragColor;
-void main() { fragColor = texture(uTex, vUV) * vColor; }
+void main() {
+    fragColor = texture(uTex, vUV) * vColor;
+    if (fragColor.a < uAlphaCut) discard;
+}
 )";
 constexpr int kFloats = 9;
 }  // namespace
@@ -57,6 +61,8 @@ void Batch2D::Begin(const engine::Matrix4x4& viewProjection, bool depthTest) {
     program_.Use();
     glUniformMatrix4fv(program_.Uniform("uViewProj"), 1, GL_FALSE, viewProjection.m);
     glUniform1i(program_.Uniform("uTex"), 0);
+    alphaCut_ = 0;
+    glUniform1f(program_.Uniform("uAlphaCut"), 0.0f);
     glDisable(GL_CULL_FACE);
     if (depthTest) {
         glEnable(GL_DEPTH_TEST);
@@ -80,6 +86,14 @@ void Batch2D::SetClip(std::optional<engine::Rect> clip) {
     if (clip == clip_) return;
     Flush();
     clip_ = clip;
+}
+
+void Batch2D::SetAlphaCut(float cut) {
+    if (cut == alphaCut_) return;
+    Flush();
+    alphaCut_ = cut;
+    program_.Use();
+    glUniform1f(program_.Uniform("uAlphaCut"), cut);
 }
 
 void Batch2D::Vertex(const engine::Vector3& p, const engine::Vector2& uv, const engine::Color& c) {

@@ -31,6 +31,9 @@ public:
     // A scissor in target pixels; nullopt draws everywhere.
     void SetClip(std::optional<engine::Rect> clip);
     const std::optional<engine::Rect>& clip() const { return clip_; }
+    // Fragments with less alpha are dropped (a mask's shape written to the stencil keeps only
+    // what its graphic covers); 0 keeps everything.
+    void SetAlphaCut(float cut);
 
     // Corners bottom-left, top-left, top-right, bottom-right.
     void Quad(const engine::Vector3 p[4], const engine::Vector2 uv[4], const engine::Color& c);
@@ -43,6 +46,7 @@ private:
     GLuint vao_ = 0, vbo_ = 0;
     GLuint texture_ = 0;
     std::optional<engine::Rect> clip_;
+    float alphaCut_ = 0;
     std::vector<float> vertices_;
 };
 

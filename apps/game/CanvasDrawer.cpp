@@ -155,21 +155,53 @@ void CanvasDrawer::DrawTree(engine::GameObject* go, engine::Canvas* group, std::
             return;  // a group of its own
     auto* rt = dynamic_cast<engine::RectTransform*>(go->transform());
     std::optional<engine::Rect> childClip = clip;
-    bool drawOwn = true;
+    engine::Mask* mask = nullptr;
     if (rt) {
         if (auto* m = go->GetComponent<engine::RectMask2D>(); m && m->isActiveAndEnabled())
             childClip = Intersect(childClip, PixelBounds(rt, m->padding, pass));
         if (auto* m = go->GetComponent<engine::Mask>(); m && m->isActiveAndEnabled()) {
+            // The bounds still limit the scissor; the stencil cuts the exact shape inside them.
             childClip = Intersect(childClip, PixelBounds(rt, engine::Vector4::zero(), pass));
-            drawOwn = m->showMaskGraphic;
+            mask = m;
         }
     }
-    if (drawOwn && rt) {
+    if (mask) {
+        batch_.SetClip(clip);
+        StencilMask(go, +1, mask->showMaskGraphic, pass);
+    } else if (rt) {
         batch_.SetClip(clip);
         for (engine::Graphic* g : go->GetComponents<engine::Graphic>())
             if (g->isActiveAndEnabled()) DrawGraphic(g, pass);
     }
     for (engine::Transform* child : go->transform()->children()) DrawTree(child->gameObject(), group, childClip, pass);
+    if (mask) {
+        batch_.SetClip(clip);
+        StencilMask(go, -1, false, pass);
+    }
+}
+
+void CanvasDrawer::StencilMask(engine::GameObject* go, int step, bool visible, const Pass& pass) {
+    batch_.Flush();
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(0xFF);
+    // Only where every enclosing mask has drawn; the mask's own graphic moves that level by one.
+    glStencilFunc(GL_EQUAL, stencilLevel_, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, step > 0 ? GL_INCR : GL_DECR);
+    if (!visible) glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    batch_.SetAlphaCut(0.01f);
+    for (engine::Graphic* g : go->GetComponents<engine::Graphic>())
+        if (g->isActiveAndEnabled()) DrawGraphic(g, pass);
+    batch_.Flush();
+    batch_.SetAlphaCut(0);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    stencilLevel_ += step;
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    if (stencilLevel_ > 0) {
+        glStencilFunc(GL_EQUAL, stencilLevel_, 0xFF);
+    } else {
+        stencilLevel_ = 0;
+        glDisable(GL_STENCIL_TEST);
+    }
 }
 
 void CanvasDrawer::DrawGraphic(engine::Graphic* g, const Pass& pass) {

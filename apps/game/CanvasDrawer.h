@@ -26,8 +26,9 @@ class TextRenderer;
 
 // Draws canvases: screen-space ones over everything, in sorting order (camera-space under
 // overlays), world-space ones inside the passes of the cameras that see their layer. Elements
-// draw parent first, later siblings on top. Masks and RectMask2D clip their subtree to their
-// rect's bounds on screen (a scissor).
+// draw parent first, later siblings on top. RectMask2D clips its subtree to its rect's bounds on
+// screen (a scissor); a Mask clips to its graphic's own shape, rotated or not, through the stencil
+// buffer, one stencil level per nested mask.
 class CanvasDrawer {
 public:
     CanvasDrawer(GlResources& resources, Batch2D& batch, TextRenderer& text);
@@ -51,12 +52,15 @@ private:
     void LocalQuad(const engine::Rect& r, const engine::Rect& uv, const engine::Color& color);
     void RadialFill(engine::Image& image, const engine::Rect& r, const engine::Rect& uv, const engine::Color& color);
     engine::Vector3 ToPixels(const engine::Vector3& world, const Pass& pass) const;
+    // Writes (+1) or takes back (-1) the stencil level of mask object `go`'s graphics.
+    void StencilMask(engine::GameObject* go, int step, bool visible, const Pass& pass);
     engine::Rect PixelBounds(engine::RectTransform* rt, engine::Vector4 padding, const Pass& pass) const;
 
     GlResources& resources_;
     Batch2D& batch_;
     TextRenderer& text_;
     engine::Matrix4x4 local_ = engine::Matrix4x4::identity();  // local to world of the element being drawn
+    int stencilLevel_ = 0;  // masks around the element being drawn
 };
 
 }  // namespace game

@@ -129,6 +129,10 @@ expect-active Canvas/GarageScreen/Play
     int code = testsupport::RunCommand(std::string(GAME_BINARY_DIR) + "/apps/game/game --headless --data " + data +
                                            " --save " + save.string() + " --script " + script.string(),
                                        &out);
+    EXPECT_EQ(code, 0) << out;
+    fs::remove_all(dir);
+}
+
 // The locked second bus through its unlock panel: both ways on offer, the coin price shown, the
 // coins paid and the bus owned in one go; then the stunt list, where a card becomes the choice.
 TEST(GarageScriptTest, ALockedBusIsUnlockedByCoinsThroughItsUnlockPanel) {
@@ -149,16 +153,16 @@ expect-inactive Canvas/GarageScreen/BuyCarBanner/CarLock/Buy
 expect-inactive Canvas/GarageScreen/BuyCarBanner/CarLock/Watch
 click Canvas/GarageScreen/StuntsButton
 wait 0.5
-expect-text Canvas/StuntPanel(Clone)/Preview/Name "Wheelie"
-expect-text Canvas/StuntPanel(Clone)/Preview/Time/Value "1.0S"
-click Canvas/StuntPanel(Clone)/Cards/Card_2
+expect-text PanelCanvas/StuntPanel(Clone)/Preview/Name "Wheelie"
+expect-text PanelCanvas/StuntPanel(Clone)/Preview/Time/Value "1.0S"
+click PanelCanvas/StuntPanel(Clone)/Cards/Card_2
 wait 0.3
-expect-text Canvas/StuntPanel(Clone)/Preview/Name "Back Flip"
-expect-text Canvas/StuntPanel(Clone)/Preview/Keys/Value "4KEYS"
+expect-text PanelCanvas/StuntPanel(Clone)/Preview/Name "Back Flip"
+expect-text PanelCanvas/StuntPanel(Clone)/Preview/Keys/Value "4KEYS"
 expect-pref UserData_nowStunt stunt3
-click Canvas/StuntPanel(Clone)/Back
+click PanelCanvas/StuntPanel(Clone)/Back
 wait 0.5
-expect-inactive Canvas/StuntPanel(Clone)
+expect-inactive PanelCanvas/StuntPanel(Clone)
 drag 700 400 1000 400 20
 wait 0.3
 )";
@@ -224,7 +228,7 @@ expect-pref stunt2_hasShowUnlcok 1
 wait 3
 expect-pref UserData_nowStunt stunt3
 expect-pref stunt3_hasShowUnlcok 1
-click Canvas/StuntPanel(Clone)/Back
+click PanelCanvas/StuntPanel(Clone)/Back
 wait 0.5
 expect-inactive Canvas/GarageScreen/StuntsButton/Marker
 )";

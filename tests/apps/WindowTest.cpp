@@ -71,7 +71,7 @@ protected:
     // Plays the script in a 1280x720 window on its own virtual display; returns the exit code.
     // Silent unless sound goes to a file (SDL's disk driver).
     int PlayInWindow(const std::string& script, std::string* output, const fs::path& soundFile = {}, bool mute = true,
-                     const std::string& size = "1280x720") {
+                     const std::string& size = "1280x720", const std::string& scene = "") {
         fs::path file = dir / "script.txt";
         std::ofstream(file) << script;
         // Tests run side by side: each looks for a free display from its own starting number.
@@ -83,7 +83,7 @@ protected:
         std::string cmd = "xvfb-run -a -n " + std::to_string(display) + " -s '-screen 0 1280x720x24' env " + env + " " +
                           std::string(GAME_BINARY_DIR) + "/apps/game/game --window --size " + size + " --data " +
                           kWindowFixture.string() + " --save " + (dir / "save").string() + " --script " + file.string() +
-                          (mute ? " --mute" : "") + " 2>&1";
+                          (mute ? " --mute" : "") + (scene.empty() ? "" : " --scene " + scene) + " 2>&1";
         int code = -1;
         for (int attempt = 0; attempt < 3; ++attempt) {
             output->clear();
@@ -158,6 +158,25 @@ TEST_F(WindowTest, ScreenshotShowsTheCameraViewUnderTheCanvas) {
     for (auto [x, y] : {std::pair{265, 180}, {375, 180}})
         EXPECT_TRUE(Near(small.At(x, y), kBackground)) << x << "," << y << " " << Show(small.At(x, y));
     EXPECT_TRUE(Near(small.At(181, 180), {26, 77, 230}, 6)) << Show(small.At(181, 180));
+}
+
+// A mask turned by 45 degrees clips its child to the diamond it covers on screen, not to the
+// square around it, and what is drawn after the mask is not clipped at all.
+TEST_F(WindowTest, ARotatedMaskClipsToItsOwnShape) {
+    fs::path shot = dir / "masks.png";
+    std::string out;
+    ASSERT_EQ(PlayInWindow("frames 3\nscreenshot " + shot.string() + "\n", &out, {}, true, "1280x720", "Masks"), 0)
+        << out;
+    Picture pic;
+    ASSERT_TRUE(pic.Load(shot)) << out;
+    const Rgb green{0, 255, 0};
+    // The diamond reaches 141 px from the centre along the axes.
+    for (auto [x, y] : {std::pair{640, 360}, {760, 360}, {640, 240}, {690, 410}})
+        EXPECT_TRUE(Near(pic.At(x, y), green)) << x << "," << y << " " << Show(pic.At(x, y));
+    // Inside the square around the diamond, outside the diamond.
+    for (auto [x, y] : {std::pair{760, 480}, {520, 240}, {530, 470}, {750, 250}})
+        EXPECT_TRUE(Near(pic.At(x, y), kBackground)) << x << "," << y << " " << Show(pic.At(x, y));
+    EXPECT_TRUE(Near(pic.At(1040, 360), {255, 0, 0})) << Show(pic.At(1040, 360));
 }
 
 TEST_F(WindowTest, MouseClickThroughTheWindowPressesTheButton) {
