@@ -94,6 +94,7 @@ private:
     bool queuedForStart_ = false;
     bool destroyed_ = false;
     int frameSlots_[5] = {-1, -1, -1, -1, -1};  // places in the world's per-frame lists
+    unsigned hooks_ = ~0u;                      // FrameHook bits of its type, set when it wakes
     unsigned deactivations_ = 0;
 };
 

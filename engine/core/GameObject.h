@@ -131,6 +131,7 @@ private:
     bool activeSelf_ = true;
     bool dormant_ = false;
     bool destroyed_ = false;
+    bool unhooked_ = false;  // gone from its scene's roots; the list drops it at the next flush
     size_t poolSlot_ = 0;
 };
 
@@ -176,11 +177,8 @@ std::vector<T*> FindObjectsOfType(bool includeInactive) {
 template <class T>
 T* FindObjectOfType(bool includeInactive) {
     T* found = nullptr;
-    World::Get().ForEachObject(
-        [&](GameObject* go) {
-            if (!found) found = go->GetComponent<T>();
-        },
-        includeInactive);
+    World::Get().FindObject([&](const GameObject* go) { return (found = go->GetComponent<T>()) != nullptr; },
+                            includeInactive);
     return found;
 }
 }  // namespace engine

@@ -57,7 +57,15 @@ struct MethodDesc {
     std::function<bool(Object* self, const std::any* arg)> call;
 };
 
-enum FrameHook : unsigned { kUpdateHook = 1, kFixedUpdateHook = 2, kLateUpdateHook = 4, kOnGUIHook = 8 };
+// Also the teardown hooks, so destroying objects whose types have none runs no game code.
+enum FrameHook : unsigned {
+    kUpdateHook = 1,
+    kFixedUpdateHook = 2,
+    kLateUpdateHook = 4,
+    kOnGUIHook = 8,
+    kOnDisableHook = 16,
+    kOnDestroyHook = 32,
+};
 
 struct TypeDesc {
     std::string name;
