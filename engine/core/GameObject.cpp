@@ -37,7 +37,8 @@ Component* GameObject::AddComponentInstance(std::unique_ptr<Component> component
     if (!component) return nullptr;
     Component* raw = component.get();
     raw->gameObject_ = this;
-    if (dynamic_cast<Transform*>(raw)) {
+    raw->typeSlot_ = detail::ComponentTypeSlot(typeid(*raw));
+    if (ComponentCast<Transform>(raw)) {
         if (transform_) {
             ReplaceTransform(std::move(component));
             return raw;

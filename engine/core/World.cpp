@@ -164,7 +164,7 @@ void World::AwakeAndEnable(Component* c) {
     if (!c->awoken_) {
         c->awoken_ = true;
         // Only an exactly registered type says which hooks it overrides; anything else has all.
-        const TypeDesc* d = TypeRegistry::Get().Find(std::type_index(typeid(*c)));
+        const TypeDesc* d = detail::ExactTypeDesc(c);
         c->hooks_ = d ? d->frameHooks : ~0u;
         if (c != c->gameObject()->transform()) JoinFrameLists(c);
         Guard(c, "Awake", [&] { c->Awake(); });
@@ -337,7 +337,7 @@ void World::CompactFrameList(FrameList list) {
 void World::DestroyComponentNow(Component* c) {
     if (c->destroyed_) return;
     DropUnhooked();  // its hooks see the hierarchy as it stands
-    if (dynamic_cast<Transform*>(c) && c->gameObject()->transform() == c) {
+    if (c->gameObject()->transform() == c) {
         Log::Error("a transform cannot be destroyed on its own; destroy its object", c);
         return;
     }
