@@ -50,7 +50,7 @@ void Collect(Transform* t, const Transform* groupRoot, std::vector<Graphic*>& ou
         }
     }
     for (auto& c : go->components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) out.push_back(g);
+        if (auto* g = ComponentCast<Graphic>(c.get()); g && g->isActiveAndEnabled()) out.push_back(g);
     for (Transform* child : t->children()) Collect(child, groupRoot, out);
 }
 
@@ -79,7 +79,7 @@ Canvas* Canvas::rootCanvas() const {
     return const_cast<Canvas*>(root);
 }
 
-RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Canvas::rectTransform() const { return ComponentCast<RectTransform>(transform()); }
 
 int Canvas::sortingOrderInUse() const {
     if (overrideSorting) return sortingOrder;

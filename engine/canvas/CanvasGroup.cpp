@@ -14,7 +14,7 @@ void ForEachGroup(const GameObject* go, F&& fn) {
     for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
         bool stop = false;
         for (auto& c : t->gameObject()->components()) {
-            auto* g = dynamic_cast<CanvasGroup*>(c.get());
+            auto* g = ComponentCast<CanvasGroup>(c.get());
             if (!g || !g->enabled() || !g->IsAlive()) continue;
             if (!fn(g)) return;
             stop = stop || g->ignoreParentGroups;

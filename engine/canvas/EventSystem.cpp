@@ -25,7 +25,7 @@ constexpr float kDoubleClickTime = 0.3f;
 
 std::optional<Vector2> ScreenPointOf(GameObject* go) {
     if (!go || !go->activeInHierarchy()) return std::nullopt;
-    auto* rt = dynamic_cast<RectTransform*>(go->transform());
+    auto* rt = ComponentCast<RectTransform>(go->transform());
     if (!rt) return std::nullopt;
     Canvas* canvas = go->GetComponentInParent<Canvas>();
     if (!canvas || !canvas->isActiveAndEnabled()) return std::nullopt;

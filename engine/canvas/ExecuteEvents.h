@@ -13,7 +13,7 @@ template <class Handler>
 bool CanHandle(const GameObject* go) {
     if (!go || !go->IsAlive()) return false;
     for (auto& c : go->components())
-        if (c->isActiveAndEnabled() && dynamic_cast<Handler*>(c.get())) return true;
+        if (c->isActiveAndEnabled() && ComponentCast<Handler>(c.get())) return true;
     return false;
 }
 
@@ -27,7 +27,7 @@ bool Execute(GameObject* go, F&& fn) {
     for (size_t i = 0; keep && i < go->components().size(); ++i) {
         Component* c = go->components()[i].get();
         if (!c->isActiveAndEnabled()) continue;
-        auto* h = dynamic_cast<Handler*>(c);
+        auto* h = ComponentCast<Handler>(c);
         if (!h) continue;
         any = true;
         try {

@@ -12,7 +12,7 @@
 
 namespace engine {
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Graphic::rectTransform() const { return ComponentCast<RectTransform>(transform()); }
 
 Canvas* Graphic::canvas() const {
     for (Transform* t = transform(); t; t = t->parent())
@@ -70,11 +70,11 @@ bool Graphic::Raycast(Vector2 screenPoint) const {
         bool stopGroups = false;
         for (auto& c : t->gameObject()->components()) {
             Component* comp = c.get();
-            if (auto* m = dynamic_cast<Mask*>(comp)) {
+            if (auto* m = ComponentCast<Mask>(comp)) {
                 if (!m->IsRaycastLocationValid(screenPoint)) return false;
-            } else if (auto* m2 = dynamic_cast<RectMask2D*>(comp)) {
+            } else if (auto* m2 = ComponentCast<RectMask2D>(comp)) {
                 if (!m2->IsRaycastLocationValid(screenPoint)) return false;
-            } else if (auto* g = dynamic_cast<CanvasGroup*>(comp); g && !groupsDone && g->enabled()) {
+            } else if (auto* g = ComponentCast<CanvasGroup>(comp); g && !groupsDone && g->enabled()) {
                 if (!g->blocksRaycasts) return false;
                 stopGroups = stopGroups || g->ignoreParentGroups;
             }

@@ -12,20 +12,38 @@ namespace {
 void SyncTree(RectTransform* rt) {
     rt->SyncWithParent();
     for (Transform* child : rt->children())
-        if (auto* c = dynamic_cast<RectTransform*>(child)) SyncTree(c);
+        if (auto* c = ComponentCast<RectTransform>(child)) SyncTree(c);
 }
 
 // Parents before children: a child's size depends on the size its parent was given.
 void Pass(RectTransform* rt, int axis, bool force) {
     GameObject* go = rt->gameObject();
     if (!go->activeSelf() || !go->IsAlive()) return;
-    for (auto* f : go->GetComponents<ContentSizeFitter>())
-        if (f->isActiveAndEnabled()) f->SetLayout(axis);
-    for (auto* g : go->GetComponents<LayoutGroup>())
-        if (g->isActiveAndEnabled()) g->RunLayout(axis, force);
-    std::vector<Ref<Transform>> children(rt->children().begin(), rt->children().end());
-    for (auto& child : children)
-        if (auto* c = dynamic_cast<RectTransform*>(child.get())) Pass(c, axis, force);
+    // Fitters first, then groups, as found among the object's components.
+    bool laidOut = false;
+    for (int kind = 0; kind < 2; ++kind)
+        for (size_t i = 0; i < go->components().size(); ++i) {
+            Component* c = go->components()[i].get();
+            if (!c->isActiveAndEnabled()) continue;
+            if (kind == 0) {
+                if (auto* f = ComponentCast<ContentSizeFitter>(c)) {
+                    f->SetLayout(axis);
+                    laidOut = true;
+                }
+            } else if (auto* g = ComponentCast<LayoutGroup>(c)) {
+                g->RunLayout(axis, force);
+                laidOut = true;
+            }
+        }
+    if (laidOut) {
+        // Layout code may change the children: walk a copy that notices destroyed ones.
+        std::vector<Ref<Transform>> children(rt->children().begin(), rt->children().end());
+        for (auto& child : children)
+            if (auto* c = ComponentCast<RectTransform>(child.get())) Pass(c, axis, force);
+        return;
+    }
+    for (size_t i = 0; i < rt->children().size(); ++i)
+        if (auto* c = ComponentCast<RectTransform>(rt->children()[i])) Pass(c, axis, force);
 }
 
 }  // namespace

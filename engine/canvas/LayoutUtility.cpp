@@ -13,7 +13,7 @@ float LayoutUtility::GetLayoutProperty(const RectTransform* rect, LayoutProperty
     float best = defaultValue;
     int bestPriority = INT_MIN;
     for (auto& c : rect->gameObject()->components()) {
-        auto* e = dynamic_cast<const ILayoutElement*>(c.get());
+        auto* e = ComponentCast<ILayoutElement>(c.get());
         if (!e || !c->isActiveAndEnabled()) continue;
         int priority = e->LayoutPriority();
         if (priority < bestPriority) continue;

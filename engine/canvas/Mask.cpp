@@ -8,7 +8,7 @@ namespace engine {
 
 bool Mask::IsRaycastLocationValid(Vector2 screenPoint) const {
     if (!isActiveAndEnabled()) return true;
-    auto* rt = dynamic_cast<RectTransform*>(transform());
+    auto* rt = ComponentCast<RectTransform>(transform());
     return !rt || RectTransformUtility::RectangleContainsScreenPoint(rt, screenPoint);
 }
 

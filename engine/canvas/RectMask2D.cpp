@@ -8,7 +8,7 @@ namespace engine {
 
 bool RectMask2D::IsRaycastLocationValid(Vector2 screenPoint) const {
     if (!isActiveAndEnabled()) return true;
-    auto* rt = dynamic_cast<RectTransform*>(transform());
+    auto* rt = ComponentCast<RectTransform>(transform());
     if (!rt) return true;
     Vector2 local;
     if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, screenPoint, local)) return false;

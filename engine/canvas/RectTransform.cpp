@@ -11,7 +11,7 @@ Vector2 XY(const Vector3& v) { return Vector2(v.x, v.y); }
 }  // namespace
 
 Rect RectTransform::ParentRect() const {
-    if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
+    if (auto* p = ComponentCast<RectTransform>(parent())) return p->rect();
     return Rect();
 }
 
@@ -53,7 +53,7 @@ void RectTransform::Apply(const Rect& before) {
     Rect now = RectIn(pr);
     if (now == before) return;
     for (Transform* child : children())
-        if (auto* rt = dynamic_cast<RectTransform*>(child)) rt->FollowParent();
+        if (auto* rt = ComponentCast<RectTransform>(child)) rt->FollowParent();
     if (now.size() != before.size()) NotifyDimensions();
 }
 
@@ -216,7 +216,7 @@ void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
 
 RectTransform* RectTransform::Ensure(GameObject* go) {
     if (!go) return nullptr;
-    if (auto* rt = dynamic_cast<RectTransform*>(go->transform())) return rt;
+    if (auto* rt = ComponentCast<RectTransform>(go->transform())) return rt;
     return go->AddComponent<RectTransform>();
 }
 

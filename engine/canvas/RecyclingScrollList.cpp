@@ -150,7 +150,7 @@ void RecyclingScrollList::Layout(bool force) {
             }
             cell->dataIndex = i;
             cell->owner = this;
-            if (auto* rt = dynamic_cast<RectTransform*>(cell->transform())) {
+            if (auto* rt = ComponentCast<RectTransform>(cell->transform())) {
                 if (rt->parent() != Content()) rt->SetParent(Content(), false);
                 float size = CellOffset(i + 1) - CellOffset(i);
                 rt->SetAnchorMin({0, 0.5f});

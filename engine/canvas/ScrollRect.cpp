@@ -30,7 +30,7 @@ Bounds BoundsOf(Vector2 center, Vector2 size) {
 
 RectTransform* ScrollRect::viewRect() const {
     if (RectTransform* v = viewport.get()) return v;
-    return dynamic_cast<RectTransform*>(transform());
+    return ComponentCast<RectTransform>(transform());
 }
 
 // Content and view bounds in the view's space. The content is a child of the view (the

@@ -20,7 +20,7 @@ bool Scrollbar::reversed() const {
 
 RectTransform* Scrollbar::Container() const {
     RectTransform* h = handleRect.get();
-    return h ? dynamic_cast<RectTransform*>(h->parent()) : nullptr;
+    return h ? ComponentCast<RectTransform>(h->parent()) : nullptr;
 }
 
 float Scrollbar::value() const {

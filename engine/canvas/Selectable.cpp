@@ -29,7 +29,7 @@ Selectable::SelectionState Selectable::currentSelectionState() const {
     return SelectionState::Normal;
 }
 
-RectTransform* Selectable::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Selectable::rectTransform() const { return ComponentCast<RectTransform>(transform()); }
 
 void Selectable::Select() {
     EventSystem* es = EventSystem::current();

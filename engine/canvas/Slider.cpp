@@ -120,9 +120,9 @@ void Slider::OnDrag(PointerEventData& e) {
 
 void Slider::UpdateDrag(const PointerEventData& e) {
     RectTransform* area = nullptr;
-    if (RectTransform* h = handleRect.get()) area = dynamic_cast<RectTransform*>(h->parent());
+    if (RectTransform* h = handleRect.get()) area = ComponentCast<RectTransform>(h->parent());
     if (!area)
-        if (RectTransform* f = fillRect.get()) area = dynamic_cast<RectTransform*>(f->parent());
+        if (RectTransform* f = fillRect.get()) area = ComponentCast<RectTransform>(f->parent());
     if (!area) return;
     Rect r = area->rect();
     int a = axis();

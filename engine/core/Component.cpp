@@ -20,20 +20,73 @@ const std::string& Component::tag() const {
 }
 bool Component::CompareTag(std::string_view t) const { return gameObject_ && gameObject_->tag == t; }
 
+namespace {
+struct TypeSlots {
+    std::unordered_map<const std::type_info*, int> byAddress;
+    std::unordered_map<std::type_index, int> byType;  // one type may have several type_info copies
+    std::vector<const TypeDesc*> descs;
+    std::vector<bool> descKnown;
+    std::vector<const TypeDesc*> exact;
+    std::vector<unsigned> exactGeneration;  // registry generation each entry was found at
+};
+TypeSlots& Slots() {
+    static TypeSlots slots;
+    return slots;
+}
+}  // namespace
+
+int detail::ComponentTypeSlot(const std::type_info& type) {
+    TypeSlots& s = Slots();
+    if (auto it = s.byAddress.find(&type); it != s.byAddress.end()) return it->second;
+    auto placed = s.byType.emplace(std::type_index(type), static_cast<int>(s.byType.size())).first;
+    s.byAddress.emplace(&type, placed->second);
+    return placed->second;
+}
+
+const TypeDesc* detail::ExactTypeDesc(const Component* c) {
+    const int slot = c->TypeSlot();
+    if (slot < 0) return TypeRegistry::Get().Find(std::type_index(typeid(*c)));
+    TypeSlots& s = Slots();
+    if (static_cast<size_t>(slot) >= s.exact.size()) {
+        s.exact.resize(slot + 1, nullptr);
+        s.exactGeneration.resize(slot + 1, 0);
+    }
+    const unsigned generation = TypeRegistry::Get().Generation();
+    if (s.exactGeneration[slot] != generation) {
+        s.exactGeneration[slot] = generation;
+        s.exact[slot] = TypeRegistry::Get().Find(std::type_index(typeid(*c)));
+    }
+    return s.exact[slot];
+}
+
 const TypeDesc* Component::GetTypeDesc() const {
+    TypeSlots& slots = Slots();
+    if (typeSlot_ >= 0 && static_cast<size_t>(typeSlot_) < slots.descKnown.size() && slots.descKnown[typeSlot_])
+        return slots.descs[typeSlot_];
     // Unregistered subclasses answer with their nearest registered ancestor.
     static std::unordered_map<std::type_index, const TypeDesc*> cache;
     std::type_index type = typeid(*this);
-    auto it = cache.find(type);
-    if (it != cache.end()) return it->second;
-    const TypeDesc* best = TypeRegistry::Get().Find(type);
-    if (!best) {
-        for (const TypeDesc* d : TypeRegistry::Get().All()) {
-            if (!d->isComponent || !d->isInstance || !d->isInstance(this)) continue;
-            if (!best || d->IsA(best)) best = d;
+    const TypeDesc* best = nullptr;
+    if (auto it = cache.find(type); it != cache.end()) {
+        best = it->second;
+    } else {
+        best = TypeRegistry::Get().Find(type);
+        if (!best) {
+            for (const TypeDesc* d : TypeRegistry::Get().All()) {
+                if (!d->isComponent || !d->isInstance || !d->isInstance(this)) continue;
+                if (!best || d->IsA(best)) best = d;
+            }
         }
+        cache[type] = best;
     }
-    cache[type] = best;
+    if (typeSlot_ >= 0) {
+        if (static_cast<size_t>(typeSlot_) >= slots.descKnown.size()) {
+            slots.descs.resize(typeSlot_ + 1, nullptr);
+            slots.descKnown.resize(typeSlot_ + 1, false);
+        }
+        slots.descs[typeSlot_] = best;
+        slots.descKnown[typeSlot_] = true;
+    }
     return best;
 }
 

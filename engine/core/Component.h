@@ -1,6 +1,10 @@
 #pragma once
 #include <any>
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <string_view>
 #include <vector>
 
@@ -78,6 +82,9 @@ public:
     virtual void OnTransformChildrenChanged() {}
     virtual void OnRectTransformDimensionsChange() {}
 
+    // A small number naming this component's own type once it is on an object (-1 before).
+    int TypeSlot() const { return typeSlot_; }
+
     bool HasStarted() const { return started_; }
     bool HasAwoken() const { return awoken_; }
     // Counts how often the object went inactive under this component (coroutines stop then).
@@ -94,6 +101,8 @@ private:
     bool queuedForStart_ = false;
     bool destroyed_ = false;
     int frameSlots_[5] = {-1, -1, -1, -1, -1};  // places in the world's per-frame lists
+    unsigned hooks_ = ~0u;                      // FrameHook bits of its type, set when it wakes
+    int typeSlot_ = -1;
     unsigned deactivations_ = 0;
 };
 
@@ -122,6 +131,36 @@ public:
 private:
     bool enabled_ = true;
 };
+
+namespace detail {
+// The slot of a component type: dense numbers, one per type, in the order first met.
+int ComponentTypeSlot(const std::type_info& type);
+// The registered description of exactly the component's own type (null when that type is not registered).
+const TypeDesc* ExactTypeDesc(const Component* c);
+inline constexpr std::ptrdiff_t kCastUnknown = PTRDIFF_MIN;
+inline constexpr std::ptrdiff_t kCastNone = PTRDIFF_MIN + 1;
+}  // namespace detail
+
+// dynamic_cast<T*>(c), answered from the component's type slot: the answer depends only on the
+// type, so each (type, T) pair is cast once and then read as an offset.
+template <class T>
+T* ComponentCast(Component* c) {
+    if (!c) return nullptr;
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else {
+        const int slot = c->TypeSlot();
+        if (slot < 0) return dynamic_cast<T*>(c);
+        static std::vector<std::ptrdiff_t> offsets;
+        if (static_cast<size_t>(slot) >= offsets.size()) offsets.resize(slot + 16, detail::kCastUnknown);
+        std::ptrdiff_t& offset = offsets[slot];
+        if (offset == detail::kCastUnknown) {
+            T* t = dynamic_cast<T*>(c);
+            offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : detail::kCastNone;
+        }
+        return offset == detail::kCastNone ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+    }
+}
 
 // Calls a registered method by name on one component. Sets *found when the
 // component's type has the method.

@@ -37,7 +37,8 @@ Component* GameObject::AddComponentInstance(std::unique_ptr<Component> component
     if (!component) return nullptr;
     Component* raw = component.get();
     raw->gameObject_ = this;
-    if (dynamic_cast<Transform*>(raw)) {
+    raw->typeSlot_ = detail::ComponentTypeSlot(typeid(*raw));
+    if (ComponentCast<Transform>(raw)) {
         if (transform_) {
             ReplaceTransform(std::move(component));
             return raw;
@@ -151,23 +152,11 @@ GameObject* GameObject::FindByPath(std::string_view path, bool includeInactive) 
 GameObject* GameObject::Find(std::string_view nameOrPath) {
     if (nameOrPath.empty()) return nullptr;
     if (nameOrPath.find('/') != std::string_view::npos) return FindByPath(nameOrPath, false);
-    GameObject* found = nullptr;
-    World::Get().ForEachObject(
-        [&](GameObject* go) {
-            if (!found && go->name == nameOrPath) found = go;
-        },
-        false);
-    return found;
+    return World::Get().FindObject([&](const GameObject* go) { return go->name == nameOrPath; }, false);
 }
 
 GameObject* GameObject::FindWithTag(std::string_view t) {
-    GameObject* found = nullptr;
-    World::Get().ForEachObject(
-        [&](GameObject* go) {
-            if (!found && go->tag == t) found = go;
-        },
-        false);
-    return found;
+    return World::Get().FindObject([&](const GameObject* go) { return go->tag == t; }, false);
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view t) {

@@ -41,14 +41,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+            if (auto t = ComponentCast<T>(c.get()); t && !c->destroyed_) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+            if (auto t = ComponentCast<T>(c.get()); t && !c->destroyed_) out.push_back(t);
         return out;
     }
     Component* GetComponent(std::string_view typeName) const;
@@ -131,6 +131,7 @@ private:
     bool activeSelf_ = true;
     bool dormant_ = false;
     bool destroyed_ = false;
+    bool unhooked_ = false;  // gone from its scene's roots; the list drops it at the next flush
     size_t poolSlot_ = 0;
 };
 
@@ -176,11 +177,8 @@ std::vector<T*> FindObjectsOfType(bool includeInactive) {
 template <class T>
 T* FindObjectOfType(bool includeInactive) {
     T* found = nullptr;
-    World::Get().ForEachObject(
-        [&](GameObject* go) {
-            if (!found) found = go->GetComponent<T>();
-        },
-        includeInactive);
+    World::Get().FindObject([&](const GameObject* go) { return (found = go->GetComponent<T>()) != nullptr; },
+                            includeInactive);
     return found;
 }
 }  // namespace engine

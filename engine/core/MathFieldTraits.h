@@ -12,6 +12,19 @@
 namespace engine {
 
 namespace detail {
+// Vectors and colours are written as their float parts and read back the same when finite.
+template <class V>
+    requires std::is_same_v<V, Vector2> || std::is_same_v<V, Vector3> || std::is_same_v<V, Vector4> ||
+             std::is_same_v<V, Color>
+struct PlainCopy<V> {
+    static constexpr bool value = true;
+    static bool Copyable(const V& v) {
+        const float* p = reinterpret_cast<const float*>(&v);
+        for (size_t i = 0; i < sizeof(V) / sizeof(float); ++i)
+            if (!std::isfinite(p[i])) return false;
+        return true;
+    }
+};
 // A number that does not fit a float keeps the fallback (the field's value).
 inline float JsonFloat(const Json& j, size_t i, float fallback) {
     if (j.is_array() && i < j.size()) return JsonNumberOr(j[i], fallback);

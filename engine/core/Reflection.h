@@ -23,6 +23,18 @@ inline std::string Shown(const Json& j) {
 }
 }  // namespace detail
 
+namespace detail {
+// Values whose file form reads back as exactly the same value, so a copy may skip it.
+template <class V>
+struct PlainCopy {
+    static constexpr bool value = std::is_arithmetic_v<V> || std::is_same_v<V, std::string>;
+    static bool Copyable(const V& v) {
+        if constexpr (std::is_floating_point_v<V>) return std::isfinite(v);
+        else return true;
+    }
+};
+}  // namespace detail
+
 template <class T>
 struct FieldTraits {
     static void Read(T& value, const Json& j, ReadContext& ctx) {
@@ -231,6 +243,14 @@ struct ReflectBody {
             f.write = [member](const Object* self, WriteContext& ctx) {
                 return FieldTraits<V>::Write(static_cast<const T*>(self)->*member, ctx);
             };
+            if constexpr (detail::PlainCopy<V>::value) {
+                f.copy = [member](Object* self, const Object* from) {
+                    const V& v = static_cast<const T*>(from)->*member;
+                    if (!detail::PlainCopy<V>::Copyable(v)) return false;
+                    static_cast<T*>(self)->*member = v;
+                    return true;
+                };
+            }
         } else {
             f.readStruct = [member](void* self, const Json& j, ReadContext& ctx) {
                 FieldTraits<V>::Read(static_cast<T*>(self)->*member, j, ctx);
@@ -256,6 +276,14 @@ struct ReflectBody {
         f.write = [getter](const Object* self, WriteContext& ctx) {
             return FieldTraits<V>::Write(std::invoke(getter, *static_cast<const T*>(self)), ctx);
         };
+        if constexpr (detail::PlainCopy<V>::value) {
+            f.copy = [getter, setter](Object* self, const Object* from) {
+                V v = std::invoke(getter, *static_cast<const T*>(from));
+                if (!detail::PlainCopy<V>::Copyable(v)) return false;
+                std::invoke(setter, *static_cast<T*>(self), v);
+                return true;
+            };
+        }
         desc.fields.push_back(std::move(f));
     }
 

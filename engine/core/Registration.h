@@ -23,7 +23,8 @@ template <class T>
 constexpr unsigned FrameHooksOf() {
     return (ENGINE_OVERRIDES(T, Update) ? kUpdateHook : 0u) |
            (ENGINE_OVERRIDES(T, FixedUpdate) ? kFixedUpdateHook : 0u) |
-           (ENGINE_OVERRIDES(T, LateUpdate) ? kLateUpdateHook : 0u) | (ENGINE_OVERRIDES(T, OnGUI) ? kOnGUIHook : 0u);
+           (ENGINE_OVERRIDES(T, LateUpdate) ? kLateUpdateHook : 0u) | (ENGINE_OVERRIDES(T, OnGUI) ? kOnGUIHook : 0u) |
+           (ENGINE_OVERRIDES(T, OnDisable) ? kOnDisableHook : 0u) | (ENGINE_OVERRIDES(T, OnDestroy) ? kOnDestroyHook : 0u);
 }
 
 template <class T>

@@ -25,6 +25,7 @@ private:
     friend class World;
     friend class Transform;
     std::vector<GameObject*> roots_;
+    bool rootsToDrop_ = false;  // destroyed roots wait in roots_ for the world's flush
 };
 
 }  // namespace engine

@@ -89,6 +89,7 @@ private:
     Vector3 localScale_ = Vector3::one();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    bool childrenToDrop_ = false;  // destroyed children wait in children_ for the world's flush
 };
 
 }  // namespace engine

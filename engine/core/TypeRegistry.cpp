@@ -12,8 +12,8 @@ TypeRegistry& TypeRegistry::Get() {
 }
 
 const TypeDesc* TypeRegistry::Find(std::string_view name) const {
-    auto it = byName_.find(name);
-    return it == byName_.end() ? nullptr : it->second.get();
+    auto it = hashed_.find(name);
+    return it == hashed_.end() ? nullptr : it->second;
 }
 
 const TypeDesc* TypeRegistry::Find(std::type_index type) const {
@@ -31,8 +31,10 @@ TypeDesc& TypeRegistry::Add(std::string name, std::type_index type) {
     desc->name = name;
     desc->type = type;
     TypeDesc* raw = desc.get();
-    byName_.emplace(std::move(name), std::move(desc));
+    auto placed = byName_.emplace(std::move(name), std::move(desc)).first;
+    hashed_[placed->first] = raw;
     byType_[type] = raw;
+    ++generation_;
     return *raw;
 }
 
@@ -43,7 +45,15 @@ std::vector<const TypeDesc*> TypeRegistry::All() const {
 }
 
 const TypeDesc* TypeDesc::Base() const {
-    return baseType ? TypeRegistry::Get().Find(*baseType) : nullptr;
+    // The base may register after this type: remember it only once found.
+    if (!base_ && baseType) {
+        const unsigned generation = TypeRegistry::Get().Generation();
+        if (baseGeneration_ != generation) {
+            baseGeneration_ = generation;
+            base_ = TypeRegistry::Get().Find(*baseType);
+        }
+    }
+    return base_;
 }
 
 const FieldDesc* TypeDesc::FindField(std::string_view field) const {
@@ -54,10 +64,22 @@ const FieldDesc* TypeDesc::FindField(std::string_view field) const {
 }
 
 const MethodDesc* TypeDesc::FindMethod(std::string_view method) const {
-    for (const TypeDesc* t = this; t; t = t->Base())
+    const unsigned generation = TypeRegistry::Get().Generation();
+    if (methodsGeneration_ != generation) {
+        methodsByName_.clear();
+        methodsGeneration_ = generation;
+    }
+    if (auto it = methodsByName_.find(method); it != methodsByName_.end()) return it->second;
+    const MethodDesc* found = nullptr;
+    for (const TypeDesc* t = this; t && !found; t = t->Base())
         for (auto& m : t->methods)
-            if (m.name == method) return &m;
-    return nullptr;
+            if (m.name == method) {
+                found = &m;
+                break;
+            }
+    // Methods join a type while it registers, before anything looks them up.
+    methodsByName_.emplace(std::string(method), found);
+    return found;
 }
 
 bool TypeDesc::IsA(const TypeDesc* other) const {

@@ -9,6 +9,7 @@
 #include <string>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -48,6 +49,9 @@ struct FieldDesc {
     std::function<Json(const Object* self, WriteContext& ctx)> write;
     std::function<void(void* self, const Json& value, ReadContext& ctx)> readStruct;
     std::function<Json(const void* self, WriteContext& ctx)> writeStruct;
+    // Copies the value from one object to another without its file form, where that gives the
+    // same value as writing and reading it; false (nothing done) where it would not.
+    std::function<bool(Object* self, const Object* from)> copy;
 };
 
 struct MethodDesc {
@@ -57,7 +61,15 @@ struct MethodDesc {
     std::function<bool(Object* self, const std::any* arg)> call;
 };
 
-enum FrameHook : unsigned { kUpdateHook = 1, kFixedUpdateHook = 2, kLateUpdateHook = 4, kOnGUIHook = 8 };
+// Also the teardown hooks, so destroying objects whose types have none runs no game code.
+enum FrameHook : unsigned {
+    kUpdateHook = 1,
+    kFixedUpdateHook = 2,
+    kLateUpdateHook = 4,
+    kOnGUIHook = 8,
+    kOnDisableHook = 16,
+    kOnDestroyHook = 32,
+};
 
 struct TypeDesc {
     std::string name;
@@ -77,6 +89,17 @@ struct TypeDesc {
     const FieldDesc* FindField(std::string_view field) const;
     const MethodDesc* FindMethod(std::string_view method) const;
     bool IsA(const TypeDesc* other) const;
+
+private:
+    // Look-ups by name through the whole chain, remembered (misses too) until a type registers.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    mutable const TypeDesc* base_ = nullptr;
+    mutable unsigned baseGeneration_ = 0;  // when a missing base was last looked for
+    mutable std::unordered_map<std::string, const MethodDesc*, NameHash, std::equal_to<>> methodsByName_;
+    mutable unsigned methodsGeneration_ = 0;
 };
 
 class TypeRegistry {
@@ -86,9 +109,13 @@ public:
     const TypeDesc* Find(std::type_index type) const;
     TypeDesc& Add(std::string name, std::type_index type);
     std::vector<const TypeDesc*> All() const;
+    // Counts registrations, so caches of look-ups know when to start again.
+    unsigned Generation() const { return generation_; }
 
 private:
     std::map<std::string, std::unique_ptr<TypeDesc>, std::less<>> byName_;
+    std::unordered_map<std::string_view, TypeDesc*> hashed_;  // keys live in byName_
+    unsigned generation_ = 1;
     std::map<std::type_index, TypeDesc*> byType_;
 };
 

@@ -22,6 +22,18 @@ void Guard(Component* c, const char* hook, F&& f) {
 }
 }  // namespace
 
+// Keeps destroyed objects allocated until the outermost destroy is over, so lists and walks
+// holding them can still read their flags.
+struct World::DestroyScope {
+    World& world;
+    explicit DestroyScope(World& w) : world(w) { ++world.destroyDepth_; }
+    ~DestroyScope() {
+        if (--world.destroyDepth_ > 0) return;
+        world.DropUnhooked();
+        world.FreeDestroyed();
+    }
+};
+
 World& World::Get() {
     static World world;
     return world;
@@ -73,9 +85,22 @@ void World::UnloadScene(Scene* scene) {
             }
     }
     if (persistent_ == scene) persistent_ = nullptr;
-    while (!scene->roots_.empty()) {
-        auto roots = scene->roots_;
-        for (GameObject* go : roots) DestroyNow(go);
+    {
+        DestroyScope scope(*this);
+        // Every root goes: the list drops them once per pass, not once per root (hooks of an
+        // unloading scene may see its departed roots, flagged destroyed, in its root list).
+        Scene* outer = unloading_;
+        unloading_ = scene;
+        for (;;) {
+            std::erase_if(scene->roots_, [](GameObject* go) { return go->unhooked_; });
+            if (scene->roots_.empty()) break;
+            auto roots = scene->roots_;
+            for (GameObject* go : roots)
+                if (!go->destroyed_) DestroyNow(go);
+        }
+        unloading_ = outer;
+        std::erase(scenesToDrop_, scene);
+        scene->rootsToDrop_ = false;
     }
     std::erase_if(scenes_, [scene](const std::unique_ptr<Scene>& s) { return s.get() == scene; });
 }
@@ -88,8 +113,17 @@ void World::AddRootObject(GameObject* go, Scene* scene, int index) {
     else roots.insert(roots.begin() + index, go);
 }
 
+namespace {
+// Objects mostly leave a list soon after joining it (built as roots, then parented): look from the back.
+template <class T>
+void EraseOne(std::vector<T*>& v, T* item) {
+    auto it = std::find(v.rbegin(), v.rend(), item);
+    if (it != v.rend()) v.erase(std::next(it).base());
+}
+}  // namespace
+
 void World::RemoveRootObject(GameObject* go) {
-    if (go->scene_) std::erase(go->scene_->roots_, go);
+    if (go->scene_) EraseOne(go->scene_->roots_, go);
 }
 
 void World::MoveToScene(GameObject* root, Scene* scene) {
@@ -129,7 +163,10 @@ void World::AwakeAndEnable(Component* c) {
     Ref<Component> keep(c);
     if (!c->awoken_) {
         c->awoken_ = true;
-        if (!dynamic_cast<Transform*>(c)) JoinFrameLists(c);
+        // Only an exactly registered type says which hooks it overrides; anything else has all.
+        const TypeDesc* d = detail::ExactTypeDesc(c);
+        c->hooks_ = d ? d->frameHooks : ~0u;
+        if (c != c->gameObject()->transform()) JoinFrameLists(c);
         Guard(c, "Awake", [&] { c->Awake(); });
         if (!keep || c->destroyed_) return;
     }
@@ -205,9 +242,7 @@ void World::RunStarts() {
 }
 
 void World::JoinFrameLists(Component* c) {
-    // Only an exactly registered type says which hooks it overrides; anything else joins all.
-    const TypeDesc* d = TypeRegistry::Get().Find(std::type_index(typeid(*c)));
-    unsigned hooks = d ? d->frameHooks : ~0u;
+    const unsigned hooks = c->hooks_;
     const unsigned wanted[kFrameLists] = {kUpdateHook, kFixedUpdateHook, kLateUpdateHook, kOnGUIHook, ~0u};
     for (int l = 0; l < kFrameLists; ++l) {
         if (!(hooks & wanted[l])) continue;
@@ -266,6 +301,7 @@ void World::Destroy(Object* object, float delay, double nowTime) {
 
 void World::DestroyImmediate(Object* object) {
     if (!object) return;
+    DestroyScope scope(*this);
     if (auto go = dynamic_cast<GameObject*>(object)) DestroyNow(go);
     else if (auto c = dynamic_cast<Component*>(object)) DestroyComponentNow(c);
 }
@@ -277,6 +313,7 @@ void World::ProcessDestroys(double nowTime) {
         std::vector<PendingDestroy> later;
         for (auto& p : pendingDestroys_) (p.at <= nowTime ? due : later).push_back(p);
         pendingDestroys_ = std::move(later);
+        DestroyScope scope(*this);
         for (auto& p : due)
             if (Object* o = p.target.get()) DestroyImmediate(o);
     }
@@ -299,7 +336,8 @@ void World::CompactFrameList(FrameList list) {
 
 void World::DestroyComponentNow(Component* c) {
     if (c->destroyed_) return;
-    if (dynamic_cast<Transform*>(c) && c->gameObject()->transform() == c) {
+    DropUnhooked();  // its hooks see the hierarchy as it stands
+    if (c->gameObject()->transform() == c) {
         Log::Error("a transform cannot be destroyed on its own; destroy its object", c);
         return;
     }
@@ -315,6 +353,7 @@ void World::DestroyComponentNow(Component* c) {
 
 void World::DestroyNow(GameObject* root) {
     if (root->destroyed_) return;
+    DestroyScope scope(*this);
     // Collect the subtree first: hooks may reparent or destroy.
     std::vector<GameObject*> all;
     std::function<void(GameObject*)> collect = [&](GameObject* go) {
@@ -325,6 +364,13 @@ void World::DestroyNow(GameObject* root) {
         for (Transform* t : go->transform()->children()) collect(t->gameObject());
     };
     collect(root);
+    // Game code about to run sees the lists without the objects destroyed before.
+    bool runsHooks = false;
+    for (GameObject* go : all)
+        for (auto& c : go->components_)
+            if ((c->activeAndEnabled_ && (c->hooks_ & kOnDisableHook)) || (c->awoken_ && (c->hooks_ & kOnDestroyHook)))
+                runsHooks = true;
+    if (runsHooks) DropUnhooked();
     for (GameObject* go : all)
         for (auto& c : go->components_)
             if (c->activeAndEnabled_) SetActiveAndEnabled(c.get(), false);
@@ -333,13 +379,20 @@ void World::DestroyNow(GameObject* root) {
             c->destroyed_ = true;
             if (c->awoken_) Guard(c.get(), "OnDestroy", [&] { c->OnDestroy(); });
         }
-    // Unhook from the hierarchy.
+    // Unhook from the hierarchy; the lists drop it at the next flush.
     Transform* rt = root->transform();
-    if (rt->parent_) {
-        std::erase(rt->parent_->children_, rt);
+    if (Transform* parent = rt->parent_) {
         rt->parent_ = nullptr;
-    } else {
-        RemoveRootObject(root);
+        if (!parent->childrenToDrop_) {
+            parent->childrenToDrop_ = true;
+            parentsToDrop_.push_back(parent);
+        }
+    } else if (Scene* s = root->scene_) {
+        root->unhooked_ = true;
+        if (!s->rootsToDrop_ && s != unloading_) {
+            s->rootsToDrop_ = true;
+            scenesToDrop_.push_back(s);
+        }
     }
     for (GameObject* go : all) {
         for (auto& c : go->components_) LeaveFrameLists(c.get());
@@ -354,7 +407,35 @@ void World::DestroyNow(GameObject* root) {
         }
         pool_.pop_back();
         --liveObjects_;
-        owned.reset();
+        // Refs read null from now on; the memory goes when the outermost destroy is over.
+        for (auto& c : go->components_) c->ReleaseHandle();
+        go->ReleaseHandle();
+        destroyed_.push_back(std::move(owned));
+    }
+}
+
+void World::DropUnhooked() {
+    for (Transform* p : parentsToDrop_) {
+        p->childrenToDrop_ = false;
+        std::erase_if(p->children_, [p](Transform* c) { return c->parent_ != p; });
+    }
+    parentsToDrop_.clear();
+    for (Scene* s : scenesToDrop_) {
+        s->rootsToDrop_ = false;
+        std::erase_if(s->roots_, [](GameObject* go) { return go->unhooked_; });
+    }
+    scenesToDrop_.clear();
+}
+
+void World::FreeDestroyed() {
+    // Destructors may destroy more; free until nothing is left.
+    while (!destroyed_.empty()) {
+        auto dead = std::move(destroyed_);
+        destroyed_.clear();
+        ++destroyDepth_;
+        dead.clear();
+        --destroyDepth_;
+        DropUnhooked();
     }
 }
 
@@ -372,11 +453,32 @@ void World::ForEachObject(const std::function<void(GameObject*)>& fn, bool inclu
     }
 }
 
+GameObject* World::FindObject(const std::function<bool(const GameObject*)>& match, bool includeInactive) const {
+    // No copies of the lists: the match runs no hooks, so nothing changes under the walk.
+    GameObject* found = nullptr;
+    auto walk = [&](auto& self, GameObject* go) -> bool {
+        if (go->destroyed_ || go->dormant_) return false;
+        if (!includeInactive && !go->activeSelf_) return false;
+        if (match(go)) {
+            found = go;
+            return true;
+        }
+        for (Transform* t : go->transform()->children())
+            if (self(self, t->gameObject())) return true;
+        return false;
+    };
+    for (Scene* s : sceneOrder_)
+        for (GameObject* go : s->roots_)
+            if (walk(walk, go)) return found;
+    return nullptr;
+}
+
 void World::Reset() {
     auto scenes = sceneOrder_;
     for (Scene* s : scenes) UnloadScene(s);
     // Objects that never reached a scene.
     while (!pool_.empty()) DestroyNow(pool_.back().get());
+    DropUnhooked();
     scenes_.clear();
     sceneOrder_.clear();
     active_ = nullptr;

@@ -11,6 +11,7 @@ namespace engine {
 
 class GameObject;
 class Component;
+class Transform;
 
 // Owns every object and scene and drives the lifecycle hooks in the order the
 // game relies on. The frame loop calls the phase functions.
@@ -48,6 +49,8 @@ public:
 
     // Walks objects of every loaded scene in hierarchy order.
     void ForEachObject(const std::function<void(GameObject*)>& fn, bool includeInactive) const;
+    // The first object in that order that matches; the match must not change the hierarchy.
+    GameObject* FindObject(const std::function<bool(const GameObject*)>& match, bool includeInactive) const;
 
     // Destroys every object and scene (tests, shut-down).
     void Reset();
@@ -68,6 +71,11 @@ private:
     void AwakeAndEnable(Component* c);
     void SetActiveAndEnabled(Component* c, bool value);
     void DestroyNow(GameObject* go);
+    // Destroyed objects leave their parent's or scene's list in one pass per list, before any
+    // game code runs again; they are freed when the outermost destroy is over.
+    void DropUnhooked();
+    void FreeDestroyed();
+    struct DestroyScope;
     void DestroyComponentNow(Component* c);
     // The per-frame lists: a component joins those of the hooks its type overrides, and all.
     enum FrameList { kUpdateList, kFixedList, kLateList, kGUIList, kAllList, kFrameLists };
@@ -93,6 +101,12 @@ private:
         double at;
     };
     std::vector<PendingDestroy> pendingDestroys_;
+
+    std::vector<Transform*> parentsToDrop_;
+    std::vector<Scene*> scenesToDrop_;
+    std::vector<std::unique_ptr<GameObject>> destroyed_;
+    int destroyDepth_ = 0;
+    Scene* unloading_ = nullptr;
 };
 
 }  // namespace engine

@@ -32,6 +32,14 @@ struct PendingFields {
     std::string path;
 };
 
+// Where a copied value sits, for messages only: the object's path in the copy and the field.
+std::string CopyPlace(const Object* target, std::string_view field) {
+    std::string where;
+    if (auto* c = dynamic_cast<const Component*>(target))
+        where = c->transform()->GetPath() + " " + c->GetTypeName();
+    return where + "." + std::string(field);
+}
+
 // One id scope: a scene file, a template file, or a clone.
 class BuildContext : public ReadContext {
 public:
@@ -44,6 +52,10 @@ public:
     std::vector<PendingFields> pending;
     int depth = 0;
     std::string readingPath;  // the field being read, for reference messages
+    // When copying: the value being copied, named only when a message needs it.
+    const Object* copyTarget = nullptr;
+    std::string_view copyField;
+    std::string ReadingPath() const { return copyTarget ? CopyPlace(copyTarget, copyField) : readingPath; }
 
     std::string Where(std::string_view path) const {
         std::string where = file.empty() ? std::string("object entries") : file;
@@ -64,7 +76,7 @@ public:
         }
         auto it = ids.find(key);
         if (it == ids.end()) {
-            Warn(readingPath, "unknown reference '" + key + "'");
+            Warn(ReadingPath(), "unknown reference '" + key + "'");
             return nullptr;
         }
         if (auto c = ref.find("component"); c != ref.end() && c->is_string()) {
@@ -75,7 +87,7 @@ public:
     Object* LoadResource(const std::string& path, const std::type_info& wanted) override {
         return Resources::Load(path, wanted);
     }
-    void Problem(const std::string& message) override { Warn(readingPath, message); }
+    void Problem(const std::string& message) override { Warn(ReadingPath(), message); }
 
     void ReadFields() {
         // Fields may add entries (nested templates are built in their own scope), so index.
@@ -348,6 +360,122 @@ Json WriteTree(GameObject* go, CloneWriter& w) {
     return e;
 }
 
+// ---- copying without the file form ----
+
+// One object's fields waiting to be copied, once the whole tree is there.
+struct CopyJob {
+    Ref<Object> target;
+    const Object* source;
+    const TypeDesc* sourceDesc;
+    const TypeDesc* targetDesc;
+    bool isTransform;
+};
+
+
+// Writes references as the file form would, and hands outside ones to the reading side at once.
+class DirectWriter : public CloneWriter {
+public:
+    explicit DirectWriter(BuildContext& ctx) : ctx_(ctx) {}
+    Json RefFor(const Object* target) override {
+        Json ref = CloneWriter::RefFor(target);
+        while (ctx_.external.size() < external.size()) ctx_.external.push_back(external[ctx_.external.size()]);
+        return ref;
+    }
+
+private:
+    BuildContext& ctx_;
+};
+
+// A type's fields in the order the file form reads them back (by name; a derived type's
+// field over a base one of the same name), without "type" and "id", which name the entry.
+struct OrderedField {
+    std::string_view name;
+    const FieldDesc* field;
+};
+const std::vector<OrderedField>& FieldsInReadOrder(const TypeDesc* desc) {
+    static std::unordered_map<const TypeDesc*, std::vector<OrderedField>> cache;
+    static unsigned generation = 0;
+    if (generation != TypeRegistry::Get().Generation()) {
+        cache.clear();
+        generation = TypeRegistry::Get().Generation();
+    }
+    auto [it, added] = cache.try_emplace(desc);
+    if (added) {
+        std::map<std::string_view, const FieldDesc*> byName;
+        for (const TypeDesc* d = desc; d; d = d->Base())
+            for (auto& f : d->fields) byName.emplace(f.name, &f);
+        byName.erase("type");
+        byName.erase("id");
+        for (auto& [name, f] : byName) it->second.push_back({name, f});
+    }
+    return it->second;
+}
+
+GameObject* CopyTree(GameObject* src, Scene* scene, Transform* parent, BuildContext& ctx, CloneWriter& w,
+                     std::vector<CopyJob>& jobs) {
+    if (!ctx.MayBuildOne(src->name)) return nullptr;
+    GameObject* go = World::Get().NewObject("GameObject", scene, true);
+    if (parent) go->transform()->SetParent(parent, false);
+    go->name = src->name;
+    go->tag = src->tag;
+    if (src->layer >= 0 && src->layer <= 31) go->layer = src->layer;
+    else ctx.Warn(src->name, "\"layer\" is not a whole number from 0 to 31; ignored");
+    go->SetActive(src->activeSelf());
+    Transform* st = src->transform();
+    if (const TypeDesc* td = st->GetTypeDesc()) {
+        if (go->transform()->GetTypeDesc() != td) {
+            if (td->create && IsTransformType(td)) go->AddComponentInstance(td->create());
+            else ctx.Error(src->name, "no transform type named '" + td->name + "'");
+        }
+        ctx.ids[w.inside[st]] = go->transform();
+        if (const TypeDesc* mine = go->transform()->GetTypeDesc()) jobs.push_back({go->transform(), st, td, mine, true});
+    }
+    for (auto& c : src->components()) {
+        if (c.get() == st) continue;
+        const TypeDesc* d = c->GetTypeDesc();
+        if (!d || !d->create) {
+            Log::Warning("cannot copy unregistered component on '" + src->name + "'");
+            continue;
+        }
+        Component* comp = go->AddComponentInstance(d->create());
+        ctx.ids[w.inside[c.get()]] = comp;
+        jobs.push_back({comp, c.get(), d, d, false});
+    }
+    ctx.ids[w.inside[src]] = go;
+    const auto& kids = st->children();
+    for (size_t i = 0; i < kids.size() && !ctx.load.stopped; ++i)
+        CopyTree(kids[i]->gameObject(), scene, go->transform(), ctx, w, jobs);
+    return go;
+}
+
+void CopyFields(std::vector<CopyJob>& jobs, BuildContext& ctx, CloneWriter& w) {
+    for (CopyJob& job : jobs) {
+        Object* target = job.target.get();
+        if (!target) continue;
+        for (const OrderedField& of : FieldsInReadOrder(job.sourceDesc)) {
+            if (job.isTransform && of.name == "localRotation") continue;  // the Euler angles carry it
+            const FieldDesc* reader = job.targetDesc->FindField(of.name);
+            if (!reader) {
+                ctx.Warn(CopyPlace(target, of.name), "no field '" + std::string(of.name) + "' on " + job.targetDesc->name);
+                continue;
+            }
+            try {
+                if (reader == of.field && reader->copy && reader->copy(target, job.source)) continue;
+                Json value = of.field->write(job.source, w);
+                ctx.copyTarget = target;
+                ctx.copyField = of.name;
+                reader->read(target, value, ctx);
+                ctx.copyTarget = nullptr;
+            } catch (const std::exception& e) {
+                ctx.copyTarget = nullptr;
+                ctx.Error(CopyPlace(target, of.name),
+                          "bad value for " + job.targetDesc->name + "." + std::string(of.name) + ": " + e.what());
+            }
+        }
+    }
+    ctx.readingPath.clear();
+}
+
 }  // namespace
 
 std::vector<GameObject*> ObjectBuilder::BuildAll(const Json& entries, Scene* scene, Transform* parent,
@@ -389,6 +517,19 @@ Json ObjectBuilder::Write(GameObject* root) {
 }
 
 GameObject* ObjectBuilder::Clone(GameObject* original, Scene* scene, Transform* parent) {
+    LoadState load;
+    load.limit = g_objectLimit;
+    BuildContext ctx(load, "copy of '" + original->name + "'");
+    DirectWriter w(ctx);
+    int counter = 0;
+    NameTree(original, w, counter);
+    std::vector<CopyJob> jobs;
+    GameObject* go = CopyTree(original, scene, parent, ctx, w, jobs);
+    CopyFields(jobs, ctx, w);
+    return go;
+}
+
+GameObject* ObjectBuilder::CloneThroughFileForm(GameObject* original, Scene* scene, Transform* parent) {
     CloneWriter w;
     int counter = 0;
     NameTree(original, w, counter);

@@ -46,8 +46,10 @@ public:
 
     // The file form of a live tree; references inside the tree stay inside the copy.
     static Json Write(GameObject* root);
-    // Copies a live tree (dormant).
+    // Copies a live tree (dormant), object to object.
     static GameObject* Clone(GameObject* original, Scene* scene, Transform* parent);
+    // The same copy made by writing the file form and building it (tools, and tests of Clone).
+    static GameObject* CloneThroughFileForm(GameObject* original, Scene* scene, Transform* parent);
 };
 
 }  // namespace engine

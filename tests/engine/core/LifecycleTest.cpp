@@ -1,3 +1,4 @@
+#include <map>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,20 @@ public:
     void Boost(float v) { speed += v; }
     static void Reflect(TypeInfo<OffsetProbe>& t) {
         t.field("speed", &OffsetProbe::speed).method("Boost", &OffsetProbe::Boost);
+    }
+};
+
+// Notes what its object's parent and scene hold when it goes.
+class Witness : public Behaviour {
+public:
+    void OnDestroy() override {
+        Transform* parent = transform()->parent();
+        std::string seen = gameObject()->name + ":";
+        if (parent)
+            for (Transform* t : parent->children()) seen += t->gameObject()->name;
+        else
+            for (GameObject* go : gameObject()->scene()->GetRootGameObjects()) seen += go->name;
+        g_events.push_back(seen);
     }
 };
 
@@ -151,6 +166,53 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameAndRefsReadNull) {
     auto ev = Take();
     EXPECT_EQ(ev.back(), "p.OnDestroy");
     EXPECT_EQ(GameObject::Find("x"), nullptr);
+}
+
+// Many objects gone in one frame: game code running on the way sees each earlier one gone,
+// and the lists keep the survivors in order, whether or not the objects have hooks.
+TEST_F(LifecycleTest, DestroyingManyInOneFrameKeepsListsRightForHooksAndAfter) {
+    struct Case {
+        bool underParent;
+        std::string witnesses;  // which of a..f carry a Witness
+        std::string destroyed;
+        std::vector<std::string> seen;
+        std::string left;
+    };
+    const Case cases[] = {
+        {true, "ce", "abce", {"c:cdef", "e:def"}, "df"},
+        {false, "ce", "abce", {"c:Pcdef", "e:Pdef"}, "Pdf"},
+        {true, "", "fedcba", {}, ""},
+        {false, "a", "bdfa", {"a:Pace"}, "Pce"},
+    };
+    for (const Case& k : cases) {
+        World::Get().Reset();
+        World::Get().CreateScene("S");
+        g_events.clear();
+        GameObject* parent = GameObject::Create("P");
+        std::map<char, GameObject*> made;
+        for (char n : std::string("abcdef")) {
+            GameObject* go = GameObject::Create(std::string(1, n));
+            if (k.underParent) go->transform()->SetParent(parent->transform(), false);
+            if (k.witnesses.find(n) != std::string::npos) go->AddComponent<Witness>();
+            made[n] = go;
+        }
+        Frames(1);
+        std::vector<Ref<GameObject>> refs;
+        for (char n : k.destroyed) {
+            refs.emplace_back(made[n]);
+            Destroy(made[n]);
+        }
+        Frames(1);
+        EXPECT_EQ(g_events, k.seen) << k.destroyed;
+        std::string left;
+        if (k.underParent)
+            for (Transform* t : parent->transform()->children()) left += t->gameObject()->name;
+        else
+            for (GameObject* go : parent->scene()->GetRootGameObjects()) left += go->name;
+        EXPECT_EQ(left, k.left) << k.destroyed;
+        for (auto& r : refs) EXPECT_FALSE(r);
+        EXPECT_EQ(World::Get().ObjectCount(), 1 + k.left.size() - (k.underParent ? 0 : 1));
+    }
 }
 
 TEST_F(LifecycleTest, DelayedDestroyWaitsForScaledTime) {
@@ -253,6 +315,7 @@ TEST_F(LifecycleTest, FieldsAndMethodsByNameReachAComponentWhoseObjectBaseIsNotF
 }  // namespace
 
 ENGINE_COMPONENT(Probe)
+ENGINE_COMPONENT(Witness)
 ENGINE_COMPONENT(Thrower)
 ENGINE_COMPONENT(LateTicking)
 ENGINE_COMPONENT(OffsetProbe)

@@ -1,0 +1,114 @@
+// Headless frames of the game's menu scenes: the Garage's first frame (its load, the level
+// buttons cloned), the Garage at rest with the pointer still, the Loading screen, and a canvas
+// of a thousand buttons.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/flow/Loading.h"
+#include "core/main/Main.h"
+#include "core/records/RecordDataExtensions.h"
+#include "engine/core/Log.h"
+#include "engine/device/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/loop/GameLoop.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+
+namespace {
+
+using namespace engine;
+
+void Setup() {
+    Log::SetQuiet(true);
+    GameLoop::ResetAll();
+    Prefs::OpenInMemory();
+    RecordDataExtensions::ResetRecordStore();
+    const std::filesystem::path data = std::filesystem::path(GAME_SOURCE_DIR) / "data";
+    Resources::SetRoot(data / "Resources");
+    SceneManager::Configure(data);
+    Screen::SetSize(1280, 720);
+    Input::SetMousePosition({640, 360});
+    Main::Sington();
+}
+
+void Teardown() {
+    GameLoop::ResetAll();
+    Prefs::Close();
+}
+
+void Run(double seconds) {
+    for (double t = 0; t < seconds; t += 1.0 / 60) GameLoop::Step(1.0 / 60);
+}
+
+void BM_GarageLoadAndFirstFrame(benchmark::State& state) {
+    Setup();
+    SceneManager::LoadSceneNow("Garage");
+    GameLoop::Step(1.0 / 60);  // the documents and records are read once before measuring
+    for (auto _ : state) {
+        if (!SceneManager::LoadSceneNow("Garage")) return state.SkipWithError("no Garage scene");
+        GameLoop::Step(1.0 / 60);
+    }
+    Teardown();
+}
+BENCHMARK(BM_GarageLoadAndFirstFrame)->Unit(benchmark::kMillisecond);
+
+void BM_GarageAtRest(benchmark::State& state) {
+    Setup();
+    if (!SceneManager::LoadSceneNow("Garage")) return state.SkipWithError("no Garage scene");
+    Run(3);  // its opening tweens are over
+    for (auto _ : state) GameLoop::Step(1.0 / 60);
+    Teardown();
+}
+BENCHMARK(BM_GarageAtRest)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadingFrame(benchmark::State& state) {
+    Setup();
+    Loading::loadName = "Garage";
+    if (!SceneManager::LoadSceneNow("Loading")) return state.SkipWithError("no Loading scene");
+    GameLoop::Step(1.0 / 60);
+    for (auto _ : state) {
+        GameLoop::Step(1.0 / 60);
+        if (SceneManager::GetActiveScene()->name != "Loading") {
+            // It has loaded the next scene: back to the screen for the next frames.
+            state.PauseTiming();
+            if (!SceneManager::LoadSceneNow("Loading")) return state.SkipWithError("no Loading scene");
+            GameLoop::Step(1.0 / 60);
+            state.ResumeTiming();
+        }
+    }
+    Teardown();
+}
+BENCHMARK(BM_LoadingFrame)->Unit(benchmark::kMicrosecond);
+
+nlohmann::json ThousandButtons() {
+    nlohmann::json buttons = nlohmann::json::array();
+    for (int i = 0; i < 1000; ++i) {
+        buttons.push_back({{"name", "b" + std::to_string(i)},
+                           {"transform",
+                            {{"type", "RectTransform"},
+                             {"anchorMin", {0.5, 0.5}},
+                             {"anchorMax", {0.5, 0.5}},
+                             {"anchoredPosition", {(i % 40) * 30 - 600, (i / 40) * 25 - 300}},
+                             {"sizeDelta", {28, 22}}}},
+                           {"components", {{{"type", "Image"}}, {{"type", "Button"}}}}});
+    }
+    return {{"objects",
+             {{{"name", "Canvas"},
+               {"transform", {{"type", "RectTransform"}}},
+               {"components", {{{"type", "Canvas"}}, {{"type", "GraphicRaycaster"}}}},
+               {"children", buttons}}}}};
+}
+
+void BM_CanvasOfThousandButtonsAtRest(benchmark::State& state) {
+    Setup();
+    if (!SceneManager::LoadSceneFromJson("Buttons", ThousandButtons())) return state.SkipWithError("no scene");
+    Run(0.5);
+    for (auto _ : state) GameLoop::Step(1.0 / 60);
+    Teardown();
+}
+BENCHMARK(BM_CanvasOfThousandButtonsAtRest)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
