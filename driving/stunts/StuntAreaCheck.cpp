@@ -117,6 +117,7 @@ void StuntAreaCheck::OnTriggerExit(Collider* other) {
     if (TriggerCondition(other, ramp)) {
         currentStuntTrigger = ramp;
         stuntUiControl->TriggerExitStuntArea();
+        if (auto* p = Player(stuntUiControl.get())) p->currentRotationConfigure.Reset();
         if (auto* car = gameObject()->GetComponentInChildren<CarControllerV2>(true)) {
             car->autoResetCar = true;
             car->canControl = true;
@@ -286,7 +287,8 @@ void StuntTrigger::Update() {
         nowTf = len > 0 ? currentDistance / len : 1;
         if (tempForward) tempForward->SetRotation(Quaternion::LookRotation(dir, Vector3::up()));
         if (check->followCamera) check->followCamera->Update();
-        if (followPathRotation)
+        StuntSkillConfigure* rider = Player(check->stuntUiControl.get());
+        if (followPathRotation && !(rider && rider->InRotationTween()))
             car->SetRotation(Quaternion::RotateTowards(car->rotation(), Quaternion::LookRotation(dir, Vector3::up()),
                                                        check->rotationSpeed * dt));
     } else if (check->oldVelocity != Vector3::zero()) {
