@@ -261,38 +261,40 @@ TEST_F(StuntPlayerTest, HintsWithoutTargetsAreSwitchedOffAndInactiveGoalsLeftAlo
     EXPECT_FLOAT_EQ(anim->GetIKHintPositionWeight(AvatarIKHint::RightKnee), 0);
 }
 
-TEST_F(StuntPlayerTest, AJoltThrowsTheRidersLeanBackward) {
+TEST_F(StuntPlayerTest, TheRiderLeansWithTheSteeringAndIsThrownBackByAJolt) {
     struct Case {
-        float jolt;
-        bool leansBack;
-    } cases[] = {{1, false}, {4, true}};
+        float jolt, steer;
+        int lean;  // sign of the lean after a few frames
+    } cases[] = {{1, 0, 0}, {4, 0, -1}, {0, 1, 1}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.jolt);
+        SCOPED_TRACE(testing::Message() << "jolt " << c.jolt << ", steer " << c.steer);
         GameObject* rig = GameObject::Create("Man");
-        auto mk = [&](const char* n) {
+        auto mk = [&](const char* n, Vector3 at) {
             GameObject* g = GameObject::Create(n);
-            g->transform()->SetParent(car->transform(), false);
+            g->transform()->SetParent(rig->transform(), false);
+            g->transform()->SetLocalPosition(at);
             return g->transform();
         };
         body->SetIsKinematic(false);
         body->SetUseGravity(false);
         body->SetVelocity(Vector3::zero());
+        bb->SetValue<float>("Save XAs", c.steer);
         auto* man = rig->AddComponent<StuntMan>();
         man->targetRigidBody = body;
         man->carBlackBoard = bb;
-        man->pelvisPosition = mk("Pelvis");
-        man->normalPosition = mk("Normal");
-        man->forwardPosition = mk("Forward");
-        man->backwardPosition = mk("Backward");
-        man->backwardPosition->SetLocalPosition({0, 0, -0.2f});
-        man->collisionForward = mk("Jolt");
+        man->pelvisPosition = mk("Pelvis", {});
+        man->normalPosition = mk("Normal", {});
+        man->forwardPosition = mk("Forward", {0, 0, 0.2f});
+        man->backwardPosition = mk("Backward", {0, 0, -0.2f});
+        man->collisionForward = mk("Jolt", {});
         Frames(2);
         body->SetVelocity(Vector3(0, 0, c.jolt));
-        Frames(1);
-        if (c.leansBack) {
-            EXPECT_LT(man->angleInputDir, -0.05f);
-        } else {
-            EXPECT_FLOAT_EQ(man->angleInputDir, 0);
+        Frames(c.steer != 0 ? 20 : 1);
+        if (c.lean < 0) EXPECT_LT(man->angleInputDir, -0.05f);
+        if (c.lean == 0) EXPECT_FLOAT_EQ(man->angleInputDir, 0);
+        if (c.lean > 0) {
+            EXPECT_GT(man->angleInputDir, 0.9f);
+            EXPECT_GT(man->pelvisPosition->localPosition().z, 0.15f);  // toward the forward pose
         }
         engine::Destroy(rig);
         Frames(1);
