@@ -317,10 +317,8 @@ void Animator::IkPass() {
         const Limb& l = limbs_[i];
         if (!l.upper) continue;
         const Goal& g = goals_[i];
-        if (g.positionWeight > 0)
-            TwoBoneIK::Apply(l.upper, l.middle, l.end, g.position, g.positionWeight, hints_[i].position, hints_[i].weight);
-        if (g.rotationWeight > 0)
-            l.end->SetRotation(Quaternion::Slerp(l.end->rotation(), g.rotation, std::min(g.rotationWeight, 1.0f)));
+        TwoBoneIK::Apply(l.upper, l.middle, l.end, g.position, g.positionWeight, hints_[i].position, hints_[i].weight,
+                         &g.rotation, g.rotationWeight);
     }
 }
 

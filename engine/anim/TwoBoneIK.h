@@ -13,9 +13,11 @@ struct TwoBoneIK {
     // Root a, joint b, end c (world positions); b and c are moved. hint null: keep the limb's bend.
     static void Solve(const Vector3& a, Vector3& b, Vector3& c, const Vector3& target, const Vector3* hint);
     // Turns the upper and middle bones so the end reaches lerp(end, target, weight); the hint
-    // pulls the bend by hintWeight. The end bone's rotation is not changed here.
+    // pulls the bend by hintWeight; with endRotation the end bone turns toward it by rotationWeight.
+    // The chain's world pose is read once, so a limb costs one walk up the hierarchy.
     static void Apply(Transform* upper, Transform* middle, Transform* end, const Vector3& target, float weight,
-                      const Vector3& hint, float hintWeight);
+                      const Vector3& hint, float hintWeight, const Quaternion* endRotation = nullptr,
+                      float rotationWeight = 0);
 };
 
 }  // namespace engine

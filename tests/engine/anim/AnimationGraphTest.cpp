@@ -261,11 +261,14 @@ TEST_F(AnimationGraphTest, TwoBoneSolverReachesBendsTowardTheHintAndStretchesTow
 class FootPlanter : public Behaviour {
 public:
     Vector3 goal, hint;
+    Quaternion facing = Quaternion::Euler(20, 40, 0);
     float weight = 1, hintWeight = 1;
     void OnAnimatorIK(int) override {
         auto* a = GetComponent<Animator>();
         a->SetIKPosition(AvatarIKGoal::LeftFoot, goal);
         a->SetIKPositionWeight(AvatarIKGoal::LeftFoot, weight);
+        a->SetIKRotation(AvatarIKGoal::LeftFoot, facing);
+        a->SetIKRotationWeight(AvatarIKGoal::LeftFoot, weight);
         a->SetIKHintPosition(AvatarIKHint::LeftKnee, hint);
         a->SetIKHintPositionWeight(AvatarIKHint::LeftKnee, hintWeight);
     }
@@ -283,6 +286,7 @@ TEST_F(AnimationGraphTest, TheIkPassPutsTheFootOnItsGoalAfterThePose) {
     a->Play("Walk");
     Frames(3);
     EXPECT_LT((foot->position() - planter->goal).magnitude(), 1e-3f);
+    EXPECT_TRUE(Quaternion::Approximately(foot->rotation(), planter->facing, 0.1f));
     Vector3 dir = (planter->goal - hip).normalized();
     Vector3 knee = shin->position() - hip;
     EXPECT_GT(Vector3::Dot(knee - dir * Vector3::Dot(knee, dir), Vector3(0, 0, 1)), 0.1f);
