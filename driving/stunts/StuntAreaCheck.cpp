@@ -5,6 +5,7 @@
 
 #include "core/records/RecordDataExtensions.h"
 #include "core/records/StuntRecord.h"
+#include "driving/stunts/StuntMan.h"
 #include "driving/stunts/StuntSkillConfigure.h"
 #include "driving/stunts/StuntUIControl.h"
 #include "driving/vehicles/CarControllerV2.h"
@@ -272,6 +273,10 @@ void StuntTrigger::Update() {
     float dt = Time::deltaTime();
     Vector3 dir;
     if (stuntTime && currentDistance < PathLength(targetIndex)) {
+        // Carried along the path, the rider is not jolted.
+        if (StuntSkillConfigure* rider = Player(check->stuntUiControl.get()))
+            if (StuntMan* man = rider->stuntManControl.get(); man && man->collisionForward)
+                man->collisionForward->SetLocalPosition(Vector3::zero());
         if (check->oldVelocity == Vector3::zero()) {
             check->oldVelocity = body->velocity();
             check->moveSpeed = check->oldVelocity.magnitude();
