@@ -3,7 +3,9 @@
 backgrounds View/1..4, the courses Level/Level1..5, the buses Bus/car1..8, their flat-shaded
 meshes (vertex colours in one toy palette) and the HUD's pictures.
 
-Run it after changing a course or a bus; the files it writes are committed."""
+Run it after changing a course or a bus; the files it writes are committed. It rewrites the buses,
+so run scripts/make_rider.py after it to put the riders back on, and scripts/make_sky_effects.py
+for the cloud puffs and birds of the views."""
 import json
 import math
 import os

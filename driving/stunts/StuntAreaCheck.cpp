@@ -5,6 +5,7 @@
 
 #include "core/records/RecordDataExtensions.h"
 #include "core/records/StuntRecord.h"
+#include "driving/stunts/StuntMan.h"
 #include "driving/stunts/StuntSkillConfigure.h"
 #include "driving/stunts/StuntUIControl.h"
 #include "driving/vehicles/CarControllerV2.h"
@@ -117,6 +118,7 @@ void StuntAreaCheck::OnTriggerExit(Collider* other) {
     if (TriggerCondition(other, ramp)) {
         currentStuntTrigger = ramp;
         stuntUiControl->TriggerExitStuntArea();
+        if (auto* p = Player(stuntUiControl.get())) p->currentRotationConfigure.Reset();
         if (auto* car = gameObject()->GetComponentInChildren<CarControllerV2>(true)) {
             car->autoResetCar = true;
             car->canControl = true;
@@ -271,6 +273,10 @@ void StuntTrigger::Update() {
     float dt = Time::deltaTime();
     Vector3 dir;
     if (stuntTime && currentDistance < PathLength(targetIndex)) {
+        // Carried along the path, the rider is not jolted.
+        if (StuntSkillConfigure* rider = Player(check->stuntUiControl.get()))
+            if (StuntMan* man = rider->stuntManControl.get(); man && man->collisionForward)
+                man->collisionForward->SetLocalPosition(Vector3::zero());
         if (check->oldVelocity == Vector3::zero()) {
             check->oldVelocity = body->velocity();
             check->moveSpeed = check->oldVelocity.magnitude();
@@ -286,7 +292,8 @@ void StuntTrigger::Update() {
         nowTf = len > 0 ? currentDistance / len : 1;
         if (tempForward) tempForward->SetRotation(Quaternion::LookRotation(dir, Vector3::up()));
         if (check->followCamera) check->followCamera->Update();
-        if (followPathRotation)
+        StuntSkillConfigure* rider = Player(check->stuntUiControl.get());
+        if (followPathRotation && !(rider && rider->InRotationTween()))
             car->SetRotation(Quaternion::RotateTowards(car->rotation(), Quaternion::LookRotation(dir, Vector3::up()),
                                                        check->rotationSpeed * dt));
     } else if (check->oldVelocity != Vector3::zero()) {
@@ -309,57 +316,3 @@ void StuntTrigger::Reflect(TypeInfo<StuntTrigger>& t) {
 }
 
 ENGINE_COMPONENT(StuntTrigger)
-
-// ---- rider stunt player ----
-
-Rigidbody* StuntSkillConfigure::Body() const { return GetComponentInParent<Rigidbody>(); }
-
-void StuntSkillConfigure::SetState(bool on) {
-    inStuntSkillState = on;
-    if (!carBlackBoard) carBlackBoard = GetComponentInParent<Blackboard>();
-    if (carBlackBoard && carBlackBoard->GetVariable("inStuntSkillState"))
-        carBlackBoard->SetValue<bool>("inStuntSkillState", on);
-}
-
-float StuntSkillConfigure::OnCurrentAction(const std::shared_ptr<StuntRecord>& stunt, bool actionFlag) {
-    if (!stunt) return 0;
-    float length = stunt->tweenTime();
-    if (actionFlag) {
-        currentStuntName = stunt->stuntName();
-        left_ = length;
-        SetState(length > 0);
-    }
-    return length;
-}
-
-void StuntSkillConfigure::OnCurrentAction(const std::string& stuntName) {
-    for (auto& r : RecordDataExtensions::GetDataList<StuntRecord>())
-        if (r && r->stuntName() == stuntName) {
-            OnCurrentAction(r, true);
-            return;
-        }
-    Log::Warning("No stunt named '" + stuntName + "'", this);
-}
-
-void StuntSkillConfigure::PlayDefault() {
-    left_ = 0;
-    currentStuntName = defaultStateName;
-    SetState(false);
-}
-
-void StuntSkillConfigure::Update() {
-    if (left_ <= 0) return;
-    left_ -= Time::deltaTime();
-    if (left_ <= 0) PlayDefault();
-}
-
-void StuntSkillConfigure::Reflect(TypeInfo<StuntSkillConfigure>& t) {
-    t.field("inStuntSkillState", &StuntSkillConfigure::inStuntSkillState)
-        .field("defaultStateName", &StuntSkillConfigure::defaultStateName)
-        .field("carBlackBoard", &StuntSkillConfigure::carBlackBoard)
-        .method("OnCurrentAction", static_cast<void (StuntSkillConfigure::*)(const std::string&)>(
-                                       &StuntSkillConfigure::OnCurrentAction))
-        .method("PlayDefault", &StuntSkillConfigure::PlayDefault);
-}
-
-ENGINE_COMPONENT(StuntSkillConfigure)

@@ -119,8 +119,9 @@ TEST(PlayLevelTest, WindowShowsTheCountDownAndTheBusOnTheCourse) {
     EXPECT_GT(countdown.Count(560, 220, 720, 420, LevelWhite), 4000);
     EXPECT_LT(course.Count(560, 220, 720, 420, LevelWhite), 1500);
     for (const LevelShot* s : {&countdown, &course}) {
-        // The yellow bus left of the middle, the sky over the town, the road under it.
-        EXPECT_GT(s->Count(300, 300, 660, 440, BusYellow), 12000);
+        // The yellow bus left of the middle (its rider hides a little of the roof), the sky over
+        // the town, the road under it.
+        EXPECT_GT(s->Count(300, 300, 660, 440, BusYellow), 11000);
         EXPECT_GT(s->Count(0, 200, 1280, 330, Sky), 20000);
         EXPECT_GT(s->Count(0, 380, 1280, 500, Asphalt), 20000);
     }

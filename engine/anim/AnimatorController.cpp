@@ -1,0 +1,232 @@
+#include "engine/anim/AnimatorController.h"
+
+#include <cmath>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/core/FrameHooks.h"
+#include "engine/core/JsonReader.h"
+#include "engine/core/Log.h"
+#include "engine/core/Registration.h"
+#include "engine/scene/Resources.h"
+
+namespace engine {
+
+int AnimatorController::FindState(const std::string& state) const {
+    for (size_t i = 0; i < states.size(); ++i)
+        if (states[i].name == state) return static_cast<int>(i);
+    return -1;
+}
+
+int AnimatorController::FindParameter(const std::string& parameter) const {
+    for (size_t i = 0; i < parameters.size(); ++i)
+        if (parameters[i].name == parameter) return static_cast<int>(i);
+    return -1;
+}
+
+std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann::json& j, const std::string& source,
+                                                                 const ClipLoader& clips, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        *error = source + ": " + why;
+        return nullptr;
+    };
+    if (!j.is_object()) return fail("a graph is an object");
+    auto c = std::make_shared<AnimatorController>();
+    c->name = j.value("name", std::string());
+    static const std::map<std::string, AnimatorParameterType> kinds = {{"Float", AnimatorParameterType::Float},
+                                                                        {"Int", AnimatorParameterType::Int},
+                                                                        {"Bool", AnimatorParameterType::Bool},
+                                                                        {"Trigger", AnimatorParameterType::Trigger}};
+    if (auto ps = j.find("parameters"); ps != j.end()) {
+        if (!ps->is_array()) return fail("/parameters: expected a list");
+        for (size_t i = 0; i < ps->size(); ++i) {
+            const auto& p = (*ps)[i];
+            std::string where = JsonPath::Index("/parameters", i);
+            if (!p.is_object() || !p.contains("name") || !p["name"].is_string()) return fail(where + ": needs a name");
+            AnimatorParameter par;
+            par.name = p["name"].get<std::string>();
+            auto k = kinds.find(p.value("type", std::string("Float")));
+            if (k == kinds.end()) return fail(where + "/type: Float, Int, Bool or Trigger");
+            par.type = k->second;
+            if (auto d = p.find("default"); d != p.end()) {
+                if (d->is_boolean()) par.defaultValue = d->get<bool>() ? 1.0f : 0.0f;
+                else if (d->is_number()) par.defaultValue = d->get<float>();
+                else return fail(where + "/default: expected a number or true/false");
+            }
+            if (c->FindParameter(par.name) >= 0) return fail(where + ": parameter '" + par.name + "' twice");
+            c->parameters.push_back(std::move(par));
+        }
+    }
+    auto ss = j.find("states");
+    if (ss == j.end() || !ss->is_array() || ss->empty()) return fail("/states: expected a list of states");
+    for (size_t i = 0; i < ss->size(); ++i) {
+        const auto& s = (*ss)[i];
+        std::string where = JsonPath::Index("/states", i);
+        if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) return fail(where + ": needs a name");
+        AnimatorStateDef st;
+        st.name = s["name"].get<std::string>();
+        if (c->FindState(st.name) >= 0) return fail(where + ": state '" + st.name + "' twice");
+        if (auto sp = s.find("speed"); sp != s.end()) {
+            if (!sp->is_number() || !std::isfinite(sp->get<float>())) return fail(where + "/speed: expected a number");
+            st.speed = sp->get<float>();
+        }
+        if (auto cl = s.find("clip"); cl != s.end()) {
+            if (!cl->is_string()) return fail(where + "/clip: expected a clip path");
+            std::string why;
+            st.clip = clips ? clips(cl->get<std::string>(), &why) : nullptr;
+            if (!st.clip) return fail(where + "/clip: no clip '" + cl->get<std::string>() + "'" + (why.empty() ? "" : " (" + why + ")"));
+        }
+        c->states.push_back(std::move(st));
+    }
+    auto stateAt = [&](const nlohmann::json& v, const std::string& where, bool anyAllowed, int* out) -> bool {
+        if (!v.is_string()) {
+            *error = source + ": " + where + ": expected a state name";
+            return false;
+        }
+        std::string n = v.get<std::string>();
+        if (anyAllowed && n == "Any") {
+            *out = -1;
+            return true;
+        }
+        *out = c->FindState(n);
+        if (*out < 0) *error = source + ": " + where + ": no state '" + n + "'";
+        return *out >= 0;
+    };
+    if (auto d = j.find("defaultState"); d != j.end())
+        if (!stateAt(*d, "/defaultState", false, &c->defaultState)) return nullptr;
+    static const std::map<std::string, AnimatorConditionMode> modes = {
+        {"If", AnimatorConditionMode::If},         {"IfNot", AnimatorConditionMode::IfNot},
+        {"Greater", AnimatorConditionMode::Greater}, {"Less", AnimatorConditionMode::Less},
+        {"Equals", AnimatorConditionMode::Equals}, {"NotEqual", AnimatorConditionMode::NotEqual}};
+    if (auto ts = j.find("transitions"); ts != j.end()) {
+        if (!ts->is_array()) return fail("/transitions: expected a list");
+        for (size_t i = 0; i < ts->size(); ++i) {
+            const auto& t = (*ts)[i];
+            std::string where = JsonPath::Index("/transitions", i);
+            if (!t.is_object()) return fail(where + ": expected an object");
+            AnimatorTransitionDef tr;
+            if (!stateAt(t.value("from", nlohmann::json("Any")), where + "/from", true, &tr.from)) return nullptr;
+            if (!t.contains("to") || !stateAt(t["to"], where + "/to", false, &tr.to)) {
+                if (error->empty()) *error = source + ": " + where + "/to: needs a state";
+                return nullptr;
+            }
+            if (auto e = t.find("exitTime"); e != t.end()) {
+                if (!e->is_number() || !(e->get<float>() >= 0)) return fail(where + "/exitTime: a normalized time");
+                tr.hasExitTime = true;
+                tr.exitTime = e->get<float>();
+            }
+            if (auto d = t.find("duration"); d != t.end()) {
+                if (!d->is_number() || !(d->get<float>() >= 0)) return fail(where + "/duration: seconds");
+                tr.duration = d->get<float>();
+            }
+            if (auto cs = t.find("conditions"); cs != t.end()) {
+                if (!cs->is_array()) return fail(where + "/conditions: expected a list");
+                for (size_t k = 0; k < cs->size(); ++k) {
+                    const auto& cj = (*cs)[k];
+                    std::string cw = JsonPath::Index(where + "/conditions", k);
+                    if (!cj.is_object() || !cj.contains("parameter") || !cj["parameter"].is_string())
+                        return fail(cw + ": needs a parameter");
+                    AnimatorCondition cond;
+                    std::string pn = cj["parameter"].get<std::string>();
+                    cond.parameter = c->FindParameter(pn);
+                    if (cond.parameter < 0) return fail(cw + "/parameter: no parameter '" + pn + "'");
+                    auto m = modes.find(cj.value("mode", std::string("If")));
+                    if (m == modes.end()) return fail(cw + "/mode: If, IfNot, Greater, Less, Equals or NotEqual");
+                    cond.mode = m->second;
+                    if (auto th = cj.find("threshold"); th != cj.end()) {
+                        if (!th->is_number()) return fail(cw + "/threshold: expected a number");
+                        cond.threshold = th->get<float>();
+                    }
+                    tr.conditions.push_back(cond);
+                }
+            }
+            if (tr.conditions.empty() && !tr.hasExitTime) return fail(where + ": needs conditions or an exit time");
+            c->transitions.push_back(std::move(tr));
+        }
+    }
+    return c;
+}
+
+namespace {
+struct AssetCache {
+    std::filesystem::path folder;
+    std::map<std::string, std::shared_ptr<const AnimationClip>> clips;
+    std::map<std::string, std::shared_ptr<const AnimatorController>> controllers;
+};
+AssetCache& Cache() {
+    static AssetCache c;
+    return c;
+}
+
+bool ReadAsset(const std::string& path, const char* ext, nlohmann::json& doc, std::string* error,
+               std::filesystem::path* file) {
+    if (!Resources::IsSafePath(path) || path.empty()) {
+        *error = "refused path '" + path + "'";
+        return false;
+    }
+    *file = AnimAssets::Folder() / (path + ext);
+    return ReadJsonFile(*file, doc, error);
+}
+}  // namespace
+
+std::filesystem::path AnimAssets::Folder() {
+    auto& c = Cache();
+    return c.folder.empty() ? Resources::Root().parent_path() / "anim" : c.folder;
+}
+
+void AnimAssets::SetFolder(const std::filesystem::path& folder) {
+    Clear();
+    Cache().folder = folder;
+}
+
+void AnimAssets::Clear() {
+    Cache().clips.clear();
+    Cache().controllers.clear();
+}
+
+std::shared_ptr<const AnimationClip> AnimAssets::LoadClip(const std::string& path, std::string* error) {
+    auto& c = Cache();
+    if (auto it = c.clips.find(path); it != c.clips.end()) return it->second;
+    std::string why;
+    nlohmann::json doc;
+    std::filesystem::path file;
+    std::shared_ptr<AnimationClip> clip;
+    if (ReadAsset(path, ".clip.json", doc, &why, &file)) {
+        clip = AnimationClip::FromJson(doc, file.string(), &why);
+        if (clip && clip->name.empty()) clip->name = path;
+    }
+    if (!clip) {
+        if (error) *error = why;
+        else Log::Error("Animation clip '" + path + "' refused: " + why);
+        return nullptr;
+    }
+    c.clips[path] = clip;
+    return clip;
+}
+
+std::shared_ptr<const AnimatorController> AnimAssets::LoadController(const std::string& path, std::string* error) {
+    auto& c = Cache();
+    if (auto it = c.controllers.find(path); it != c.controllers.end()) return it->second;
+    std::string why;
+    nlohmann::json doc;
+    std::filesystem::path file;
+    std::shared_ptr<AnimatorController> graph;
+    if (ReadAsset(path, ".controller.json", doc, &why, &file)) {
+        graph = AnimatorController::FromJson(doc, file.string(),
+                                             [](const std::string& p, std::string* e) { return LoadClip(p, e); }, &why);
+        if (graph && graph->name.empty()) graph->name = path;
+    }
+    if (!graph) {
+        if (error) *error = why;
+        else Log::Error("Animator graph '" + path + "' refused: " + why);
+        return nullptr;
+    }
+    c.controllers[path] = graph;
+    return graph;
+}
+
+}  // namespace engine
+
+ENGINE_STARTUP { engine::FrameHooks::AddResetHook([] { engine::AnimAssets::Clear(); }); }
