@@ -18,7 +18,7 @@ namespace {
 
 const fs::path kData = fs::path(GAME_SOURCE_DIR) / "data";
 
-struct Shot {
+struct RiderShot {
     int width = 0, height = 0;
     std::vector<unsigned char> rgb;
     bool Load(const fs::path& file) {
@@ -44,7 +44,7 @@ struct Shot {
 };
 
 bool Shirt(int r, int g, int b) { return r > 120 && g < r / 2 && b < r / 2; }  // car1's rider wears red
-bool Sky(int r, int g, int b) { return r == 0x8f && g == 0xc6 && b == 0xff; }
+bool RiderSky(int r, int g, int b) { return r == 0x8f && g == 0xc6 && b == 0xff; }
 
 // A stage of its own: the game's templates and clips, one scene with a bus held still, a side
 // camera and two buttons that start the stunts.
@@ -103,7 +103,7 @@ TEST(RiderWindowTest, TheRiderMidFlipAndMidNoHandsLooksLikeTwoDifferentTricks) {
         if (out.find("Xvfb failed to start") == std::string::npos) break;
     }
     ASSERT_EQ(code, 0) << out;
-    Shot a, b, c;
+    RiderShot a, b, c;
     ASSERT_TRUE(a.Load(idle) && b.Load(flip) && c.Load(hands)) << out;
     if (getenv("RIDER_SHOTS")) fs::copy(dir, getenv("RIDER_SHOTS"), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 
@@ -126,7 +126,7 @@ TEST(RiderWindowTest, TheRiderMidFlipAndMidNoHandsLooksLikeTwoDifferentTricks) {
         }
     EXPECT_GT(differ, 1500);
     // Both stand out against the sky around the rider.
-    EXPECT_LT(b.Count(300, 980, 0, 420, Sky), 680 * 420);
+    EXPECT_LT(b.Count(300, 980, 0, 420, RiderSky), 680 * 420);
     fs::remove_all(dir);
 }
 

@@ -7,7 +7,7 @@ namespace {
 
 class TransformTest : public enginetest::EngineTest {};
 
-bool Near(const Vector3& a, const Vector3& b, float eps = 1e-4f) { return Vector3::Distance(a, b) < eps; }
+bool NearPos(const Vector3& a, const Vector3& b, float eps = 1e-4f) { return Vector3::Distance(a, b) < eps; }
 
 TEST_F(TransformTest, WorldPoseThroughParents) {
     GameObject* parent = GameObject::Create("parent");
@@ -18,10 +18,10 @@ TEST_F(TransformTest, WorldPoseThroughParents) {
     child->transform()->SetParent(parent->transform(), false);
     child->transform()->SetLocalPosition({0, 0, 1});
     // Left-handed, Y up: turning 90 degrees about Y sends forward to the right.
-    EXPECT_TRUE(Near(child->transform()->position(), {12, 0, 0}));
-    EXPECT_TRUE(Near(parent->transform()->TransformDirection(Vector3::forward()), Vector3::right()));
-    EXPECT_TRUE(Near(parent->transform()->InverseTransformPoint({12, 0, 0}), {0, 0, 1}));
-    EXPECT_TRUE(Near(child->transform()->lossyScale(), {2, 2, 2}));
+    EXPECT_TRUE(NearPos(child->transform()->position(), {12, 0, 0}));
+    EXPECT_TRUE(NearPos(parent->transform()->TransformDirection(Vector3::forward()), Vector3::right()));
+    EXPECT_TRUE(NearPos(parent->transform()->InverseTransformPoint({12, 0, 0}), {0, 0, 1}));
+    EXPECT_TRUE(NearPos(child->transform()->lossyScale(), {2, 2, 2}));
 }
 
 TEST_F(TransformTest, SetParentKeepsWorldPoseOrLocalValues) {
@@ -30,18 +30,18 @@ TEST_F(TransformTest, SetParentKeepsWorldPoseOrLocalValues) {
     GameObject* a = GameObject::Create("a");
     a->transform()->SetPosition({1, 2, 3});
     a->transform()->SetParent(parent->transform());
-    EXPECT_TRUE(Near(a->transform()->position(), {1, 2, 3}));
-    EXPECT_TRUE(Near(a->transform()->localPosition(), {-4, -3, -2}));
+    EXPECT_TRUE(NearPos(a->transform()->position(), {1, 2, 3}));
+    EXPECT_TRUE(NearPos(a->transform()->localPosition(), {-4, -3, -2}));
     GameObject* b = GameObject::Create("b");
     b->transform()->SetLocalPosition({1, 2, 3});
     b->transform()->SetParent(parent->transform(), false);
-    EXPECT_TRUE(Near(b->transform()->position(), {6, 7, 8}));
+    EXPECT_TRUE(NearPos(b->transform()->position(), {6, 7, 8}));
 }
 
 TEST_F(TransformTest, EulerAnglesReadBackInZeroTo360) {
     GameObject* go = GameObject::Create("r");
     go->transform()->SetLocalEulerAngles({-30, -90, 0});
-    EXPECT_TRUE(Near(go->transform()->localEulerAngles(), {330, 270, 0}, 1e-3f));
+    EXPECT_TRUE(NearPos(go->transform()->localEulerAngles(), {330, 270, 0}, 1e-3f));
 }
 
 TEST_F(TransformTest, HierarchyOrderFindAndSiblings) {
@@ -73,7 +73,7 @@ TEST_F(TransformTest, LookAtFacesTheTarget) {
     GameObject* go = GameObject::Create("eye");
     go->transform()->SetPosition({0, 0, 0});
     go->transform()->LookAt(Vector3{10, 0, 0});
-    EXPECT_TRUE(Near(go->transform()->forward(), Vector3::right()));
+    EXPECT_TRUE(NearPos(go->transform()->forward(), Vector3::right()));
 }
 
 }  // namespace
