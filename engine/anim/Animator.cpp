@@ -181,6 +181,11 @@ void Animator::SetInt(const std::string& name, int v) {
     if (int i = ParameterIndex(name, "int"); i >= 0) params_[i] = static_cast<float>(v);
 }
 void Animator::SetBool(const std::string& name, bool v) {
+    // Without a graph (a figure posed by its own code) bools are kept loose, by name.
+    if (Bind(), !graph_) {
+        looseBools_[name] = v;
+        return;
+    }
     if (int i = ParameterIndex(name, "bool"); i >= 0) params_[i] = v ? 1.0f : 0.0f;
 }
 float Animator::GetFloat(const std::string& name) const {
@@ -192,6 +197,10 @@ int Animator::GetInt(const std::string& name) const {
     return i >= 0 ? static_cast<int>(params_[i]) : 0;
 }
 bool Animator::GetBool(const std::string& name) const {
+    if (const_cast<Animator*>(this)->Bind(), !graph_) {
+        auto it = looseBools_.find(name);
+        return it != looseBools_.end() && it->second;
+    }
     int i = ParameterIndex(name, "bool");
     return i >= 0 && params_[i] != 0;
 }

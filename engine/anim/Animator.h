@@ -146,6 +146,7 @@ private:
     std::map<std::string, int> fired_;
     std::shared_ptr<const AnimatorController> graph_;
     std::vector<float> params_;
+    std::map<std::string, bool> looseBools_;
     bool bound_ = false, limbsBound_ = false;
     // Bones the graph's clips move, their rest poses, and per state a map of clip track to bone.
     std::vector<Transform*> bones_;
