@@ -9,6 +9,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Projector.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
@@ -53,6 +55,7 @@ in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D uTex;
 uniform vec4 uColor;
+uniform vec3 uEmission;
 uniform int uLit;
 uniform int uTrilight;
 uniform vec3 uAmbientSky;
@@ -97,6 +100,7 @@ void main() {
         }
         c.rgb *= light;
     }
+    c.rgb += uEmission;
     if (uFogMode != 0) {
         float dist = length(vWorld - uCameraPos);
         float f = 1.0;
@@ -188,7 +192,9 @@ void GlRenderer::Draw(int w, int h) {
     glClearDepth(1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
+    drawCalls_ = 0;
     for (engine::Camera* camera : engine::Camera::allCameras()) DrawCamera(*camera);
+    engine::Graphics::ReportDrawCalls(drawCalls_);
 
     glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
     glViewport(0, 0, w, h);
@@ -300,7 +306,24 @@ void GlRenderer::DrawMeshes(engine::Camera& camera) {
                           [](engine::Light* l) { return l->type == engine::LightType::Directional; });
     if (lights.size() > kMaxLights) lights.resize(kMaxLights);
     float pos[kMaxLights * 4] = {}, color[kMaxLights * 3] = {}, spot[kMaxLights * 4] = {}, range[kMaxLights] = {};
+    int lightMasks[kMaxLights] = {};
+    size_t lightCount = lights.size();
+    // Projectors throw their material's colour like spot lights of their cone.
+    for (engine::Projector* p : engine::Projector::allProjectors()) {
+        if (lightCount >= kMaxLights) break;
+        engine::Material* pm = p->material.get();
+        engine::Color pc = pm ? pm->color() : engine::Color::white();
+        engine::Vector3 pp = p->transform()->position(), d = p->transform()->forward().normalized();
+        float halfAngle = std::clamp(p->fieldOfView, 1.0f, 179.0f) * 0.5f * engine::Mathf::Deg2Rad;
+        size_t i = lightCount++;
+        std::copy_n(std::initializer_list<float>{pp.x, pp.y, pp.z, 2.0f}.begin(), 4, &pos[i * 4]);
+        std::copy_n(std::initializer_list<float>{pc.r * pc.a, pc.g * pc.a, pc.b * pc.a}.begin(), 3, &color[i * 3]);
+        std::copy_n(std::initializer_list<float>{d.x, d.y, d.z, std::cos(halfAngle)}.begin(), 4, &spot[i * 4]);
+        range[i] = p->farClipPlane;
+        lightMasks[i] = ~p->ignoreLayers;
+    }
     for (size_t i = 0; i < lights.size(); ++i) {
+        lightMasks[i] = lights[i]->cullingMask;
         engine::Light* l = lights[i];
         engine::Vector3 p = l->type == engine::LightType::Directional ? l->transform()->forward().normalized()
                                                                       : l->transform()->position();
@@ -313,7 +336,7 @@ void GlRenderer::DrawMeshes(engine::Camera& camera) {
         put(&spot[i * 4], {d.x, d.y, d.z, std::cos(halfAngle)});
         range[i] = l->range;
     }
-    GLsizei count = static_cast<GLsizei>(lights.size());
+    GLsizei count = static_cast<GLsizei>(lightCount);
     glUniform1i(lit_.Uniform("uLightCount"), count);
     if (count) {
         glUniform4fv(lit_.Uniform("uLightPos[0]"), count, pos);
@@ -345,17 +368,20 @@ void GlRenderer::DrawMeshes(engine::Camera& camera) {
         engine::Material& m = *it.material;
         engine::Color c = m.color();
         glUniform4f(lit_.Uniform("uColor"), c.r, c.g, c.b, c.a);
+        engine::Color e = m.colors().count("_EmissionColor") ? m.GetColor("_EmissionColor") : engine::Color(0, 0, 0, 0);
+        glUniform3f(lit_.Uniform("uEmission"), e.r, e.g, e.b);
         engine::Vector2 scale = m.mainTextureScale(), offset = m.mainTextureOffset();
         glUniform4f(lit_.Uniform("uUVTransform"), scale.x, scale.y, offset.x, offset.y);
         glUniform1i(lit_.Uniform("uLit"), m.IsLit() ? 1 : 0);
         int mask = 0;
-        for (size_t i = 0; i < lights.size(); ++i)
-            if ((static_cast<unsigned>(lights[i]->cullingMask) >> it.layer) & 1u) mask |= 1 << i;
+        for (size_t i = 0; i < lightCount; ++i)
+            if ((static_cast<unsigned>(lightMasks[i]) >> it.layer) & 1u) mask |= 1 << i;
         glUniform1i(lit_.Uniform("uLightMask"), mask);
         glBindTexture(GL_TEXTURE_2D, resources_.Texture(m.mainTexture()));
         glBindVertexArray(it.mesh->vao);
         const auto& part = it.mesh->subMeshes[it.submesh];
         glDrawElements(GL_TRIANGLES, part.second, GL_UNSIGNED_INT, reinterpret_cast<void*>(part.first));
+        ++drawCalls_;
     }
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);

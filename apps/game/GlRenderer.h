@@ -53,6 +53,7 @@ private:
     GLuint frameFbo_ = 0, frameColor_ = 0, frameDepth_ = 0;
     int frameWidth_ = 0, frameHeight_ = 0;
     bool drawn_ = false;
+    int drawCalls_ = 0;  // mesh draws of the frame being drawn
 };
 
 }  // namespace game
