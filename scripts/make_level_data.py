@@ -3,12 +3,15 @@
 backgrounds View/1..4, the courses Level/Level1..5, the buses Bus/car1..8, their flat-shaded
 meshes (vertex colours in one toy palette) and the HUD's pictures.
 
-Run it after changing a course or a bus; the files it writes are committed."""
+Run it after changing a course or a bus, then scripts/make_stunt_panel.py and
+scripts/make_dressing.py (both add to the scene it rewrites); the files they write are committed."""
 import json
 import math
 import os
 import struct
 import zlib
+
+import make_dressing
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "data")
 RES = os.path.join(ROOT, "Resources")
@@ -408,8 +411,9 @@ def lamp(m, x, y, z):
     m.box((x + 1.0, y + 4.2, z), (0.4, 0.3, 0.5), "lamp")
 
 
-def decor_mesh(level, spec):
-    """Scenery behind the road: houses, trees, lamps; a touch of grass in front."""
+def decor_mesh(level, spec, lamps=None):
+    """Scenery behind the road: houses, trees, lamps (their spots added to `lamps`); a touch of
+    grass in front."""
     m = Mesh()
     prof = smooth(spec["profile"])
     palette = ["red", "blue", "orange", "teal", "purple", "yellow", "pink", "lime"]
@@ -427,6 +431,8 @@ def decor_mesh(level, spec):
             z += 6
         else:
             lamp(m, -4.2, y + 0.6, z)
+            if lamps is not None:
+                lamps.append((-4.2, y + 0.6, z))
             z += 8
         i += 1
     # the backdrop's ground: a green field behind the road, falling away
@@ -546,7 +552,8 @@ def course(level, spec):
     pieces = []
     ground = ground_mesh(prof).write("Level%d_Ground" % level)
     solid = collider_mesh(prof).write("Level%d_Road" % level)
-    decor = decor_mesh(level, spec).write("Level%d_Decor" % level)
+    lamps = []
+    decor = decor_mesh(level, spec, lamps).write("Level%d_Decor" % level)
     pieces.append(obj("Ground", shape(ground) + [{"type": "MeshCollider", "sharedMesh": solid}]))
     pieces.append(obj("Scenery", shape(decor)))
     start, end = prof[0][0] + 20, prof[-1][0] - 6
@@ -578,6 +585,7 @@ def course(level, spec):
         {"type": "BoxCollider", "isTrigger": True, "size": [2 * ROAD_HALF, 8, 1.0], "center": [0, 4, 0]},
         {"type": "EndTriger"}], pos=(0, height_at(prof, fz), fz), tag="MissionPoint"))
     pieces.append(obj("CarStartPoint", pos=(0, 1.5, 0)))
+    pieces.append(make_dressing.level_dressing(level, prof, height_at, lamps, fz, ROAD_HALF))
     write_json("Level/Level%d.json" % level, obj("Level%d" % level, children=pieces))
 
 

@@ -135,7 +135,8 @@ void ItemSkin::ChangeSkin(int index) {
 }
 
 void ItemSkin::Reflect(engine::TypeInfo<ItemSkin>& t) {
-    t.field("skinList", &ItemSkin::skinList).field("type", &ItemSkin::type).method("ChangeSkin", &ItemSkin::ChangeSkin);
+    // "type" names the component in files, so the placeholder's kind goes by "skinType".
+    t.field("skinList", &ItemSkin::skinList).field("skinType", &ItemSkin::type).method("ChangeSkin", &ItemSkin::ChangeSkin);
 }
 
 void bikerSkin::Start() {
