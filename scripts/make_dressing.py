@@ -325,7 +325,7 @@ def garage_dressing():
         obj("ShopSign", children=[
             part("Board", "Cube", "GarageSign", (-6.5, 3.2, 10), (3.2, 1.0, 0.2), comps=[{"type": "Pai"}]),
             part("Post", "Cylinder", "SignPost", (-6.5, 0.5, 10.1), (0.2, 2.4, 0.2))]),
-        obj("DiscoLight", [{"type": "Light", "lightType": "Point", "range": 7, "intensity": 0.9},
+        obj("DiscoLight", [{"type": "Light", "lightType": "Point", "range": 6, "intensity": 0.5},
                            {"type": "LightChange"}], pos=(1.2, 2.8, 1.5)),
         obj("ReflectionProbe", [
             {"type": "Camera", "enabled": False, "fieldOfView": 90, "clearFlags": "Skybox", "farClipPlane": 80},

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Cubemap.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Projector.h"
 #include "engine/render/Light.h"
@@ -54,6 +55,8 @@ in vec3 vNormal;
 in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D uTex;
+uniform samplerCube uCube;
+uniform float uReflect;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform int uLit;
@@ -100,6 +103,10 @@ void main() {
         }
         c.rgb *= light;
     }
+    if (uReflect > 0.0) {
+        vec3 r = reflect(normalize(vWorld - uCameraPos), normalize(vNormal));
+        c.rgb = mix(c.rgb, texture(uCube, r).rgb, uReflect);
+    }
     c.rgb += uEmission;
     if (uFogMode != 0) {
         float dist = length(vWorld - uCameraPos);
@@ -141,6 +148,11 @@ GlRenderer::~GlRenderer() {
     if (frameFbo_) glDeleteFramebuffers(1, &frameFbo_);
     if (frameColor_) glDeleteRenderbuffers(1, &frameColor_);
     if (frameDepth_) glDeleteRenderbuffers(1, &frameDepth_);
+    for (auto& [cube, t] : cubes_) {
+        glDeleteTextures(1, &t.texture);
+        glDeleteFramebuffers(1, &t.fbo);
+        glDeleteRenderbuffers(1, &t.depth);
+    }
 }
 
 std::unique_ptr<GlRenderer> GlRenderer::Create() {
@@ -195,6 +207,7 @@ void GlRenderer::Draw(int w, int h) {
     drawCalls_ = 0;
     for (engine::Camera* camera : engine::Camera::allCameras()) DrawCamera(*camera);
     engine::Graphics::ReportDrawCalls(drawCalls_);
+    CollectCubes();
 
     glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
     glViewport(0, 0, w, h);
@@ -215,6 +228,10 @@ void GlRenderer::DrawCamera(engine::Camera& camera) {
     engine::Rect r = camera.pixelRect();
     GLint x = static_cast<GLint>(std::lround(r.x)), y = static_cast<GLint>(std::lround(r.y));
     GLsizei w = static_cast<GLsizei>(std::lround(r.width)), h = static_cast<GLsizei>(std::lround(r.height));
+    DrawView(camera, x, y, w, h, camera.targetTexture() != nullptr);
+}
+
+void GlRenderer::DrawView(engine::Camera& camera, int x, int y, int w, int h, bool toTexture) {
     if (w <= 0 || h <= 0) return;
     glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
@@ -230,7 +247,7 @@ void GlRenderer::DrawCamera(engine::Camera& camera) {
         }
         case engine::CameraClearFlags::SolidColor: {
             const engine::Color& c = camera.backgroundColor;
-            glClearColor(c.r, c.g, c.b, camera.targetTexture() ? c.a : 1.0f);
+            glClearColor(c.r, c.g, c.b, toTexture ? c.a : 1.0f);
             clear = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
             break;
         }
@@ -243,6 +260,83 @@ void GlRenderer::DrawCamera(engine::Camera& camera) {
     DrawSprites(camera);
     canvases_->DrawWorld(camera);
     glDisable(GL_SCISSOR_TEST);
+}
+
+GLuint GlRenderer::CubeTexture(const engine::Texture2D* texture) const {
+    auto* cube = dynamic_cast<const engine::Cubemap*>(texture);
+    auto it = cube ? cubes_.find(cube) : cubes_.end();
+    // A map being drawn is not sampled by what is drawn into it.
+    return it != cubes_.end() && it->second.owner && cube != drawingCube_ ? it->second.texture : 0;
+}
+
+void GlRenderer::CollectCubes() {
+    for (auto it = cubes_.begin(); it != cubes_.end();) {
+        if (it->second.owner) {
+            ++it;
+            continue;
+        }
+        glDeleteTextures(1, &it->second.texture);
+        glDeleteFramebuffers(1, &it->second.fbo);
+        glDeleteRenderbuffers(1, &it->second.depth);
+        it = cubes_.erase(it);
+    }
+}
+
+bool GlRenderer::RenderToCubemap(engine::Camera& camera, engine::Cubemap& cubemap) {
+    CollectCubes();
+    int size = cubemap.size();
+    CubeTarget& t = cubes_[&cubemap];
+    if (!t.texture || t.size != size) {
+        if (!t.texture) {
+            glGenTextures(1, &t.texture);
+            glGenFramebuffers(1, &t.fbo);
+            glGenRenderbuffers(1, &t.depth);
+        }
+        t.owner = engine::Ref<engine::Object>(&cubemap);
+        t.size = size;
+        glBindTexture(GL_TEXTURE_CUBE_MAP, t.texture);
+        GLenum format = cubemap.format == engine::TextureFormat::RGB24 ? GL_RGB8 : GL_RGBA8;
+        for (int f = 0; f < 6; ++f)
+            glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, format, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size, size);
+    }
+    // The faces as the cube map's lookup expects them: seen from inside, rows from the top.
+    const engine::Vector3 dirs[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    const engine::Vector3 ups[6] = {{0, -1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}, {0, -1, 0}, {0, -1, 0}};
+    engine::Transform* tr = camera.transform();
+    engine::Quaternion rotation = tr->rotation();
+    float fov = camera.fieldOfView;
+    bool ortho = camera.orthographic;
+    camera.fieldOfView = 90;
+    camera.orthographic = false;
+    camera.SetAspect(1);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    bool ok = true;
+    drawingCube_ = &cubemap;
+    for (int f = 0; f < 6; ++f) {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, t.texture, 0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            ok = false;
+            break;
+        }
+        tr->SetRotation(engine::Quaternion::LookRotation(dirs[f], ups[f]));
+        DrawView(camera, 0, 0, size, size, true);
+    }
+    drawingCube_ = nullptr;
+    tr->SetRotation(rotation);
+    camera.fieldOfView = fov;
+    camera.orthographic = ortho;
+    camera.ResetAspect();
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+    if (!ok) engine::Log::Error("the cube map's faces cannot be drawn into");
+    return ok;
 }
 
 void GlRenderer::DrawMeshes(engine::Camera& camera) {
@@ -280,6 +374,7 @@ void GlRenderer::DrawMeshes(engine::Camera& camera) {
     glUniformMatrix4fv(lit_.Uniform("uViewProj"), 1, GL_FALSE, viewProj.m);
     glUniform3f(lit_.Uniform("uCameraPos"), eye.x, eye.y, eye.z);
     glUniform1i(lit_.Uniform("uTex"), 0);
+    glUniform1i(lit_.Uniform("uCube"), 1);
     using engine::RenderSettings;
     float ai = RenderSettings::ambientIntensity;
     bool trilight = RenderSettings::ambientMode == engine::AmbientMode::Trilight ||
@@ -377,6 +472,13 @@ void GlRenderer::DrawMeshes(engine::Camera& camera) {
         for (size_t i = 0; i < lightCount; ++i)
             if ((static_cast<unsigned>(lightMasks[i]) >> it.layer) & 1u) mask |= 1 << i;
         glUniform1i(lit_.Uniform("uLightMask"), mask);
+        // A cube map under "_Cube" mirrors the surroundings, as much as "_Reflectivity" says.
+        GLuint cube = CubeTexture(m.GetTexture("_Cube"));
+        float reflect = !cube ? 0.0f : m.floats().count("_Reflectivity") ? m.GetFloat("_Reflectivity") : 0.35f;
+        glUniform1f(lit_.Uniform("uReflect"), std::clamp(reflect, 0.0f, 1.0f));
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
+        glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, resources_.Texture(m.mainTexture()));
         glBindVertexArray(it.mesh->vao);
         const auto& part = it.mesh->subMeshes[it.submesh];
