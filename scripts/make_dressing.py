@@ -121,9 +121,10 @@ MATERIALS = {
     "Wood": {"shader": "Standard", "color": c4("wood")},
     "ConeOrange": {"shader": "Standard", "color": c4("orange")},
     "BarrelBlue": {"shader": "Standard", "color": c4("blue")},
-    "Chrome": {"shader": "Standard", "color": c4("grey"), "floats": {"_Reflectivity": 0.45}},
     "GarageSign": {"shader": "Standard", "color": c4("pink"), "colors": {"_EmissionColor": [0.35, 0.10, 0.22, 1]}},
-    "FlipBanner": {"shader": "UI/Default", "color": [1, 1, 1, 1]},
+    "FlameOuter": {"shader": "Unlit/Color", "color": [1.0, 0.55, 0.12, 1]},
+    "FlameInner": {"shader": "Unlit/Color", "color": [1.0, 0.92, 0.45, 1]},
+    "SpeedPaint": {"shader": "Unlit/Texture", "color": [1, 1, 1, 1], "mainTexture": "Textures/Chevron"},
 }
 
 
@@ -246,11 +247,43 @@ def level_dressing(level, prof, height_at, lamps, finish, road_half):
     kids.append(obj("FinishLights", [{"type": "FlashColor", "changeSpeed": 2, "colorLerps": [{
         "start": [0.9, 0.2, 0.1, 1], "end": [1, 0.9, 0.2, 1], "colorPropertyNames": ["_EmissionColor"],
         "materialList": [{"$res": "Materials/FinishBulb"}], "lights": lights}]}], bulbs))
+    if len(prof) > 1 and finish > 200:
+        kids.append(speed_strip(prof, height_at, 150, 175, road_half))
     kids.append(obj("FinishStar", [{"type": "CarRotate", "autoRotationSpeed": 90}], [
         obj("Star", [{"type": "MeshFilter", "mesh": {"$res": "Meshes/Star"}},
                      {"type": "MeshRenderer", "materials": [{"$res": "Materials/Toy"}]}], scale=2.2)],
         pos=(-road_half - 2.5, hf + 9.0, finish)))
     return obj("Dressing", children=kids)
+
+
+# ---- the buses: a boost flame for speed strips, exhaust smoke that stops at speed ----
+def bus_effects(length, base, lift):
+    """Children and components every bus gets."""
+    rear = -length / 2 - 0.25
+    children = [
+        obj("BoostFlame", children=[
+            part("Outer", "Capsule", "FlameOuter", (0, 0, -0.8), (0.7, 0.9, 0.7), rot=(90, 0, 0)),
+            part("Inner", "Capsule", "FlameInner", (0, 0, -0.6), (0.4, 0.6, 0.4), rot=(90, 0, 0))],
+            pos=(0, base - lift + 0.5, rear), oid="boostFlame", active=False),
+        obj("Exhaust", [{"type": "ParticleSystem", "main": {"startLifetime": 1.2, "startSpeed": 1.5, "startSize": 0.4},
+                         "emission": {"rateOverTime": 12}},
+                        {"type": "SmokePar", "smoke": {"$ref": "exhaust", "component": "ParticleSystem"}}],
+            pos=(0.6, base - lift + 0.2, rear), oid="exhaust"),
+    ]
+    comps = [{"type": "boostEffect", "boostEffect1": {"$ref": "boostFlame"}}]
+    return children, comps
+
+
+def speed_strip(prof, height_at, z0, z1, road_half):
+    """A stretch of road tagged "AccelerateSpead": a painted, scrolling strip and its zone."""
+    zm = (z0 + z1) / 2
+    h = height_at(prof, zm)
+    slope = math.degrees(math.atan2(height_at(prof, z1) - height_at(prof, z0), z1 - z0))
+    return obj("SpeedStrip", [{"type": "BoxCollider", "isTrigger": True, "size": [road_half * 2, 4, z1 - z0],
+                               "center": [0, 2, 0]}], [
+        part("Paint", "Cube", "SpeedPaint", (0, 0.03, 0), (z1 - z0, 0.02, road_half * 1.6), rot=(0, -90, 0),
+             comps=[{"type": "Cartest", "speed": 0.8, "material": {"$res": "Materials/SpeedPaint"}}])],
+        pos=(0, h, zm), rot=(-slope, 0, 0), tag="AccelerateSpead")
 
 
 # ---- the level scene: the flip celebration ----

@@ -870,6 +870,8 @@ def bus(n, b):
         # A low centre of mass keeps a tall bus on its wheels over the crests.
         obj("COM", pos=(0, -lift - 0.2, 0), oid="com"),
     ] + bus_parts(b, base, lift, H, L) + (struts(axle_z) if b["kind"] == "monster" else [])
+    effects, effect_comps = make_dressing.bus_effects(L, base, lift)
+    children += effects
     speed = 36 + 4 * n  # controller units (3 x m/s): 13 to 23 m/s
     comps = [
         # The hull stands clear of the road: on a landing the springs take the blow, not the body.
@@ -895,7 +897,7 @@ def bus(n, b):
         # Wears the paint chosen in the garage.
         {"type": "PartyBus", "CarName": "car%d" % n, "useBodyTex": False,
          "bodyRenderer": {"$ref": "body", "component": "MeshRenderer"}},
-    ]
+    ] + effect_comps
     write_json("Bus/car%d.json" % n, obj("car%d" % n, comps, children, pos=(0, 1.2, 0), tag="Player"))
 
 
