@@ -239,14 +239,17 @@ def level_dressing(level, prof, height_at, lamps, finish, road_half):
     hf = height_at(prof, finish)
     bulbs = []
     lights = []
+    flares = []
     for side, dz in (("Left", -3.2), ("Right", 3.2)):
         lid = "finishLight%s" % side
         bulbs.append(part("Bulb" + side, "Sphere", "FinishBulb", (-road_half - 0.6, hf + 6.2, finish + dz), 0.6,
-                          comps=[{"type": "Light", "lightType": "Point", "range": 9, "intensity": 1.4}], oid=lid))
+                          comps=[{"type": "Light", "lightType": "Point", "range": 9, "intensity": 1.4},
+                                 {"type": "LensFlare", "brightness": 2.4}], oid=lid))
         lights.append({"$ref": lid, "component": "Light"})
+        flares.append({"$ref": lid, "component": "LensFlare"})
     kids.append(obj("FinishLights", [{"type": "FlashColor", "changeSpeed": 2, "colorLerps": [{
         "start": [0.9, 0.2, 0.1, 1], "end": [1, 0.9, 0.2, 1], "colorPropertyNames": ["_EmissionColor"],
-        "materialList": [{"$res": "Materials/FinishBulb"}], "lights": lights}]}], bulbs))
+        "materialList": [{"$res": "Materials/FinishBulb"}], "lights": lights, "lens": flares}]}], bulbs))
     if len(prof) > 1 and finish > 200:
         kids.append(speed_strip(prof, height_at, 150, 175, road_half))
     kids.append(obj("FinishStar", [{"type": "CarRotate", "autoRotationSpeed": 90}], [

@@ -529,6 +529,7 @@ void GlRenderer::DrawSprites(engine::Camera& camera) {
         it.distance = (b.center - eye).magnitude();
         items.push_back(it);
     }
+    DrawFlares(camera);
     if (items.empty()) return;
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.renderer->sortingOrder != b.renderer->sortingOrder) return a.renderer->sortingOrder < b.renderer->sortingOrder;
@@ -546,6 +547,39 @@ void GlRenderer::DrawSprites(engine::Camera& camera) {
         engine::Vector2 uv[4] = {{u0, v0}, {u0, v1}, {u1, v1}, {u1, v0}};
         batch_.SetTexture(resources_.Texture(tex));
         batch_.Quad(it.corners, uv, it.renderer->color());
+    }
+    batch_.End();
+}
+
+void GlRenderer::DrawFlares(engine::Camera& camera) {
+    std::vector<engine::LensFlare*> flares;
+    for (engine::LensFlare* f : engine::FindObjectsOfType<engine::LensFlare>())
+        if (f->isActiveAndEnabled() && f->brightness > 0 && f->color.a > 0) flares.push_back(f);
+    if (flares.empty()) return;
+    if (!glow_) {
+        // A soft round glow, white with the alpha falling off from the middle.
+        glow_ = std::make_unique<engine::Texture2D>(32, 32);
+        glow_->name = "Flare";
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                float d = std::hypot(x - 15.5f, y - 15.5f) / 16.0f;
+                float a = std::clamp(1.0f - d, 0.0f, 1.0f);
+                glow_->SetPixel(x, y, engine::Color(1, 1, 1, a * a));
+            }
+        glow_->Apply();
+    }
+    engine::Vector3 right = camera.transform()->right(), up = camera.transform()->up();
+    const engine::Vector2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    batch_.Begin(camera.projectionMatrix() * camera.worldToCameraMatrix(), true);
+    batch_.SetTexture(resources_.Texture(glow_.get()));
+    for (engine::LensFlare* f : flares) {
+        engine::Vector3 c = f->transform()->position();
+        float half = 0.6f * f->brightness;
+        engine::Vector3 r = right * half, u = up * half;
+        engine::Vector3 corners[4] = {c - r - u, c - r + u, c + r + u, c + r - u};
+        engine::Bounds b(c, engine::Vector3(2 * half, 2 * half, 2 * half));
+        if (!camera.Sees(b, f->gameObject()->layer)) continue;
+        batch_.Quad(corners, uv, f->color);
     }
     batch_.End();
 }

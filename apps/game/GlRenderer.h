@@ -14,6 +14,7 @@ class Camera;
 class Cubemap;
 class Light;
 class MeshRenderer;
+class Texture2D;
 }  // namespace engine
 
 namespace game {
@@ -49,6 +50,9 @@ private:
     void DrawView(engine::Camera& camera, int x, int y, int w, int h, bool toTexture);
     void DrawMeshes(engine::Camera& camera);
     void DrawSprites(engine::Camera& camera);
+    // Lens flares as soft glows facing the camera.
+    void DrawFlares(engine::Camera& camera);
+    std::unique_ptr<engine::Texture2D> glow_;
 
     GlResources resources_;
     GlProgram lit_;
