@@ -32,7 +32,7 @@ public:
     static constexpr int kTopLevel = 5;
     static inline engine::Ref<Garage> single;
 
-    engine::Ref<engine::GameObject> unlockPanel;
+    engine::Ref<UnlockTypePanel> unlockPanel;
     int nowCar = 0;
     std::vector<std::shared_ptr<CarRecord>> cars;
     std::vector<engine::Ref<engine::GameObject>> carShows;
@@ -72,6 +72,8 @@ public:
     static void CheckCarSurface(const std::shared_ptr<CarRecord>& record);
     void CheckCarSurface();
     void Play();
+    void ShowStuntPanel();
+    void SetNewStuntUnlockFlag();
 
     // Purchases. Each returns true when it landed.
     void BuyCar();
@@ -100,5 +102,7 @@ private:
     void KeepRule(NotificationCenter::Notification* n, bool isPaint);
     bool Upgrade(bool byVideo);
     static void NotEnoughCash(engine::GameObject* target, const std::string& no);
+    // The first garage visit of the day opens the daily panel through the top bar.
+    void OpenDailyOnFirstVisit();
     bool started_ = false;
 };

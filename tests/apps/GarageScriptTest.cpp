@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/prefs/Prefs.h"
+#include "engine/time/Clock.h"
 
 #include "tests/support/GameProcess.h"
 
@@ -19,13 +20,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A save holding `coins`, as a player who has earned them.
-fs::path SaveWithCoins(const fs::path& dir, int coins) {
+// A save holding `coins`, as a player who has earned them; one who has been in the garage today
+// does not get the daily panel on entry.
+fs::path SaveWithCoins(const fs::path& dir, int coins, bool visitedToday = true) {
     fs::path save = dir / "save";
     fs::create_directories(save);
     engine::Prefs::Open(save / "prefs.db");
     engine::Prefs::SetInt("UserData_money", coins);
     engine::Prefs::SetInt("FristTime", 1);  // played before: the title's Play opens the garage
+    if (visitedToday)
+        engine::Prefs::SetInt("IsFirstEnter_TodayData", static_cast<int>(engine::Clock::Today().DaysSinceEpoch()));
     engine::Prefs::Close();
     return save;
 }
@@ -87,7 +91,152 @@ expect-inactive Canvas/HUD/Fail
     fs::remove_all(dir);
 }
 
-struct Shot {
+// The first garage visit of the day: the daily panel opens by itself, the claim pays the day's
+// coins and the top bar's counter rolls to the new balance; the day's video pays its extra and
+// puts out the daily button's red point.
+TEST(GarageScriptTest, TheFirstVisitOfTheDayOpensTheDailyPanelAndTheClaimPays) {
+    fs::path dir = fs::temp_directory_path() / ("garage-daily-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::path save = SaveWithCoins(dir, 1500, false);
+    fs::path script = dir / "daily.txt";
+    std::ofstream(script) << kToGarage << R"(expect-text TopBarCanvas/TopBar/Coins/Amount "1500"
+wait 2
+expect-active PanelCanvas/DailyPanel(Clone)/Card/Claim
+expect-text PanelCanvas/DailyPanel(Clone)/Card/Days/Row/Day1/DayText "Today"
+click PanelCanvas/DailyPanel(Clone)/Card/Claim
+wait 0.2
+expect-pref UserData_money 1600
+expect-pref HasGotReward 1
+wait 2.5
+expect-text TopBarCanvas/TopBar/Coins/Amount "1600"
+expect-active PanelCanvas/DailyPanel(Clone)/Card/Days/Row/Day1/Offer
+expect-active TopBarCanvas/TopBar/Daily/RedPoint
+click PanelCanvas/DailyPanel(Clone)/Card/Watch
+wait 5.5
+click AdNetworkRewardedVideo/Close   # the video ran to its end
+wait 0.3
+expect-pref HasGotADsReward 1
+expect-pref UserData_money 1650
+wait 3
+expect-inactive TopBarCanvas/TopBar/Daily/RedPoint
+expect-text TopBarCanvas/TopBar/Coins/Amount "1650"
+click TopBarCanvas/TopBar/Daily
+wait 1
+expect-active Canvas/GarageScreen/Play
+)";
+    std::string out;
+    std::string data = (fs::path(GAME_SOURCE_DIR) / "data").string();
+    int code = testsupport::RunCommand(std::string(GAME_BINARY_DIR) + "/apps/game/game --headless --data " + data +
+                                           " --save " + save.string() + " --script " + script.string(),
+                                       &out);
+// The locked second bus through its unlock panel: both ways on offer, the coin price shown, the
+// coins paid and the bus owned in one go; then the stunt list, where a card becomes the choice.
+TEST(GarageScriptTest, ALockedBusIsUnlockedByCoinsThroughItsUnlockPanel) {
+    fs::path dir = fs::temp_directory_path() / ("garage-unlock-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::path save = SaveWithCoins(dir, 1000);
+    fs::path script = dir / "unlock.txt";
+    std::ofstream(script) << kToGarage << R"(click Canvas/GarageScreen/BuyCarBanner/CarScroller/Content/Cell_9_1
+wait 0.5
+expect-active Canvas/GarageScreen/BuyCarBanner/CarLock/Buy
+expect-active Canvas/GarageScreen/BuyCarBanner/CarLock/Watch
+expect-text Canvas/GarageScreen/BuyCarBanner/CarLock/Buy/Price "800"
+click Canvas/GarageScreen/BuyCarBanner/CarLock/Buy
+wait 0.4
+expect-pref UserData_money 200
+expect-pref car2_isunlcok 1
+expect-inactive Canvas/GarageScreen/BuyCarBanner/CarLock/Buy
+expect-inactive Canvas/GarageScreen/BuyCarBanner/CarLock/Watch
+click Canvas/GarageScreen/StuntsButton
+wait 0.5
+expect-text Canvas/StuntPanel(Clone)/Preview/Name "Wheelie"
+expect-text Canvas/StuntPanel(Clone)/Preview/Time/Value "1.0S"
+click Canvas/StuntPanel(Clone)/Cards/Card_2
+wait 0.3
+expect-text Canvas/StuntPanel(Clone)/Preview/Name "Back Flip"
+expect-text Canvas/StuntPanel(Clone)/Preview/Keys/Value "4KEYS"
+expect-pref UserData_nowStunt stunt3
+click Canvas/StuntPanel(Clone)/Back
+wait 0.5
+expect-inactive Canvas/StuntPanel(Clone)
+drag 700 400 1000 400 20
+wait 0.3
+)";
+    std::string out;
+    std::string data = (fs::path(GAME_SOURCE_DIR) / "data").string();
+    int code = testsupport::RunGame("--headless --data " + data + " --save " + save.string() + " --script " + script.string(),
+                                    &out);
+    EXPECT_EQ(code, 0) << out;
+    fs::remove_all(dir);
+}
+
+// The map selection offers a locked map through the same panel: its price chip pays for it.
+TEST(GarageScriptTest, ALockedMapIsUnlockedByItsPriceChip) {
+    fs::path dir = fs::temp_directory_path() / ("map-unlock-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::path save = SaveWithCoins(dir, 5000);
+    fs::path script = dir / "map.txt";
+    std::ofstream(script) << R"(wait 2.5
+expect-scene Cover
+click Canvas/Cover/HelpButton
+wait 1.2
+click Canvas/Help/PlayButton
+wait 1.2
+expect-scene SceneSelect
+expect-active Canvas/Pages/Map_2/Watch
+click Canvas/Pages/Map_2
+expect-pref UserData_money 5000
+click Canvas/Pages/Map_2/Price
+wait 0.3
+expect-pref scene3_isunlcok 1
+expect-pref UserData_money 1000
+expect-pref UserData_nowScene scene3
+expect-inactive Canvas/Pages/Map_2/Price
+expect-inactive Canvas/Pages/Map_2/Watch
+expect-inactive Canvas/Pages/Map_2/Lock
+expect-active Canvas/Pages/Map_2/OutLine
+)";
+    std::string out;
+    std::string data = (fs::path(GAME_SOURCE_DIR) / "data").string();
+    int code = testsupport::RunGame("--headless --data " + data + " --save " + save.string() + " --script " + script.string(),
+                                    &out);
+    EXPECT_EQ(code, 0) << out;
+    fs::remove_all(dir);
+}
+
+// Seventeen stars reach two stunts: the garage's marker is lit, opening the list announces them
+// one after the other, and the marker is dark once the list closes.
+TEST(GarageScriptTest, StarsUnlockStuntsThatTheListAnnouncesOnce) {
+    fs::path dir = fs::temp_directory_path() / ("garage-stunts-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::path save = SaveWithCoins(dir, 0);
+    engine::Prefs::Open(save / "prefs.db");
+    engine::Prefs::SetInt("UserData_nowStars", 17);
+    engine::Prefs::Close();
+    fs::path script = dir / "stunts.txt";
+    std::ofstream(script) << kToGarage << R"(wait 0.2
+expect-text Canvas/GarageScreen/Stars/Count "17/120"
+expect-active Canvas/GarageScreen/StuntsButton/Marker
+click Canvas/GarageScreen/StuntsButton
+wait 4.5
+expect-pref UserData_nowStunt stunt2
+expect-pref stunt2_hasShowUnlcok 1
+wait 3
+expect-pref UserData_nowStunt stunt3
+expect-pref stunt3_hasShowUnlcok 1
+click Canvas/StuntPanel(Clone)/Back
+wait 0.5
+expect-inactive Canvas/GarageScreen/StuntsButton/Marker
+)";
+    std::string out;
+    std::string data = (fs::path(GAME_SOURCE_DIR) / "data").string();
+    int code = testsupport::RunGame("--headless --data " + data + " --save " + save.string() + " --script " + script.string(),
+                                    &out);
+    EXPECT_EQ(code, 0) << out;
+    fs::remove_all(dir);
+}
+
+struct GarageShot {
     int width = 0, height = 0;
     std::vector<unsigned char> px;
     bool Load(const fs::path& file) {
@@ -134,7 +283,7 @@ TEST(GarageScriptTest, TheWindowShowsEachBusInItsPaint) {
         if (out.find("Xvfb failed to start") == std::string::npos) break;
     }
     ASSERT_EQ(code, 0) << out;
-    Shot first, second;
+    GarageShot first, second;
     ASSERT_TRUE(first.Load(dir / "first.png")) << out;
     ASSERT_TRUE(second.Load(dir / "second.png")) << out;
     EXPECT_GT(first.Count(false), 2000) << "the yellow bus on the stand";
