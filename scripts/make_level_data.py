@@ -3,14 +3,17 @@
 backgrounds View/1..4, the courses Level/Level1..5, the buses Bus/car1..8, their flat-shaded
 meshes (vertex colours in one toy palette) and the HUD's pictures.
 
-Run it after changing a course or a bus; the files it writes are committed. It rewrites the buses,
-so run scripts/make_rider.py after it to put the riders back on, and scripts/make_sky_effects.py
-for the cloud puffs and birds of the views."""
+Run it after changing a course or a bus; the files it writes are committed. It rewrites the buses
+and the level scene, so run after it, in this order: scripts/make_rider.py (the riders),
+scripts/make_sky_effects.py (the cloud puffs and birds of the views), scripts/make_stunt_panel.py
+and scripts/make_dressing.py (both add to the scene it rewrites)."""
 import json
 import math
 import os
 import struct
 import zlib
+
+import make_dressing
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "data")
 RES = os.path.join(ROOT, "Resources")
@@ -410,8 +413,9 @@ def lamp(m, x, y, z):
     m.box((x + 1.0, y + 4.2, z), (0.4, 0.3, 0.5), "lamp")
 
 
-def decor_mesh(level, spec):
-    """Scenery behind the road: houses, trees, lamps; a touch of grass in front."""
+def decor_mesh(level, spec, lamps=None):
+    """Scenery behind the road: houses, trees, lamps (their spots added to `lamps`); a touch of
+    grass in front."""
     m = Mesh()
     prof = smooth(spec["profile"])
     palette = ["red", "blue", "orange", "teal", "purple", "yellow", "pink", "lime"]
@@ -429,6 +433,8 @@ def decor_mesh(level, spec):
             z += 6
         else:
             lamp(m, -4.2, y + 0.6, z)
+            if lamps is not None:
+                lamps.append((-4.2, y + 0.6, z))
             z += 8
         i += 1
     # the backdrop's ground: a green field behind the road, falling away
@@ -548,7 +554,8 @@ def course(level, spec):
     pieces = []
     ground = ground_mesh(prof).write("Level%d_Ground" % level)
     solid = collider_mesh(prof).write("Level%d_Road" % level)
-    decor = decor_mesh(level, spec).write("Level%d_Decor" % level)
+    lamps = []
+    decor = decor_mesh(level, spec, lamps).write("Level%d_Decor" % level)
     pieces.append(obj("Ground", shape(ground) + [{"type": "MeshCollider", "sharedMesh": solid}]))
     pieces.append(obj("Scenery", shape(decor)))
     start, end = prof[0][0] + 20, prof[-1][0] - 6
@@ -580,6 +587,7 @@ def course(level, spec):
         {"type": "BoxCollider", "isTrigger": True, "size": [2 * ROAD_HALF, 8, 1.0], "center": [0, 4, 0]},
         {"type": "EndTriger"}], pos=(0, height_at(prof, fz), fz), tag="MissionPoint"))
     pieces.append(obj("CarStartPoint", pos=(0, 1.5, 0)))
+    pieces.append(make_dressing.level_dressing(level, prof, height_at, lamps, fz, ROAD_HALF))
     write_json("Level/Level%d.json" % level, obj("Level%d" % level, children=pieces))
 
 
@@ -864,6 +872,8 @@ def bus(n, b):
         # A low centre of mass keeps a tall bus on its wheels over the crests.
         obj("COM", pos=(0, -lift - 0.2, 0), oid="com"),
     ] + bus_parts(b, base, lift, H, L) + (struts(axle_z) if b["kind"] == "monster" else [])
+    effects, effect_comps = make_dressing.bus_effects(L, base, lift)
+    children += effects
     speed = 36 + 4 * n  # controller units (3 x m/s): 13 to 23 m/s
     comps = [
         # The hull stands clear of the road: on a landing the springs take the blow, not the body.
@@ -889,7 +899,7 @@ def bus(n, b):
         # Wears the paint chosen in the garage.
         {"type": "PartyBus", "CarName": "car%d" % n, "useBodyTex": False,
          "bodyRenderer": {"$ref": "body", "component": "MeshRenderer"}},
-    ]
+    ] + effect_comps
     write_json("Bus/car%d.json" % n, obj("car%d" % n, comps, children, pos=(0, 1.2, 0), tag="Player"))
 
 

@@ -9,6 +9,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Cubemap.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Projector.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
@@ -53,7 +56,10 @@ in vec3 vNormal;
 in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D uTex;
+uniform samplerCube uCube;
+uniform float uReflect;
 uniform vec4 uColor;
+uniform vec3 uEmission;
 uniform int uLit;
 uniform int uTrilight;
 uniform vec3 uAmbientSky;
@@ -98,6 +104,11 @@ void main() {
         }
         c.rgb *= light;
     }
+    if (uReflect > 0.0) {
+        vec3 r = reflect(normalize(vWorld - uCameraPos), normalize(vNormal));
+        c.rgb = mix(c.rgb, texture(uCube, r).rgb, uReflect);
+    }
+    c.rgb += uEmission;
     if (uFogMode != 0) {
         float dist = length(vWorld - uCameraPos);
         float f = 1.0;
@@ -138,6 +149,11 @@ GlRenderer::~GlRenderer() {
     if (frameFbo_) glDeleteFramebuffers(1, &frameFbo_);
     if (frameColor_) glDeleteRenderbuffers(1, &frameColor_);
     if (frameDepth_) glDeleteRenderbuffers(1, &frameDepth_);
+    for (auto& [cube, t] : cubes_) {
+        glDeleteTextures(1, &t.texture);
+        glDeleteFramebuffers(1, &t.fbo);
+        glDeleteRenderbuffers(1, &t.depth);
+    }
 }
 
 std::unique_ptr<GlRenderer> GlRenderer::Create() {
@@ -189,7 +205,10 @@ void GlRenderer::Draw(int w, int h) {
     glClearDepth(1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
+    drawCalls_ = 0;
     for (engine::Camera* camera : engine::Camera::allCameras()) DrawCamera(*camera);
+    engine::Graphics::ReportDrawCalls(drawCalls_);
+    CollectCubes();
 
     glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
     glViewport(0, 0, w, h);
@@ -210,6 +229,10 @@ void GlRenderer::DrawCamera(engine::Camera& camera) {
     engine::Rect r = camera.pixelRect();
     GLint x = static_cast<GLint>(std::lround(r.x)), y = static_cast<GLint>(std::lround(r.y));
     GLsizei w = static_cast<GLsizei>(std::lround(r.width)), h = static_cast<GLsizei>(std::lround(r.height));
+    DrawView(camera, x, y, w, h, camera.targetTexture() != nullptr);
+}
+
+void GlRenderer::DrawView(engine::Camera& camera, int x, int y, int w, int h, bool toTexture) {
     if (w <= 0 || h <= 0) return;
     glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
@@ -225,7 +248,7 @@ void GlRenderer::DrawCamera(engine::Camera& camera) {
         }
         case engine::CameraClearFlags::SolidColor: {
             const engine::Color& c = camera.backgroundColor;
-            glClearColor(c.r, c.g, c.b, camera.targetTexture() ? c.a : 1.0f);
+            glClearColor(c.r, c.g, c.b, toTexture ? c.a : 1.0f);
             clear = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
             break;
         }
@@ -238,6 +261,83 @@ void GlRenderer::DrawCamera(engine::Camera& camera) {
     DrawSprites(camera);
     canvases_->DrawWorld(camera);
     glDisable(GL_SCISSOR_TEST);
+}
+
+GLuint GlRenderer::CubeTexture(const engine::Texture2D* texture) const {
+    auto* cube = dynamic_cast<const engine::Cubemap*>(texture);
+    auto it = cube ? cubes_.find(cube) : cubes_.end();
+    // A map being drawn is not sampled by what is drawn into it.
+    return it != cubes_.end() && it->second.owner && cube != drawingCube_ ? it->second.texture : 0;
+}
+
+void GlRenderer::CollectCubes() {
+    for (auto it = cubes_.begin(); it != cubes_.end();) {
+        if (it->second.owner) {
+            ++it;
+            continue;
+        }
+        glDeleteTextures(1, &it->second.texture);
+        glDeleteFramebuffers(1, &it->second.fbo);
+        glDeleteRenderbuffers(1, &it->second.depth);
+        it = cubes_.erase(it);
+    }
+}
+
+bool GlRenderer::RenderToCubemap(engine::Camera& camera, engine::Cubemap& cubemap) {
+    CollectCubes();
+    int size = cubemap.size();
+    CubeTarget& t = cubes_[&cubemap];
+    if (!t.texture || t.size != size) {
+        if (!t.texture) {
+            glGenTextures(1, &t.texture);
+            glGenFramebuffers(1, &t.fbo);
+            glGenRenderbuffers(1, &t.depth);
+        }
+        t.owner = engine::Ref<engine::Object>(&cubemap);
+        t.size = size;
+        glBindTexture(GL_TEXTURE_CUBE_MAP, t.texture);
+        GLenum format = cubemap.format == engine::TextureFormat::RGB24 ? GL_RGB8 : GL_RGBA8;
+        for (int f = 0; f < 6; ++f)
+            glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, format, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size, size);
+    }
+    // The faces as the cube map's lookup expects them: seen from inside, rows from the top.
+    const engine::Vector3 dirs[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    const engine::Vector3 ups[6] = {{0, -1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}, {0, -1, 0}, {0, -1, 0}};
+    engine::Transform* tr = camera.transform();
+    engine::Quaternion rotation = tr->rotation();
+    float fov = camera.fieldOfView;
+    bool ortho = camera.orthographic;
+    camera.fieldOfView = 90;
+    camera.orthographic = false;
+    camera.SetAspect(1);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    bool ok = true;
+    drawingCube_ = &cubemap;
+    for (int f = 0; f < 6; ++f) {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, t.texture, 0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            ok = false;
+            break;
+        }
+        tr->SetRotation(engine::Quaternion::LookRotation(dirs[f], ups[f]));
+        DrawView(camera, 0, 0, size, size, true);
+    }
+    drawingCube_ = nullptr;
+    tr->SetRotation(rotation);
+    camera.fieldOfView = fov;
+    camera.orthographic = ortho;
+    camera.ResetAspect();
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+    if (!ok) engine::Log::Error("the cube map's faces cannot be drawn into");
+    return ok;
 }
 
 void GlRenderer::DrawMeshes(engine::Camera& camera) {
@@ -280,6 +380,7 @@ void GlRenderer::DrawMeshes(engine::Camera& camera) {
     glUniformMatrix4fv(lit_.Uniform("uViewProj"), 1, GL_FALSE, viewProj.m);
     glUniform3f(lit_.Uniform("uCameraPos"), eye.x, eye.y, eye.z);
     glUniform1i(lit_.Uniform("uTex"), 0);
+    glUniform1i(lit_.Uniform("uCube"), 1);
     using engine::RenderSettings;
     float ai = RenderSettings::ambientIntensity;
     bool trilight = RenderSettings::ambientMode == engine::AmbientMode::Trilight ||
@@ -306,7 +407,24 @@ void GlRenderer::DrawMeshes(engine::Camera& camera) {
                           [](engine::Light* l) { return l->type == engine::LightType::Directional; });
     if (lights.size() > kMaxLights) lights.resize(kMaxLights);
     float pos[kMaxLights * 4] = {}, color[kMaxLights * 3] = {}, spot[kMaxLights * 4] = {}, range[kMaxLights] = {};
+    int lightMasks[kMaxLights] = {};
+    size_t lightCount = lights.size();
+    // Projectors throw their material's colour like spot lights of their cone.
+    for (engine::Projector* p : engine::Projector::allProjectors()) {
+        if (lightCount >= kMaxLights) break;
+        engine::Material* pm = p->material.get();
+        engine::Color pc = pm ? pm->color() : engine::Color::white();
+        engine::Vector3 pp = p->transform()->position(), d = p->transform()->forward().normalized();
+        float halfAngle = std::clamp(p->fieldOfView, 1.0f, 179.0f) * 0.5f * engine::Mathf::Deg2Rad;
+        size_t i = lightCount++;
+        std::copy_n(std::initializer_list<float>{pp.x, pp.y, pp.z, 2.0f}.begin(), 4, &pos[i * 4]);
+        std::copy_n(std::initializer_list<float>{pc.r * pc.a, pc.g * pc.a, pc.b * pc.a}.begin(), 3, &color[i * 3]);
+        std::copy_n(std::initializer_list<float>{d.x, d.y, d.z, std::cos(halfAngle)}.begin(), 4, &spot[i * 4]);
+        range[i] = p->farClipPlane;
+        lightMasks[i] = ~p->ignoreLayers;
+    }
     for (size_t i = 0; i < lights.size(); ++i) {
+        lightMasks[i] = lights[i]->cullingMask;
         engine::Light* l = lights[i];
         engine::Vector3 p = l->type == engine::LightType::Directional ? l->transform()->forward().normalized()
                                                                       : l->transform()->position();
@@ -319,7 +437,7 @@ void GlRenderer::DrawMeshes(engine::Camera& camera) {
         put(&spot[i * 4], {d.x, d.y, d.z, std::cos(halfAngle)});
         range[i] = l->range;
     }
-    GLsizei count = static_cast<GLsizei>(lights.size());
+    GLsizei count = static_cast<GLsizei>(lightCount);
     glUniform1i(lit_.Uniform("uLightCount"), count);
     if (count) {
         glUniform4fv(lit_.Uniform("uLightPos[0]"), count, pos);
@@ -351,17 +469,27 @@ void GlRenderer::DrawMeshes(engine::Camera& camera) {
         engine::Material& m = *it.material;
         engine::Color c = m.color();
         glUniform4f(lit_.Uniform("uColor"), c.r, c.g, c.b, c.a);
+        engine::Color e = m.colors().count("_EmissionColor") ? m.GetColor("_EmissionColor") : engine::Color(0, 0, 0, 0);
+        glUniform3f(lit_.Uniform("uEmission"), e.r, e.g, e.b);
         engine::Vector2 scale = m.mainTextureScale(), offset = m.mainTextureOffset();
         glUniform4f(lit_.Uniform("uUVTransform"), scale.x, scale.y, offset.x, offset.y);
         glUniform1i(lit_.Uniform("uLit"), m.IsLit() ? 1 : 0);
         int mask = 0;
-        for (size_t i = 0; i < lights.size(); ++i)
-            if ((static_cast<unsigned>(lights[i]->cullingMask) >> it.layer) & 1u) mask |= 1 << i;
+        for (size_t i = 0; i < lightCount; ++i)
+            if ((static_cast<unsigned>(lightMasks[i]) >> it.layer) & 1u) mask |= 1 << i;
         glUniform1i(lit_.Uniform("uLightMask"), mask);
+        // A cube map under "_Cube" mirrors the surroundings, as much as "_Reflectivity" says.
+        GLuint cube = CubeTexture(m.GetTexture("_Cube"));
+        float reflect = !cube ? 0.0f : m.floats().count("_Reflectivity") ? m.GetFloat("_Reflectivity") : 0.35f;
+        glUniform1f(lit_.Uniform("uReflect"), std::clamp(reflect, 0.0f, 1.0f));
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
+        glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, resources_.Texture(m.mainTexture()));
         glBindVertexArray(it.mesh->vao);
         const auto& part = it.mesh->subMeshes[it.submesh];
         glDrawElements(GL_TRIANGLES, part.second, GL_UNSIGNED_INT, reinterpret_cast<void*>(part.first));
+        ++drawCalls_;
     }
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
@@ -407,6 +535,7 @@ void GlRenderer::DrawSprites(engine::Camera& camera) {
         it.distance = (b.center - eye).magnitude();
         items.push_back(it);
     }
+    DrawFlares(camera);
     if (items.empty()) return;
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.renderer->sortingOrder != b.renderer->sortingOrder) return a.renderer->sortingOrder < b.renderer->sortingOrder;
@@ -424,6 +553,39 @@ void GlRenderer::DrawSprites(engine::Camera& camera) {
         engine::Vector2 uv[4] = {{u0, v0}, {u0, v1}, {u1, v1}, {u1, v0}};
         batch_.SetTexture(resources_.Texture(tex));
         batch_.Quad(it.corners, uv, it.renderer->color());
+    }
+    batch_.End();
+}
+
+void GlRenderer::DrawFlares(engine::Camera& camera) {
+    std::vector<engine::LensFlare*> flares;
+    for (engine::LensFlare* f : engine::FindObjectsOfType<engine::LensFlare>())
+        if (f->isActiveAndEnabled() && f->brightness > 0 && f->color.a > 0) flares.push_back(f);
+    if (flares.empty()) return;
+    if (!glow_) {
+        // A soft round glow, white with the alpha falling off from the middle.
+        glow_ = std::make_unique<engine::Texture2D>(32, 32);
+        glow_->name = "Flare";
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                float d = std::hypot(x - 15.5f, y - 15.5f) / 16.0f;
+                float a = std::clamp(1.0f - d, 0.0f, 1.0f);
+                glow_->SetPixel(x, y, engine::Color(1, 1, 1, a * a));
+            }
+        glow_->Apply();
+    }
+    engine::Vector3 right = camera.transform()->right(), up = camera.transform()->up();
+    const engine::Vector2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    batch_.Begin(camera.projectionMatrix() * camera.worldToCameraMatrix(), true);
+    batch_.SetTexture(resources_.Texture(glow_.get()));
+    for (engine::LensFlare* f : flares) {
+        engine::Vector3 c = f->transform()->position();
+        float half = 0.6f * f->brightness;
+        engine::Vector3 r = right * half, u = up * half;
+        engine::Vector3 corners[4] = {c - r - u, c - r + u, c + r + u, c + r - u};
+        engine::Bounds b(c, engine::Vector3(2 * half, 2 * half, 2 * half));
+        if (!camera.Sees(b, f->gameObject()->layer)) continue;
+        batch_.Quad(corners, uv, f->color);
     }
     batch_.End();
 }

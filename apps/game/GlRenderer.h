@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -10,8 +11,10 @@
 
 namespace engine {
 class Camera;
+class Cubemap;
 class Light;
 class MeshRenderer;
+class Texture2D;
 }  // namespace engine
 
 namespace game {
@@ -35,14 +38,21 @@ public:
     bool ReadFrame(int& width, int& height, std::vector<uint8_t>& rgb);
     // The cameras into a picture of their own, read back at once (screenshots of chosen cameras).
     bool RenderCameras(const std::vector<engine::Camera*>& cameras, int width, int height, std::vector<uint8_t>& rgb);
+    // The six views from the camera's place into the cube map's faces, for reflections.
+    bool RenderToCubemap(engine::Camera& camera, engine::Cubemap& cubemap);
 
 private:
     GlRenderer();
     bool Init();
     bool EnsureFrame(int width, int height);
     void DrawCamera(engine::Camera& camera);
+    // Clears as the camera asks and draws its view into the bound frame buffer's rect.
+    void DrawView(engine::Camera& camera, int x, int y, int w, int h, bool toTexture);
     void DrawMeshes(engine::Camera& camera);
     void DrawSprites(engine::Camera& camera);
+    // Lens flares as soft glows facing the camera.
+    void DrawFlares(engine::Camera& camera);
+    std::unique_ptr<engine::Texture2D> glow_;
 
     GlResources resources_;
     GlProgram lit_;
@@ -52,7 +62,18 @@ private:
     std::unique_ptr<GuiDrawer> gui_;
     GLuint frameFbo_ = 0, frameColor_ = 0, frameDepth_ = 0;
     int frameWidth_ = 0, frameHeight_ = 0;
+    struct CubeTarget {
+        engine::Ref<engine::Object> owner;
+        GLuint texture = 0, fbo = 0, depth = 0;
+        int size = 0;
+    };
+    // Drawn cube maps, by texture; freed when their texture goes.
+    std::map<const engine::Cubemap*, CubeTarget> cubes_;
+    const engine::Cubemap* drawingCube_ = nullptr;
+    GLuint CubeTexture(const engine::Texture2D* texture) const;
+    void CollectCubes();
     bool drawn_ = false;
+    int drawCalls_ = 0;  // mesh draws of the frame being drawn
 };
 
 }  // namespace game

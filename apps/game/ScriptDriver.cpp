@@ -12,6 +12,7 @@
 #include "engine/input/KeyCode.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Graphics.h"
 #include "engine/loop/GameLoop.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/ScriptHooks.h"
@@ -272,14 +273,16 @@ struct ScriptCommands {
 
     static Check PrintArgs(Line& l) {
         const std::string& what = l.args[0];
-        if (what == "scene" && l.args.size() == 1) return kFits;
+        if ((what == "scene" || what == "draw-calls") && l.args.size() == 1) return kFits;
         if ((what == "pref" || what == "text" || what == "active") && l.args.size() == 2) return kFits;
-        return "print takes 'scene', 'pref KEY', 'text PATH' or 'active PATH'";
+        return "print takes 'scene', 'draw-calls', 'pref KEY', 'text PATH' or 'active PATH'";
     }
     static bool Print(ScriptDriver& d, const Line& l) {
         const std::string& what = l.args[0];
         if (what == "scene") {
             d.out_ << "scene " << ActiveSceneName() << "\n";
+        } else if (what == "draw-calls") {
+            d.out_ << "draw-calls " << engine::Graphics::lastDrawCalls() << "\n";
         } else if (what == "pref") {
             auto v = ScriptDriver::PrefAsText(l.args[1]);
             d.out_ << "pref " << l.args[1] << " = " << (v ? *v : "(missing)") << "\n";

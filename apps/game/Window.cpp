@@ -192,6 +192,10 @@ bool GameWindow::RenderCameras(const std::vector<engine::Camera*>& cameras, int 
     return renderer_->RenderCameras(cameras, width, height, rgb);
 }
 
+bool GameWindow::RenderToCubemap(engine::Camera& camera, engine::Cubemap& cubemap) {
+    return renderer_->RenderToCubemap(camera, cubemap);
+}
+
 bool GameWindow::WriteScreenshot(const std::string& file) { return engine::ScreenCapture::CaptureScreenshot(file); }
 
 }  // namespace game

@@ -46,6 +46,7 @@ public:
     bool ReadFrame(int& width, int& height, std::vector<uint8_t>& rgb) override;
     bool RenderCameras(const std::vector<engine::Camera*>& cameras, int width, int height,
                        std::vector<uint8_t>& rgb) override;
+    bool RenderToCubemap(engine::Camera& camera, engine::Cubemap& cubemap) override;
     bool WriteScreenshot(const std::string& file);
 
     const FrameStats& stats() const { return stats_; }

@@ -6,6 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Registration.h"
 #include "engine/device/Screen.h"
+#include "engine/render/Cubemap.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/core/FrameHooks.h"
 
@@ -197,6 +199,13 @@ void Camera::Reflect(TypeInfo<Camera>& t) {
         .property(
             "targetTexture", [](const Camera& c) { return Ref<RenderTexture>(c.targetTexture()); },
             [](Camera& c, const Ref<RenderTexture>& r) { c.SetTargetTexture(r.get()); });
+}
+
+bool Camera::RenderToCubemap(Cubemap* cubemap) {
+    if (!cubemap) return false;
+    ++cubemap->renderCount;
+    if (RenderBackend* b = Graphics::backend()) b->RenderToCubemap(*this, *cubemap);
+    return true;
 }
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 namespace engine {
 
 class RenderTexture;
+class Cubemap;
 
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 
@@ -70,6 +71,10 @@ public:
     // Starts on the near plane.
     Ray ScreenPointToRay(const Vector3& screen) const;
     Ray ViewportPointToRay(const Vector3& viewport) const;
+
+    // Draws the six faces seen from the camera's position into the cube map (by the window's
+    // backend; headless only counted in renderCount). False for a null map.
+    bool RenderToCubemap(Cubemap* cubemap);
 
     // Whether this camera draws objects on the layer with these world bounds.
     bool Sees(const Bounds& worldBounds, int layer) const;

@@ -18,6 +18,9 @@ public:
     static void RenderFrame();
     // Frames that went through the render phase since the last reset.
     static long frameCount();
+    // Draw calls the backend issued for the last frame (0 headless); backends report them.
+    static int lastDrawCalls();
+    static void ReportDrawCalls(int calls);
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 namespace engine {
 
 class Camera;
+class Cubemap;
 
 // What turns the scene into pixels. The window installs an OpenGL one; headless there is none,
 // and every component keeps its state without anything being drawn.
@@ -21,6 +22,12 @@ public:
     virtual bool RenderCameras(const std::vector<Camera*>& cameras, int width, int height,
                                std::vector<uint8_t>& rgb) {
         (void)cameras, (void)width, (void)height, (void)rgb;
+        return false;
+    }
+    // Draws the camera's view along the six axes from its position into the cube map's faces.
+    // False when the backend cannot.
+    virtual bool RenderToCubemap(Camera& camera, Cubemap& cubemap) {
+        (void)camera, (void)cubemap;
         return false;
     }
 };

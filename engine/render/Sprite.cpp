@@ -28,4 +28,25 @@ std::unique_ptr<Sprite> Sprite::Create(Texture2D* texture, Rect rect, Vector2 pi
     return std::make_unique<Sprite>(texture->name, texture, rect, pivotPixels, pixelsPerUnit, border);
 }
 
+std::vector<std::unique_ptr<Sprite>> Sprite::Sheet(Texture2D* texture, int columns, int rows, int count,
+                                                   float pixelsPerUnit) {
+    std::vector<std::unique_ptr<Sprite>> out;
+    if (!texture || columns < 1 || rows < 1) return out;
+    int cw = texture->width() / columns, ch = texture->height() / rows;
+    if (cw < 1 || ch < 1) return out;
+    int cells = columns * rows;
+    if (count >= 0 && count < cells) cells = count;
+    for (int i = 0; i < cells; ++i) {
+        int col = i % columns, row = i / columns;
+        // Texture rows run upwards; sheets are read from the top.
+        Rect r(static_cast<float>(col * cw), static_cast<float>(texture->height() - (row + 1) * ch), static_cast<float>(cw),
+               static_cast<float>(ch));
+        auto s = Create(texture, r, {0.5f, 0.5f}, pixelsPerUnit);
+        if (!s) break;
+        s->name = texture->name + "_" + std::to_string(i);
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
 }  // namespace engine

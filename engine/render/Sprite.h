@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Rect.h"
@@ -21,6 +22,12 @@ public:
     // pivot is normalised within rect (0.5, 0.5 is the centre). A null texture gives null.
     static std::unique_ptr<Sprite> Create(Texture2D* texture, Rect rect, Vector2 pivot, float pixelsPerUnit = 100,
                                           Vector4 border = Vector4::zero());
+
+    // A sprite sheet: `count` cells of a columns x rows grid, read left to right from the top
+    // row down, named "<texture name>_<i>". Fewer cells when the grid holds fewer; empty for a
+    // null texture or an empty grid.
+    static std::vector<std::unique_ptr<Sprite>> Sheet(Texture2D* texture, int columns, int rows, int count = -1,
+                                                      float pixelsPerUnit = 100);
 
     std::string name;
     std::string GetName() const override { return name; }

@@ -11,38 +11,26 @@ void ColorAniamtion::StartTween() {
     engine::Tween::Kill(this);
     currentValue = startValue;
     ApplyColor();
-    engine::Tween::To([this] { return currentValue; },
-                      [this](float v) {
-                          currentValue = v;
-                          ApplyColor();
-                      },
-                      endValue, duration)
-        ->SetTarget(this)
-        ->SetDelay(delay)
-        ->SetEase(easeType)
-        ->SetLoops(loopCount, loopType)
-        ->SetUpdate(true);
+    Configure(engine::Tween::To([this] { return currentValue; },
+                                [this](float v) {
+                                    currentValue = v;
+                                    ApplyColor();
+                                },
+                                endValue, duration),
+              this);
 }
 
 void ColorAniamtion::EndTween() { engine::Tween::Kill(this); }
 
-void ColorAniamtion::Start() { StartTween(); }
-
 void ColorAniamtion::OnDestroy() { engine::Tween::Kill(this); }
 
 void ColorAniamtion::Reflect(engine::TypeInfo<ColorAniamtion>& t) {
-    t.field("delay", &ColorAniamtion::delay)
-        .field("duration", &ColorAniamtion::duration)
-        .field("item", &ColorAniamtion::item)
+    ReflectSettings(t);
+    t.field("item", &ColorAniamtion::item)
         .field("currentValue", &ColorAniamtion::currentValue)
         .field("startValue", &ColorAniamtion::startValue)
         .field("endValue", &ColorAniamtion::endValue)
-        .field("easeType", &ColorAniamtion::easeType)
-        .field("loopCount", &ColorAniamtion::loopCount)
-        .field("loopType", &ColorAniamtion::loopType)
-        .field("colorGradient", &ColorAniamtion::colorGradient)
-        .method("StartTween", &ColorAniamtion::StartTween)
-        .method("EndTween", &ColorAniamtion::EndTween);
+        .field("colorGradient", &ColorAniamtion::colorGradient);
 }
 
 ENGINE_COMPONENT(ColorAniamtion)
