@@ -89,7 +89,7 @@ def input_field(name, value, pos, size=(200, 48), oid=None, end_edit=None, ancho
     if end_edit:
         comps[1]["onEndEdit"] = end_edit
     return el(name, rt(anchor, pos=pos, size=size), comps,
-              [el("Text", rt((0, 0), (1, 1), size=(-16, 0)), [text(value, 22, INK, "MiddleLeft")], oid=tid)], oid=oid)
+              [el("Text", rt((0, 0), (1, 1), size=(-24, 0)), [text(value, 22, INK, "MiddleLeft")], oid=tid)], oid=oid)
 
 
 def toggle(name, caption, pos, calls, oid=None, on=True):
@@ -99,7 +99,7 @@ def toggle(name, caption, pos, calls, oid=None, on=True):
                {"type": "Toggle", "isOn": on, "graphic": {"$ref": mark, "component": "Image"}, "onValueChanged": calls}],
               [el("Box", rt((0, 0.5), pivot=(0, 0.5), pos=(6, 0), size=(36, 36)), [image(UI + "Rounded", INK, imageType="Sliced")],
                   [el("Mark", rt(size=(22, 22)), [image(UI + "Rounded", "#38b26a", imageType="Sliced")], oid=mark)]),
-               el("Caption", rt((0, 0), (1, 1), size=(0, 0), pos=(24, 0)), [text(caption, 22, INK, "MiddleLeft")])],
+               el("Caption", rt((0, 0), (1, 1), size=(-56, 0), pos=(28, 0)), [text(caption, 22, INK, "MiddleLeft")])],
               oid=oid)
 
 
@@ -151,7 +151,7 @@ def daily_window():
         cells.append(card("Day%d" % (i + 1), (-300 + 150 * i, 40), (130, 170), "#f2f5fa", [
             label("Day", "DAY %d" % (i + 1), (0, 58), (120, 36), 24, INK, oid=cid + "Day"),
             el("Coin", rt(pos=(0, 8), size=(56, 56)), [image(UI + "Coin", "#ffffff")], oid=cid + "Coin"),
-            el("Taken", rt(pos=(0, 8), size=(56, 56)), [image(UI + "Round", "#38b26a")], oid=cid + "Taken"),
+            el("Taken", rt(pos=(0, 8), size=(56, 56)), [image(UI + "Round", "#38b26a", enabled=False)], oid=cid + "Taken"),
             label("Money", "", (0, -52), (120, 36), 24, "#e08a00", oid=cid + "Money"),
         ], oid=cid, comps=[{"type": "DayItem", "day": {"$ref": cid + "Day", "component": "Text"},
                             "image": {"$ref": cid + "Coin", "component": "Image"},
@@ -161,6 +161,7 @@ def daily_window():
                             "dailyManage": {"$ref": "dailyWindow", "component": "DailyBonusCtrl"}}]))
     return el("DailyWindow", rt((0, 0), (1, 1), size=(0, 0)),
               [{"type": "DailyBonusCtrl", "addCoins": coins, "days": 5,
+                "list": [{"$ref": "dayCell%d" % i, "component": "DayItem"} for i in range(5)],
                 "closeButton": {"$ref": "dailyClose"},
                 "freashMoney": [{"$ref": "dailyToday", "component": "Text"}],
                 "hasState": {"$ref": "dailyHas"}, "todayRewardState": {"$ref": "dailyCollect"},
@@ -189,7 +190,7 @@ def debug_tools():
     scene_buttons = []
     for i, (caption, method, scene, colour) in enumerate(scenes):
         target = ("debugEntry", "DebugEntry") if method == "LoadWithOverlay" else ("switch", "SceneLoading")
-        scene_buttons.append(button(caption.replace(" ", "").replace("+", ""), caption, (0, 180 - 66 * i),
+        scene_buttons.append(button(caption.replace(" ", "").replace("+", ""), caption, (0, 156 - 64 * i),
                                     [call(target[0], method, target[1], scene)], colour, (320, 56)))
     window = card("TestWindow", (-300, -20), (440, 520), PANEL, [
         label("Caption", "Test window", (0, 222), (400, 50), 32, INK),
@@ -198,7 +199,7 @@ def debug_tools():
         button("HelpButton", "Help window", (0, -8), [call("debugEntry", "OpenHelpWindow", "DebugEntry")], "teal"),
         button("CloseHelpButton", "Close help window", (0, -82), [call("testWindow", "OpenGarage", "TestWindow")], "grey"),
         button("OverlayButton", "Overlay on / off", (0, -156), [call("debugEntry", "ToggleOverlay", "DebugEntry")], "navy"),
-        label("Chords", "Ctrl+Shift+D: this screen    Ctrl+Shift+O: overlay", (0, -224), (420, 40), 18, "#5a6478"),
+        label("Chords", "Ctrl+Shift+D: this screen, Ctrl+Shift+O: overlay", (0, -222), (420, 40), 16, "#5a6478"),
     ], oid="testWindowCard",
         comps=[{"type": "TestWindow", "settingobj": {"$ref": "settingsPanel"},
                 "dailyobj": {"$ref": "dailyWindow", "component": "DailyBonusCtrl"}}])
@@ -314,7 +315,7 @@ def sdk_demo():
                for i, (c, m) in enumerate(ops)]
     fields = [label("LevelLabel", "Level / event", (-380, -110), (200, 48), 22, INK, align="MiddleRight"),
               input_field("Level", "1", (-170, -110), oid="sdkLevel"),
-              label("CountLabel", "Count", (20, -110), (120, 48), 22, INK, align="MiddleRight"),
+              label("CountLabel", "Count", (0, -110), (120, 48), 22, INK, align="MiddleRight"),
               input_field("Count", "0", (170, -110), oid="sdkCount",
                           end_edit=[call(d, "LevelIndexChange", "SDKDemoScene")]),
               label("ScaleLabel", "Time scale", (-380, -180), (200, 48), 22, INK, align="MiddleRight"),
@@ -370,7 +371,9 @@ def info_viewers():
     layout = card("Layout", (-400, -160), (380, 300), PANEL, [
         label("Caption", "Layout viewer", (0, 120), (340, 40), 26, INK),
         el("Target", rt((0.5, 0.5), pos=(60, -10), size=(120, 80)), [image(UI + "Rounded", "#ff8c26", imageType="Sliced"),
-                                                                     {"type": "RectTransformInfoViewer"}], oid="layoutTarget"),
+                                                                     {"type": "RectTransformInfoViewer",
+                                                                      "targetRect": {"$ref": "layoutTarget", "component": "RectTransform"}}],
+           oid="layoutTarget"),
         label("Anchor", "", (0, -110), (360, 40), 20, INK, oid="layoutAnchor"),
         button("Reanchor", "Re-anchor", (-90, 60), [call("layoutTarget", "Reset", "RectTransformInfoViewer"),
                                                    call("layoutTarget", "SetAllAnchorToParentAnchor", "RectTransformInfoViewer")],
