@@ -127,7 +127,8 @@ def dropdown(name, pos, oid):
                                                    "foldArrowFlag": {"$ref": oid + "Arrow", "component": "RectTransform"},
                                                    "_menuRoot": {"$ref": oid + "Menu", "component": "Transform"}}], [
         el("Mask", rt((0, 0), (1, 1), size=(0, 0)), [image("UI/White", "#10183040", True)], oid=oid + "Mask"),
-        el("Menu", rt((0, 0), (1, 1), size=(0, 0)), None, [
+        # named per drop-down: while open it is lifted onto the canvas beside the others
+        el(name.replace("DropDown", "") + "Menu", rt(size=(240, 48)), None, [
             el("Box", rt((0, 0), (1, 1), size=(0, 0)),
                [image(UI + "Rounded", "#ffffff", True, imageType="Sliced"),
                 {"type": "Button", "onClick": [call(oid, "ToggleFold", "DropDownItem")]}, box_comp], box_children, oid=box),
