@@ -10,6 +10,8 @@
     SDKDemo       interstitials, rate-me, analytics, scene loads and the time scale
     AppPaths      the application's folders, copying shipped files into the promotion cache
     InfoViewers   the info viewers (layout, colours, frame rate) and the idle auto-pager
+    VideoTest     the promotion video player over the video files of a folder
+    PromotTest    the promotion manager's platform, id and filter, the more-games list and a banner
 
     python3 scripts/make_debug_scenes.py
 
@@ -22,7 +24,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_level_data import write_json  # noqa: E402
 from make_ingame_scene import rt, el, text, image, call, scale_tween, UI  # noqa: E402
 
-SCENES = ["DebugTools", "DebugOverlay", "AdsTest", "BannerTest", "SDKDemo", "AppPaths", "InfoViewers"]
+SCENES = ["DebugTools", "DebugOverlay", "AdsTest", "BannerTest", "SDKDemo", "AppPaths", "InfoViewers", "VideoTest",
+          "PromotTest"]
 INK = "#2b3a67"
 PANEL = "#fdfdfd"
 BG = "#eaf3fb"
@@ -186,13 +189,14 @@ def daily_window():
 def debug_tools():
     scenes = [("Level + overlay", "LoadWithOverlay", "ingame", "green"), ("Ads test", "LoadScene", "AdsTest", "blue"),
               ("Banner test", "LoadScene", "BannerTest", "blue"), ("SDK demo", "LoadScene", "SDKDemo", "blue"),
+              ("Promotion test", "LoadScene", "PromotTest", "blue"), ("Video test", "LoadScene", "VideoTest", "purple"),
               ("App paths", "LoadScene", "AppPaths", "teal"), ("Info viewers", "LoadScene", "InfoViewers", "teal"),
               ("Title screen", "LoadScene", "Cover", "grey")]
     scene_buttons = []
     for i, (caption, method, scene, colour) in enumerate(scenes):
         target = ("debugEntry", "DebugEntry") if method == "LoadWithOverlay" else ("switch", "SceneLoading")
-        scene_buttons.append(button(caption.replace(" ", "").replace("+", ""), caption, (0, 156 - 64 * i),
-                                    [call(target[0], method, target[1], scene)], colour, (320, 56)))
+        scene_buttons.append(button(caption.replace(" ", "").replace("+", ""), caption, (0, 170 - 50 * i),
+                                    [call(target[0], method, target[1], scene)], colour, (320, 44), font=22))
     window = card("TestWindow", (-300, -20), (440, 520), PANEL, [
         label("Caption", "Test window", (0, 222), (400, 50), 32, INK),
         button("SettingsButton", "Settings", (0, 140), [call("testWindow", "OpenHelp", "TestWindow")], "purple", oid="settingsButton"),
@@ -211,7 +215,7 @@ def debug_tools():
               (0, 120), (400, 140), 22, INK),
         button("CloseSettings", "Close", (0, -200), [call("testWindow", "OpenHelp", "TestWindow")], "purple", (200, 56)),
     ], oid="settingsPanel", active=False)
-    scenes_card = card("Scenes", (300, -20), (440, 520), PANEL, [label("Caption", "Test scenes", (0, 222), (400, 50), 32, INK)]
+    scenes_card = card("Scenes", (300, -20), (440, 520), PANEL, [label("Caption", "Test scenes", (0, 226), (400, 44), 30, INK)]
                        + scene_buttons, oid="scenesCard", comps=[{"type": "SceneLoading"}])
     scenes_card["id"] = "switch"
     objects = [camera(), entry(),
@@ -403,6 +407,71 @@ def info_viewers():
     write_json("Scenes/InfoViewers.json", {"objects": objects})
 
 
+def video_test():
+    d = "videoDemo"
+    files = [button("File%d" % i, str(i), (-470, 170 - 58 * i), [], "purple", (240, 48), font=18, oid="videoFile%d" % i)
+             for i in range(4)]
+    ops = [("Stream folder", "ChangeToStreamFolder"), ("Cache folder", "ChangeToCacheDir"), ("Play", "Play"),
+           ("Pause", "Pause"), ("Stop", "Stop"), ("Loop on/off", "ToggleInverseLoop"), ("Next speed", "NextSpeed"),
+           ("Normal speed", "NormalSpeed")]
+    buttons = [button(m, c, (-200 + 200 * (i % 2), 170 - 58 * (i // 2)), [call(d, m, "MedaiPlayerTestDemo")], "blue",
+                      (180, 48), font=18) for i, (c, m) in enumerate(ops)]
+    fields = [input_field("Folder", "", (-220, -120), (500, 44), oid="videoFolder"),
+              input_field("File", "", (-220, -176), (500, 44), oid="videoFileName"),
+              toggle("Mute", "Mute", (-360, -236), [], "videoMute", on=False),
+              label("MuteLine", "", (-120, -236), (300, 40), 18, INK, oid="videoMuteLine"),
+              label("State", "", (0, -300), (1200, 60), 16, INK, oid="videoState")]
+    screen = card("Screen", (360, 60), (480, 300), "#1d2440", [
+        el("Picture", rt((0, 0), (1, 1), size=(-16, -16)),
+           [{"type": "RawImage", "color": "#ffffff"}, {"type": "VideoPlayer", "playOnAwake": False, "isLooping": True},
+            {"type": "PromotSystem.PromotVideoPlayer", "videoRawImage": {"$ref": "videoPicture", "component": "RawImage"},
+             "videoCtrl": {"$ref": "videoPicture", "component": "VideoPlayer"}}], oid="videoPicture")])
+    root = el("VideoTest", rt((0, 0), (1, 1), size=(0, 0)), [
+        {"type": "MedaiPlayerTestDemo", "folderInputField": {"$ref": "videoFolder", "component": "InputField"},
+         "videoFileInputField": {"$ref": "videoFileName", "component": "InputField"},
+         "infoText": {"$ref": "videoMuteLine", "component": "Text"},
+         "videoSoundMute": {"$ref": "videoMute", "component": "Toggle"},
+         "buttons": [{"$ref": "videoFile%d" % i, "component": "Button"} for i in range(4)],
+         "videoPlayer": {"$ref": "videoPicture", "component": "PromotSystem.PromotVideoPlayer"},
+         "scrMedia": {"$ref": "videoPicture", "component": "VideoPlayer"},
+         "stateInfoText": {"$ref": "videoState", "component": "Text"}}], files + buttons + fields + [screen], oid=d)
+    write_json("Scenes/VideoTest.json", {"objects": [camera(), entry(), canvas([background(), header("VIDEO TEST"), back_button(), root])]})
+
+
+def promot_test():
+    d = "promotDemo"
+    rows = [("Platform", "promotPlatform"), ("Application id", "promotBundle"), ("Banner size", "promotBannerType"),
+            ("Banner position", "promotBannerPosition")]
+    children = []
+    for i, (caption, oid) in enumerate(reversed(rows)):
+        y = -110 + 80 * i
+        children.append(label(caption.replace(" ", "") + "Label", caption, (-420, y), (220, 44), 22, INK, align="MiddleRight"))
+        children.append(dropdown(caption.replace(" ", "") + "DropDown", (-180, y), oid))
+    ops = [("Restart manager", "Init"), ("Reload banner", "CheckReload"), ("More games (wait)", "MoreGameList_ShowWithDelay"),
+           ("House interstitial", "ShowInterstitialAds"), ("Mail link", "SendEmail")]
+    children += [button(m, c, (360, 190 - 62 * i), [call(d, m, "PromotSystem.PromotSystemDemo")], "blue", (300, 50), font=20)
+                 for i, (c, m) in enumerate(ops)]
+    children += [button("MoreGamesNow", "More games (now)", (360, 190 - 62 * len(ops)),
+                        [call(d, "MoreGameList_ShowAndCheck", "PromotSystem.PromotSystemDemo", True)], "orange", (300, 50), font=20),
+                 input_field("NewId", "com.studio.other", (60, 150), (260, 44), oid="promotNewId"),
+                 button("AddId", "Add id", (60, 96), [call(d, "AddBundle", "PromotSystem.PromotSystemDemo")], "teal", (160, 44), font=20),
+                 toggle("Cull", "Hide installed games", (60, -190), [], "promotCull"),
+                 input_field("MailHead", "mailto:", (-330, -250), (180, 44), oid="promotMailHead"),
+                 input_field("MailTo", "support@example.com", (-60, -250), (340, 44), oid="promotMailTo")]
+    root = el("PromotTest", rt((0, 0), (1, 1), size=(0, 0)), [
+        {"type": "SDKBannerAdComponent", "ShowOption": {"Position": "BOTTOM", "Size": "Banner"}},
+        {"type": "PromotSystem.PromotSystemDemo", "startHead": {"$ref": "promotMailHead", "component": "InputField"},
+         "targetEmail": {"$ref": "promotMailTo", "component": "InputField"},
+         "bundleDrowDown": {"$ref": "promotBundle", "component": "DropDownItem"},
+         "bundleInput": {"$ref": "promotNewId", "component": "InputField"},
+         "platform": {"$ref": "promotPlatform", "component": "DropDownItem"},
+         "bannerType": {"$ref": "promotBannerType", "component": "DropDownItem"},
+         "bannerPosition": {"$ref": "promotBannerPosition", "component": "DropDownItem"},
+         "bannerAdItem": {"$ref": d, "component": "SDKBannerAdComponent"},
+         "CullInstallFlagToggle": {"$ref": "promotCull", "component": "Toggle"}}], children, oid=d)
+    write_json("Scenes/PromotTest.json", {"objects": [camera(), entry(), canvas([background(), header("PROMOTION TEST"), back_button(), root])]})
+
+
 def build_list():
     path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "build.json")
     with open(path) as f:
@@ -420,6 +489,8 @@ def main():
     sdk_demo()
     app_paths()
     info_viewers()
+    video_test()
+    promot_test()
     build_list()
 
 

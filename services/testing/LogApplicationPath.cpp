@@ -65,7 +65,8 @@ void LogApplicationPath::AsppendInfo(const std::string& info) {
     else engine::Log::Error(message);
 }
 
-void LogApplicationPath::OpenCacheFolder() { engine::Application::OpenURL(CachesDir()); }
+// The folder is our own, so a file link to it may open.
+void LogApplicationPath::OpenCacheFolder() { engine::Application::OpenURL("file://" + CachesDir(), {"file"}); }
 
 const std::string& LogApplicationPath::CachesDir() { return PromotSystem::PromotCache::CachesDir(); }
 
