@@ -87,7 +87,7 @@ def background():
 
 def input_field(name, value, pos, size=(200, 48), oid=None, end_edit=None, anchor=(0.5, 0.5)):
     tid = (oid or name) + "Text"
-    comps = [image(UI + "Rounded", "#ffffff", True, imageType="Sliced"),
+    comps = [image(UI + "Rounded", "#eef2f8", True, imageType="Sliced"),
              {"type": "InputField", "textComponent": {"$ref": tid, "component": "Text"}, "text": value}]
     if end_edit:
         comps[1]["onEndEdit"] = end_edit
@@ -242,7 +242,8 @@ def overlay():
         button("Close", "X", (-30, -30), [call("stuntTest", "CloseTestPannel", "StuntButtonActionTest")], "red", (48, 48), anchor=(1, 1)),
     ], oid="stuntTest", comps=[test, scale_tween("StuntTestPanel")])
     panel["transform"]["localScale"] = [0, 0, 1]
-    hud = el("DebugHUD", rt((1, 1), pivot=(1, 1), pos=(-120, -110), size=(250, 210)),
+    # right of the middle, clear of the level's own top bar and pedals
+    hud = el("DebugHUD", rt((1, 0.5), pivot=(1, 0.5), pos=(-20, 60), size=(250, 210)),
              [image(UI + "Rounded", "#10183099", True, imageType="Sliced")], [
         label("Title", "DEBUG", (0, 80), (230, 36), 24, "#ffe14d"),
         el("Fps", rt(pos=(0, 44), size=(230, 36)), [text("-- FPS", 26, "#ffffff"), {"type": "ShowTestInfo", "info": {"$ref": "fpsText", "component": "Text"}}],
