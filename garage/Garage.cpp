@@ -13,6 +13,8 @@
 #include "engine/scene/Resources.h"
 #include "engine/tween/Tween.h"
 #include "garage/GarageLists.h"
+#include "garage/daily/DailyBonusControl.h"
+#include "garage/shop/TopBar.h"
 #include "services/ads/SDKManager.h"
 #include "services/ads/WatchAdToUnlockItem.h"
 #include "ui/animators/ThreeStateButton.h"
@@ -94,7 +96,15 @@ void Garage::Start() {
     Tween::DelayedCall(0.1f, [self] {
         if (self && self->CarControl) self->CarControl->JumpTo(self->nowCar);
     }, true);
+    OpenDailyOnFirstVisit();
     started_ = true;
+}
+
+void Garage::OpenDailyOnFirstVisit() {
+    Tween::DelayedCall(2.0f, [] {
+        if (!DailyBonusControl::TodayIsFirstEnterGame()) return;
+        if (auto* bar = FindObjectOfType<TopBarW>()) bar->OnDailyClick();
+    }, true)->SetTarget(gameObject());
 }
 
 void Garage::FreashPage() {

@@ -100,5 +100,7 @@ private:
     void KeepRule(NotificationCenter::Notification* n, bool isPaint);
     bool Upgrade(bool byVideo);
     static void NotEnoughCash(engine::GameObject* target, const std::string& no);
+    // The first garage visit of the day opens the daily panel through the top bar.
+    void OpenDailyOnFirstVisit();
     bool started_ = false;
 };

@@ -258,6 +258,267 @@ def stand():
     ]
 
 
+# --- daily bonus, shop and top bar -------------------------------------------------------------
+
+DAILY_COINS = [100, 150, 200, 300, 400, 500, 800]
+WIDGET = f"{RES}/Widget"
+
+
+def gift_icon(path):
+    def px(x, y):
+        if 26 <= x <= 37 or 28 <= y <= 35:
+            return (255, 214, 64, 255) if 14 <= y <= 56 and 8 <= x <= 55 else (0, 0, 0, 0)
+        if 8 <= x <= 55 and 20 <= y <= 56:
+            return (236, 72, 90, 255)
+        if 12 <= y <= 19 and 4 <= x <= 59:
+            return (246, 98, 110, 255)
+        if 4 <= y <= 12 and ((x - 24) ** 2 + (y - 8) ** 2 < 40 or (x - 40) ** 2 + (y - 8) ** 2 < 40):
+            return (255, 214, 64, 255)
+        return (0, 0, 0, 0)
+    png(path, 64, 64, px)
+
+
+def gear_icon(path):
+    import math
+
+    def px(x, y):
+        dx, dy = x - 31.5, y - 31.5
+        r = (dx * dx + dy * dy) ** 0.5
+        a = math.atan2(dy, dx)
+        outer = 27 if math.cos(a * 8) > 0.2 else 21
+        if r <= 8:
+            return (0, 0, 0, 0)
+        return (236, 240, 248, 255) if r <= outer else (0, 0, 0, 0)
+    png(path, 64, 64, px)
+
+
+def check_icon(path):
+    def px(x, y):
+        on = abs((y - 40) + (x - 24)) <= 5 and 12 <= x <= 26 or abs((y - 40) - (x - 24) * 0.9) <= 5 and 24 <= x <= 54
+        return (70, 200, 100, 255) if on and 10 <= y <= 54 else (0, 0, 0, 0)
+    png(path, 64, 64, px)
+
+
+def play_icon(path):
+    def px(x, y):
+        inside = 18 <= x <= 50 and abs(y - 31.5) <= (50 - x) * 0.55
+        return (255, 255, 255, 255) if inside else (0, 0, 0, 0)
+    png(path, 64, 64, px)
+
+
+def alpha_tween():
+    return {"type": "Tolvane.Widget.UITween", "tweenType": "CanvasGroupAlpha", "startAlpha": 0, "showTargetAlpha": 1,
+            "hideAlpha": 0, "showTime": 0.25, "hideTime": 0.2}
+
+
+def widget_root(name, widget, card, extra=None, modal=True):
+    """A panel over a dimmed screen; a modal one also keeps the screen's buttons from the player.
+    The shop is not modal: the map selection's own back button beside it closes it."""
+    comps = [{"type": "CanvasGroup"}, alpha_tween(), widget] + (extra or [])
+    return {"name": name, "id": "panel", "transform": {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+            "components": comps,
+            "children": [el("Dim", rt((0, 0), (1, 1), size=(0, 0)), [image("UI/White", "#10183099", modal)]), card]}
+
+
+def card(title, colour, size, children):
+    return el("Card", rt(pos=(0, -20), size=size), [image(UI + "Rounded", "#fdfdfd", True, imageType="Sliced")], [
+        el("Header", rt((0.5, 1), pivot=(0.5, 1), pos=(0, -16), size=(size[0] - 40, 70)), [image(UI + "Rounded", colour, imageType="Sliced")],
+           [el("Title", rt((0, 0), (1, 1), size=(0, 0)), [text(title, 40, "#ffffff", style="Bold")])]),
+    ] + children)
+
+
+def back_button(pos):
+    return el("Back", rt((1, 1), pivot=(1, 1), pos=pos, size=(64, 64)),
+              [image(UI + "Rounded", "#8890a8", True, imageType="Sliced"), {"type": "Button"}, {"type": "MainBackButton", "backSceneName": "Cover"}],
+              [el("Label", rt((0, 0), (1, 1), size=(0, 0)), [text("X", 34, "#ffffff", style="Bold")])])
+
+
+def day_cell(i, coins):
+    k = "day%d" % i
+    video = coins // 2
+    return el("Day%d" % (i + 1), rt((0, 1), pivot=(0, 1), size=(150, 210)), [
+        image(UI + "Rounded", "#eef2fb", imageType="Sliced"),
+        {"type": "CoinItem", "nomalReward": {"$ref": k + "Normal", "component": "Text"}, "ADReward": {"$ref": k + "Video", "component": "Text"},
+         "dayText": {"$ref": k + "Text", "component": "Text"}, "icon": {"$ref": k + "Icon", "component": "Image"},
+         "hasGotRewardShow": {"$ref": k + "Got"}, "ADRewardShow": {"$ref": k + "Offer"},
+         "dailybg": {"$ref": k, "component": "Image"}, "normalbg": {"$res": UI + "Rounded"}, "todaybg": {"$res": UI + "Rounded"},
+         "todayReward": [call("panel", "CoinReward", "RewardResponses", coins)],
+         "watchADsReward": [call("panel", "CoinReward", "RewardResponses", video)]},
+    ], [
+        el("DayText", rt((0.5, 1), pivot=(0.5, 1), pos=(0, -8), size=(140, 34)), [text("DAY%d" % (i + 1), 24, "#283050", style="Bold")], oid=k + "Text"),
+        el("Icon", rt(pos=(0, 18), size=(64, 64)), [image(UI + "Coin")], oid=k + "Icon"),
+        el("Normal", rt(pos=(0, -36), size=(140, 36)), [text("+%d" % coins, 30, "#f08a24", style="Bold"),
+                                                      {"type": "GetRewardAnim", "targetText": {"$ref": k + "Normal"}}], oid=k + "Normal"),
+        el("Offer", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 8), size=(136, 34)), [image(UI + "Rounded", "#39b54a", imageType="Sliced")], [
+            el("Play", rt((0, 0.5), pos=(20, 0), size=(24, 24)), [image("UI/Daily/Play")]),
+            el("Video", rt(pos=(14, 0), size=(90, 30)), [text("+%d" % video, 22, "#ffffff", style="Bold"),
+                                                       {"type": "GetRewardAnim", "targetText": {"$ref": k + "Video"}}], oid=k + "Video"),
+        ], oid=k + "Offer"),
+        el("Got", rt((0, 0), (1, 1), size=(0, 0)), [image("UI/White", "#ffffffb0")],
+           [el("Check", rt(size=(80, 80)), [image("UI/Daily/Check")])], oid=k + "Got"),
+    ], oid=k)
+
+
+def daily_panel():
+    cells = [day_cell(i, c) for i, c in enumerate(DAILY_COINS)]
+    row = el("Row", rt((0, 0.5), pivot=(0, 0.5), pos=(0, 0), size=(160 * len(cells) + 10, 210)),
+             [{"type": "HorizontalLayoutGroup", "spacing": 10, "padding": {"left": 10}, "childForceExpandWidth": False,
+               "childForceExpandHeight": False, "childControlWidth": False, "childControlHeight": False}], cells, oid="row")
+    view = el("Days", rt(pos=(0, 20), size=(810, 220)), [{"type": "RectMask2D"}], [row])
+    claim = label_button("Claim", "CLAIM", rt((0.5, 0), pivot=(0.5, 0), pos=(-130, 24), size=(220, 70)), [], "#f08a24", oid="claim", size=32)
+    watch = el("Watch", rt((0.5, 0), pivot=(0.5, 0), pos=(130, 24), size=(220, 70)),
+               [image(UI + "Rounded", "#39b54a", True, imageType="Sliced"), {"type": "Button"},
+                {"type": "RewardWatchAdButtonItem", "button": {"$ref": "watch", "component": "Button"}}], [
+        el("Play", rt((0, 0.5), pos=(36, 0), size=(34, 34)), [image("UI/Daily/Play")]),
+        el("Label", rt((0, 0), (1, 1), pos=(20, 0), size=(-40, 0)), [text("MORE", 30, "#ffffff", style="Bold")]),
+    ], oid="watch")
+    body = card("DAILY BONUS", "#ec6fa8", (900, 460), [view, claim, watch])
+    return widget_root("DailyPanel", {"type": "DailyPanelW"}, body, [
+        {"type": "RewardResponses"},
+        {"type": "DailyBonusControl", "dayLoop": "restart",
+         "dayList": [{"$ref": "day%d" % i, "component": "CoinItem"} for i in range(len(cells))],
+         "watchAdToGetMoreReward": {"$ref": "watch", "component": "RewardWatchAdButtonItem"},
+         "getRewardButton": {"$ref": "claim", "component": "Button"}},
+        {"type": "DayLayoutMove", "LayoutRoot": {"$ref": "row", "component": "RectTransform"}, "showNumber": 5, "offset_XX": 320},
+    ])
+
+
+def shop_panel():
+    state = lambda name, label, colour, extra=None: el(name, rt((0, 0), (1, 1), size=(0, 0)),
+                                                       [image(UI + "Rounded", colour, True, imageType="Sliced"),
+                                                        scale_tween(name, time=0.2)] + (extra or []),
+                                                       [el("Label", rt((0, 0), (1, 1), size=(0, 0)), [text(label, 30, "#ffffff", style="Bold")])])
+    watch = el("WatchForCoins", rt(pos=(0, -70), size=(360, 84)),
+               [{"type": "ShopWacthAd", "text": {"$ref": "minutes", "component": "Text"}, "coinCount": 1000}], [
+        state("WatchAd", "WATCH  +1000", "#39b54a", [{"type": "Button", "onClick": [call("shopWatch", "OnWatchVideo", "ShopWacthAd")]}]),
+        state("NoAdToWatch", "NO VIDEO NOW", "#8890a8"),
+        el("Wait", rt((0, 0), (1, 1), size=(0, 0)), [image(UI + "Rounded", "#3c7be0", True, imageType="Sliced"), scale_tween("Wait", time=0.2)], [
+            el("Label", rt((0, 0), (1, 1), pos=(-40, 0), size=(-80, 0)), [text("NEXT IN", 28, "#ffffff", style="Bold")]),
+            el("Minutes", rt((1, 0.5), pivot=(1, 0.5), pos=(-24, 0), size=(110, 60)), [text("10", 30, "#ffffff", style="Bold")], oid="minutes"),
+        ]),
+    ], oid="shopWatch")
+    balance = el("Balance", rt(pos=(0, 40), size=(360, 90)), None, [
+        el("Coin", rt((0, 0.5), pos=(90, 0), size=(72, 72)), [image(UI + "Coin")]),
+        el("Amount", rt((0, 0.5), pivot=(0, 0.5), pos=(140, 0), size=(200, 70)), [text("0", 44, "#283050", "MiddleLeft", "Bold"), {"type": "Coins"}]),
+    ])
+    body = card("SHOP", "#3c7be0", (620, 420), [balance, watch, back_button((-24, -20))])
+    return widget_root("ShopPanle", {"type": "ShopW"}, body, modal=False)
+
+
+def setting_panel():
+    def switch(name, oid, y):
+        return el(name, rt(pos=(0, y), size=(300, 74)), [image(UI + "Rounded", "#39b54a", True, imageType="Sliced"),
+                                                          {"type": "Toggle", "isOn": True, "graphic": {"$ref": oid + "On", "component": "Image"}}], [
+            el("Off", rt((0, 0), (1, 1), size=(0, 0)), [image(UI + "Rounded", "#8890a8", imageType="Sliced")]),
+            el("On", rt((0, 0), (1, 1), size=(0, 0)), [image(UI + "Rounded", "#39b54a", imageType="Sliced")], oid=oid + "On"),
+            el("Label", rt((0, 0), (1, 1), size=(0, 0)), [text(name.upper(), 30, "#ffffff", style="Bold")]),
+        ], oid=oid)
+    body = card("SETTINGS", "#8c5cd6", (560, 400), [switch("Music", "music", 20), switch("Sound", "sound", -80), back_button((-24, -20))])
+    return widget_root("SettingPanel", {"type": "SettingPanelW"}, body, [
+        {"type": "SoundSetting", "music": {"$ref": "music", "component": "Toggle"}, "sound": {"$ref": "sound", "component": "Toggle"}}])
+
+
+def top_bar():
+    """The top bar's canvas over the garage and the panel canvas the widget stack fills."""
+    def round_button(name, oid, x, icon, extra_children=None, red_point=False):
+        tsb = {"type": "ThreeStateButton", "_button": {"$ref": oid, "component": "Button"}, "selectedObj": {"$ref": oid + "Sel"}}
+        kids = [el("SelectedImage", rt((0, 0), (1, 1), size=(8, 8)), [image(UI + "Round", "#ffb020")], oid=oid + "Sel", active=False),
+                el("Icon", rt(size=(44, 44)), [image(icon)])]
+        if red_point:
+            tsb["redPoint"] = {"$ref": oid + "Red", "component": "Image"}
+            kids.append(el("RedPoint", rt((1, 1), pos=(-8, -8), size=(22, 22)), [image(UI + "Round", "#ff3b30")], oid=oid + "Red"))
+        return el(name, rt((0.5, 1), pos=(x, -60), size=(70, 70)),
+                  [image(UI + "Round", "#2a3a66", True), {"type": "Button"}, tsb], kids + (extra_children or []), oid=oid)
+    coin = el("Coins", rt((0.5, 1), pos=(120, -60), size=(220, 62)), [image(UI + "Rounded", "#1c2440", True, imageType="Sliced"), {"type": "Button"}], [
+        el("Coin", rt((0, 0.5), pos=(30, 0), size=(48, 48)), [image(UI + "Coin"), {"type": "FinalPosition", "positionType": "Money"}]),
+        el("Amount", rt((0, 0.5), pivot=(0, 0.5), pos=(62, 0), size=(110, 50)), [text("0", 32, "#ffffff", "MiddleLeft", "Bold"), {"type": "moneyShow"}]),
+        el("Plus", rt((1, 0.5), pos=(-26, 0), size=(40, 40)), [image(UI + "Round", "#39b54a"), scale_tween("CoinAdder", time=0.2)],
+           [el("Label", rt((0, 0), (1, 1), size=(0, 0)), [text("+", 32, "#ffffff", style="Bold")])]),
+    ], oid="coinButton")
+    settings_open = el("Open", rt((0, 0), (1, 1), size=(14, 14)), [image(UI + "Ring", "#ffb020"), scale_tween("SettingButton", time=0.2)])
+    settings_open["transform"]["localScale"] = [0, 0, 1]
+    bar = el("TopBar", rt((0, 0), (1, 1), size=(0, 0)), [
+        {"type": "TopBarW", "dailyButton": {"$ref": "dailyButton", "component": "ThreeStateButton"},
+         "settingButton": {"$ref": "settingButton", "component": "ThreeStateButton"},
+         "cashButton": {"$ref": "coinButton", "component": "Button"}}], [
+        coin,
+        round_button("Daily", "dailyButton", 300, "UI/Daily/Gift", red_point=True),
+        round_button("Settings", "settingButton", 385, "UI/Daily/Gear", [settings_open]),
+    ])
+    scaler = {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1280, 720]}
+    return [
+        {"name": "PanelCanvas", "tag": "Parent", "components": [{"type": "Canvas", "sortingOrder": 20}, scaler]},
+        {"name": "TopBarCanvas", "components": [{"type": "Canvas", "sortingOrder": 30}, scaler], "children": [bar]},
+        {"name": "Widgets", "components": [{"type": "Tolvane.Widget.WidgetManager"}]},
+    ]
+
+
+OLD_DAILY_COINS = [100, 200, 300, 400, 800]
+
+
+def older_daily_window():
+    """The older five-day window as the resource "DailyBonusCanvas", opened by the debugging screen."""
+    cells = []
+    for i, coins in enumerate(OLD_DAILY_COINS):
+        k = "old%d" % i
+        cells.append(el("Day%d" % (i + 1), rt((0, 0.5), pos=(95 + i * 150, 10), size=(140, 190)),
+                        [image(UI + "Rounded", "#eef2fb", imageType="Sliced"),
+                         {"type": "DayItem", "coins": coins, "day": {"$ref": k + "Day", "component": "Text"},
+                          "money": {"$ref": k + "Money", "component": "Text"}, "image": {"$ref": k + "Coin", "component": "Image"},
+                          "hasImage": {"$ref": k + "Got", "component": "Image"}, "todayColor": "#f08a24", "todayMoneyColor": "#f08a24",
+                          "hideMoney": i == len(OLD_DAILY_COINS) - 1, "dailyManage": {"$ref": "oldWindow", "component": "DailyBonusCtrl"}}], [
+            el("Day", rt((0.5, 1), pivot=(0.5, 1), pos=(0, -8), size=(130, 34)), [text("DAY %d" % (i + 1), 24, "#283050", style="Bold")], oid=k + "Day"),
+            el("Coin", rt(pos=(0, 14), size=(64, 64)), [image(UI + "Coin")], oid=k + "Coin"),
+            el("Got", rt(pos=(0, 14), size=(72, 72)), [image("UI/Daily/Check", enabled=False)], oid=k + "Got"),
+            el("Money", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 12), size=(130, 36)), [text("+ %d" % coins, 26, "#283050", style="Bold")], oid=k + "Money"),
+        ], oid=k))
+    states = [
+        label_button("Claim", "CLAIM", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 20), size=(240, 66)), [call("oldWindow", "FirstGetReward", "DailyBonusCtrl")],
+                     "#f08a24", oid="oldClaim"),
+        el("Video", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 20), size=(240, 66)),
+           [image(UI + "Rounded", "#39b54a", True, imageType="Sliced"), {"type": "Button"},
+            {"type": "RewardWatchAdButton", "button": {"$ref": "oldVideo", "component": "Button"}}],
+           [el("Label", rt((0, 0), (1, 1), size=(0, 0)), [text("WATCH  AGAIN", 28, "#ffffff", style="Bold")])], oid="oldVideo"),
+        el("Done", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 20), size=(300, 66)), None,
+           [el("Label", rt((0, 0), (1, 1), size=(0, 0)), [text("SEE YOU TOMORROW", 28, "#283050", style="Bold")])], oid="oldDone"),
+    ]
+    window = el("DailyBonusWindow", rt(size=(860, 440)), [
+        image(UI + "Rounded", "#fdfdfd", True, imageType="Sliced"),
+        {"type": "DailyBonusCtrl", "list": [{"$ref": "old%d" % i, "component": "DayItem"} for i in range(len(OLD_DAILY_COINS))],
+         "addCoins": OLD_DAILY_COINS, "days": len(OLD_DAILY_COINS), "closeButton": {"$ref": "oldClose"},
+         "todayRewardState": {"$ref": "oldClaim"}, "watchADState": {"$ref": "oldVideo"}, "hasState": {"$ref": "oldDone"},
+         "WatchADsReward": {"$ref": "oldVideo", "component": "RewardWatchAdButton"}},
+        {"type": "DailyBonusExample"},
+    ], [
+        el("Header", rt((0.5, 1), pivot=(0.5, 1), pos=(0, -16), size=(820, 64)), [image(UI + "Rounded", "#f08a24", imageType="Sliced")],
+           [el("Title", rt((0, 0), (1, 1), size=(0, 0)), [text("DAILY REWARD", 36, "#ffffff", style="Bold")])]),
+        el("Days", rt((0, 0), (1, 1), size=(0, 0)), None, cells),
+        label_button("Close", "X", rt((1, 1), pivot=(1, 1), pos=(-24, -18), size=(60, 60)), [call("oldWindow", "ShowWindow", "DailyBonusCtrl")],
+                     "#8890a8", oid="oldClose"),
+        label_button("Later", "+1 DAY", rt((0, 0), pivot=(0, 0), pos=(20, 20), size=(130, 50)), [call("oldWindow", "OneDayLater", "DailyBonusExample")],
+                     "#8890a8", size=22),
+    ] + states, oid="oldWindow")
+    return {"name": "DailyBonusCanvas", "components": [
+        {"type": "Canvas", "sortingOrder": 40}, {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1280, 720]}],
+        "children": [window]}
+
+
+def daily_shop_assets():
+    gift_icon(f"{RES}/UI/Daily/Gift.png")
+    gear_icon(f"{RES}/UI/Daily/Gear.png")
+    check_icon(f"{RES}/UI/Daily/Check.png")
+    play_icon(f"{RES}/UI/Daily/Play.png")
+    write_json(f"{WIDGET}/DailyPanel.json", daily_panel())
+    write_json(f"{WIDGET}/ShopPanle.json", shop_panel())
+    write_json(f"{WIDGET}/SettingPanel.json", setting_panel())
+    write_json(f"{RES}/DailyBonusCanvas.json", older_daily_window())
+
+
+def add_top_bar(objects):
+    names = {"PanelCanvas", "TopBarCanvas", "Widgets"}
+    return [o for o in objects if o.get("name") not in names] + top_bar()
+
+
 def main():
     for n, colour in enumerate(BUS_COLOURS, 1):
         write_json(f"{RES}/ShowBus/car{n}.json", show_bus(n))
@@ -289,8 +550,9 @@ def main():
                                      [call("levelPanel", "Hide", "LevelAndScenePanelControl")], "#3c7be0"),
                     ]
             o["children"] = [garage_ui()] + kids
-    scene["objects"] = objects[:1] + stand() + objects[1:]
+    scene["objects"] = add_top_bar(objects[:1] + stand() + objects[1:])
     write_json(SCENE, scene)
+    daily_shop_assets()
 
 
 if __name__ == "__main__":

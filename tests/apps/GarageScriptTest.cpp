@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/prefs/Prefs.h"
+#include "engine/time/Clock.h"
 
 #include "tests/support/GameProcess.h"
 
@@ -19,13 +20,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A save holding `coins`, as a player who has earned them.
-fs::path SaveWithCoins(const fs::path& dir, int coins) {
+// A save holding `coins`, as a player who has earned them; one who has been in the garage today
+// does not get the daily panel on entry.
+fs::path SaveWithCoins(const fs::path& dir, int coins, bool visitedToday = true) {
     fs::path save = dir / "save";
     fs::create_directories(save);
     engine::Prefs::Open(save / "prefs.db");
     engine::Prefs::SetInt("UserData_money", coins);
     engine::Prefs::SetInt("FristTime", 1);  // played before: the title's Play opens the garage
+    if (visitedToday)
+        engine::Prefs::SetInt("IsFirstEnter_TodayData", static_cast<int>(engine::Clock::Today().DaysSinceEpoch()));
     engine::Prefs::Close();
     return save;
 }
@@ -83,6 +87,48 @@ expect-inactive Canvas/HUD/Fail
     int code = testsupport::RunCommand(std::string(GAME_BINARY_DIR) + "/apps/game/game --headless --data " + data + " --save " + save.string() +
                        " --script " + script.string(),
                    &out);
+    EXPECT_EQ(code, 0) << out;
+    fs::remove_all(dir);
+}
+
+// The first garage visit of the day: the daily panel opens by itself, the claim pays the day's
+// coins and the top bar's counter rolls to the new balance; the day's video pays its extra and
+// puts out the daily button's red point.
+TEST(GarageScriptTest, TheFirstVisitOfTheDayOpensTheDailyPanelAndTheClaimPays) {
+    fs::path dir = fs::temp_directory_path() / ("garage-daily-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::path save = SaveWithCoins(dir, 1500, false);
+    fs::path script = dir / "daily.txt";
+    std::ofstream(script) << kToGarage << R"(expect-text TopBarCanvas/TopBar/Coins/Amount "1500"
+wait 2
+expect-active PanelCanvas/DailyPanel(Clone)/Card/Claim
+expect-text PanelCanvas/DailyPanel(Clone)/Card/Days/Row/Day1/DayText "Today"
+click PanelCanvas/DailyPanel(Clone)/Card/Claim
+wait 0.2
+expect-pref UserData_money 1600
+expect-pref HasGotReward 1
+wait 2.5
+expect-text TopBarCanvas/TopBar/Coins/Amount "1600"
+expect-active PanelCanvas/DailyPanel(Clone)/Card/Days/Row/Day1/Offer
+expect-active TopBarCanvas/TopBar/Daily/RedPoint
+click PanelCanvas/DailyPanel(Clone)/Card/Watch
+wait 5.5
+click AdNetworkRewardedVideo/Close   # the video ran to its end
+wait 0.3
+expect-pref HasGotADsReward 1
+expect-pref UserData_money 1650
+wait 3
+expect-inactive TopBarCanvas/TopBar/Daily/RedPoint
+expect-text TopBarCanvas/TopBar/Coins/Amount "1650"
+click TopBarCanvas/TopBar/Daily
+wait 1
+expect-active Canvas/GarageScreen/Play
+)";
+    std::string out;
+    std::string data = (fs::path(GAME_SOURCE_DIR) / "data").string();
+    int code = testsupport::RunCommand(std::string(GAME_BINARY_DIR) + "/apps/game/game --headless --data " + data +
+                                           " --save " + save.string() + " --script " + script.string(),
+                                       &out);
     EXPECT_EQ(code, 0) << out;
     fs::remove_all(dir);
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/prefs/Prefs.h"
+#include "engine/scene/Instantiate.h"
 #include "garage/daily/DailyBonusCtrl.h"
+#include "services/ads/RewardWatchAdButton.h"
 #include "tests/garage/RewardsTestSupport.h"
 
 using namespace engine;
@@ -109,6 +111,28 @@ TEST_F(DailyWindowTest, AStoredDayOfTheYearIsReadAsThisYear) {
     Prefs::SetInt("DailyBouns", 2);
     EXPECT_EQ(Visit(w, 2026, 6, 1, false), 3);
     EXPECT_EQ(Prefs::GetInt("NowDay"), DayNumber(2026, 6, 1));
+}
+
+// The game's own window, as the debugging screen opens it.
+TEST_F(DailyWindowTest, TheGamesWindowOpensPaysTodayAndTheVideoAndCloses) {
+    GameObject* canvas = InstantiateResource("DailyBonusCanvas");
+    ASSERT_TRUE(canvas);
+    auto* w = canvas->GetComponentInChildren<DailyBonusCtrl>();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->list.size(), 5u);
+    Frames(1);
+    EXPECT_EQ(w->transform()->localPosition().y, -10000) << "out of sight until opened";
+    SetMoney(0);
+    w->ShowWindow();
+    EXPECT_EQ(w->transform()->localPosition().y, 0);
+    EXPECT_TRUE(w->todayRewardState->activeSelf());
+    w->FirstGetReward();
+    EXPECT_TRUE(w->watchADState->activeSelf());
+    w->WatchADsReward->finishWatchAdAction();
+    EXPECT_EQ(Money(), 200);
+    EXPECT_TRUE(w->hasState->activeSelf());
+    w->ShowWindow();
+    EXPECT_FALSE(w->isActivate);
 }
 
 }  // namespace

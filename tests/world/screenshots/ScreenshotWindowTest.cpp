@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/prefs/Prefs.h"
+#include "engine/time/Clock.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -87,6 +90,11 @@ protected:
 };
 
 TEST_F(ScreenshotWindowTest, ACaptureIsPreviewedFliesIntoTheGalleryAndIsStoredWithTheBadge) {
+    // Been in the garage today: the daily panel stays closed over the capture.
+    fs::create_directories(dir / "save");
+    engine::Prefs::Open(dir / "save" / "prefs.db");
+    engine::Prefs::SetInt("IsFirstEnter_TodayData", static_cast<int>(engine::Clock::Today().DaysSinceEpoch()));
+    engine::Prefs::Close();
     std::string preview = (dir / "preview.png").string();
     // To the garage the way a new player gets there: title, help, maps, next.
     std::string script =
