@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the debugging and test scenes, reached only through the debug key chords or --scene:
 
-    DebugTools    the debugging screen: settings, the older daily window, the help window, and
+    DebugTools    the debugging screen: settings, the older daily window (the garage's resource
+                  "DailyBonusCanvas"), the help window, and
                   buttons into every other test scene
     DebugOverlay  laid over a level (additively): frame rate, the vehicle's speed readout and the
                   stunt test panel
@@ -146,46 +147,6 @@ def dropdown(name, pos, oid):
 
 
 # ---- the debugging screen ----
-def daily_window():
-    """The garage's older five-day daily window, opened from the debugging screen."""
-    coins = [50, 80, 120, 160, 250]
-    cells = []
-    for i in range(5):
-        cid = "dayCell%d" % i
-        cells.append(card("Day%d" % (i + 1), (-300 + 150 * i, 40), (130, 170), "#f2f5fa", [
-            label("Day", "DAY %d" % (i + 1), (0, 58), (120, 36), 24, INK, oid=cid + "Day"),
-            el("Coin", rt(pos=(0, 8), size=(56, 56)), [image(UI + "Coin", "#ffffff")], oid=cid + "Coin"),
-            el("Taken", rt(pos=(0, 8), size=(56, 56)), [image(UI + "Round", "#38b26a", enabled=False)], oid=cid + "Taken"),
-            label("Money", "", (0, -52), (120, 36), 24, "#e08a00", oid=cid + "Money"),
-        ], oid=cid, comps=[{"type": "DayItem", "day": {"$ref": cid + "Day", "component": "Text"},
-                            "image": {"$ref": cid + "Coin", "component": "Image"},
-                            "money": {"$ref": cid + "Money", "component": "Text"},
-                            "hasImage": {"$ref": cid + "Taken", "component": "Image"},
-                            "coins": coins[i], "todayColor": [0.9, 0.3, 0.2, 1], "todayMoneyColor": [0.9, 0.3, 0.2, 1],
-                            "dailyManage": {"$ref": "dailyWindow", "component": "DailyBonusCtrl"}}]))
-    return el("DailyWindow", rt((0, 0), (1, 1), size=(0, 0)),
-              [{"type": "DailyBonusCtrl", "addCoins": coins, "days": 5,
-                "list": [{"$ref": "dayCell%d" % i, "component": "DayItem"} for i in range(5)],
-                "closeButton": {"$ref": "dailyClose"},
-                "freashMoney": [{"$ref": "dailyToday", "component": "Text"}],
-                "hasState": {"$ref": "dailyHas"}, "todayRewardState": {"$ref": "dailyCollect"},
-                "watchADState": {"$ref": "dailyWatch"}}], [
-        el("Shade", rt((0, 0), (1, 1), size=(0, 0)), [image("UI/White", "#10183080", True)]),
-        card("Card", (0, 0), (820, 480), PANEL, [
-            el("Header", rt((0.5, 1), pivot=(0.5, 1), pos=(0, -16), size=(780, 76)), [image(UI + "Rounded", "#ff8c26", imageType="Sliced")],
-               [el("Title", rt((0, 0), (1, 1), size=(0, 0)), [text("DAILY BONUS", 40, "#ffffff", style="Bold")])]),
-        ] + cells + [
-            label("Today", "", (0, -90), (400, 40), 30, "#e08a00", oid="dailyToday"),
-            button("Collect", "Collect", (0, -170), [call("dailyWindow", "FirstGetReward", "DailyBonusCtrl")], "green",
-                   (260, 60), oid="dailyCollect"),
-            label("AllTaken", "Come back tomorrow!", (0, -170), (500, 50), 28, INK, oid="dailyHas"),
-            label("WatchOffer", "Taken today - a video would pay again", (0, -170), (600, 50), 24, INK, oid="dailyWatch"),
-            button("Close", "X", (-40, -40), [call("dailyWindow", "Close", "DailyBonusCtrl")], "red", (56, 56),
-                   anchor=(1, 1), oid="dailyClose"),
-        ]),
-    ], oid="dailyWindow")
-
-
 def debug_tools():
     scenes = [("Level + overlay", "LoadWithOverlay", "ingame", "green"), ("Ads test", "LoadScene", "AdsTest", "blue"),
               ("Banner test", "LoadScene", "BannerTest", "blue"), ("SDK demo", "LoadScene", "SDKDemo", "blue"),
@@ -206,8 +167,11 @@ def debug_tools():
         button("OverlayButton", "Overlay on / off", (0, -156), [call("debugEntry", "ToggleOverlay", "DebugEntry")], "navy"),
         label("Chords", "Ctrl+Shift+D: this screen, Ctrl+Shift+O: overlay", (0, -222), (420, 40), 16, "#5a6478"),
     ], oid="testWindowCard",
-        comps=[{"type": "TestWindow", "settingobj": {"$ref": "settingsPanel"},
-                "dailyobj": {"$ref": "dailyWindow", "component": "DailyBonusCtrl"}}])
+        comps=[{"type": "TestWindow", "settingobj": {"$ref": "settingsPanel"}},
+               # the daily window is the garage's resource, placed beside this canvas
+               {"type": "DebugOverlay", "viewerType": "",
+                "links": [{"component": "TestWindow", "field": "dailyobj", "source": "DailyBonusCanvas/DailyBonusWindow",
+                           "sourceComponent": "DailyBonusCtrl"}]}])
     window["id"] = "testWindow"
     settings = card("SettingsPanel", (300, -20), (440, 520), "#f4ecfb", [
         label("Caption", "Settings", (0, 222), (400, 50), 32, INK),
@@ -219,7 +183,8 @@ def debug_tools():
                        + scene_buttons, oid="scenesCard", comps=[{"type": "SceneLoading"}])
     scenes_card["id"] = "switch"
     objects = [camera(), entry(),
-               canvas([background(), header("DEBUGGING"), window, scenes_card, settings, daily_window()])]
+               canvas([background(), header("DEBUGGING"), window, scenes_card, settings]),
+               {"$template": "DailyBonusCanvas"}]
     write_json("Scenes/DebugTools.json", {"objects": objects})
 
 

@@ -37,13 +37,13 @@ wait 0.5
 expect-scene DebugTools
 click Canvas/TestWindow/DailyButton
 wait 0.5
-expect-text Canvas/DailyWindow/Card/Day1/Day "TODAY"
-click Canvas/DailyWindow/Card/Collect
+expect-text DailyBonusCanvas/DailyBonusWindow/Days/Day1/Day "TODAY"
+click DailyBonusCanvas/DailyBonusWindow/Claim
 wait 0.5
 expect-pref DailyTodayGet 1
 expect-pref DailyBouns 0
-expect-inactive Canvas/DailyWindow/Card/Collect
-click Canvas/DailyWindow/Card/Close
+expect-inactive DailyBonusCanvas/DailyBonusWindow/Claim
+click DailyBonusCanvas/DailyBonusWindow/Close
 wait 0.3
 click Canvas/TestWindow/SettingsButton
 expect-active Canvas/SettingsPanel

@@ -60,11 +60,21 @@ void DebugOverlay::Bind(Link& link) {
     }
     OneRef ctx;
     ctx.target = source;
+    if (!link.sourceComponent.empty()) {
+        ctx.target = source->GetComponent(link.sourceComponent);
+        if (!ctx.target) {
+            engine::Log::Warning("DebugOverlay: " + link.source + " has no " + link.sourceComponent);
+            return;
+        }
+    }
     field->read(target, engine::Json{{"$ref", link.source}}, ctx);
 }
 
 void DebugOverlay::Link::Reflect(engine::TypeInfo<Link>& t) {
-    t.field("component", &Link::component).field("field", &Link::field).field("source", &Link::source);
+    t.field("component", &Link::component)
+        .field("field", &Link::field)
+        .field("source", &Link::source)
+        .field("sourceComponent", &Link::sourceComponent);
 }
 
 void DebugOverlay::Reflect(engine::TypeInfo<DebugOverlay>& t) {

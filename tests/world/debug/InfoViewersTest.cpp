@@ -170,7 +170,7 @@ TEST_F(InfoViewers, TheOverlayDressesTheLevelsVehicleAndLinksItsPanelsOnceTheyEx
     GameObject* panel = GameObject::Create("Panel");
     panel->transform()->SetParent(root->transform(), false);
     auto* target = panel->AddComponent<ViewerStandIn>();
-    overlay->links.push_back({"ViewerStandIn", "linked", "StuntControl"});
+    overlay->links.push_back({"ViewerStandIn", "linked", "StuntControl", "ShowTestInfo"});
     root->SetActive(true);
     Frames(3);
     EXPECT_EQ(overlay->viewer(), nullptr);
@@ -186,9 +186,7 @@ TEST_F(InfoViewers, TheOverlayDressesTheLevelsVehicleAndLinksItsPanelsOnceTheyEx
     EXPECT_EQ(viewer->gameObject(), bus);
     EXPECT_TRUE(viewer->reset);
     EXPECT_TRUE(viewer->gui);
-    // The reference field takes the found object's first component of the field's kind.
-    EXPECT_EQ(target->linked.get(), control->GetComponent<Component>());
-    (void)wanted;
+    EXPECT_EQ(target->linked.get(), wanted);
     Frames(2);
     EXPECT_EQ(bus->GetComponents<ViewerStandIn>().size(), 1u);
 }
