@@ -13,6 +13,7 @@
 #include "apps/game/GameApp.h"
 #include "apps/game/ScriptDriver.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/time/Clock.h"
 #include "engine/prefs/PrefsStore.h"
 #include "tests/apps/fixtures/ClickToLoad.h"
 
@@ -149,6 +150,8 @@ TEST_F(ScriptDriverTest, PlayerPicksALevelInTheGarageAndReachesTheLevelThroughLo
     ASSERT_TRUE(engine::Prefs::Open(dir / "save/prefs.db"));
     engine::Prefs::SetInt("level2_isunlcok", 1);
     engine::Prefs::SetInt("FristTime", 1);
+    // Been in the garage today: the daily panel stays closed.
+    engine::Prefs::SetInt("IsFirstEnter_TodayData", static_cast<int>(engine::Clock::Today().DaysSinceEpoch()));
     engine::Prefs::Close();
     auto script = WriteScript(R"(wait 2.5
 expect-scene Cover
