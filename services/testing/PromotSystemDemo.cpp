@@ -11,6 +11,7 @@
 #include "engine/time/Routine.h"
 #include "engine/time/Time.h"
 #include "promotion/manager/PromotSystemManagers.h"
+#include "promotion/views/PromotDetailFillItem.h"  // the platform names
 #include "promotion/views/PromotMoreGamesList.h"
 #include "services/ads/SDKBannerAdComponent.h"
 #include "services/ads/SDKManager.h"

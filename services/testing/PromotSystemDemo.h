@@ -12,10 +12,6 @@ class InputField;
 class Toggle;
 }  // namespace engine
 
-ENGINE_ENUM_NAMES(PromotSystem::PromotPlatformType, {"Unknown", PromotSystem::PromotPlatformType::Unknown},
-                  {"Android", PromotSystem::PromotPlatformType::Android}, {"IOS", PromotSystem::PromotPlatformType::IOS},
-                  {"Android_TapTap", PromotSystem::PromotPlatformType::Android_TapTap})
-
 namespace PromotSystem {
 
 class PromotSystemManagers;
