@@ -363,13 +363,20 @@ def info_viewers():
                                                     {"type": "ShowTestInfo", "info": {"$ref": "ivFps", "component": "Text"}}], oid="ivFps"),
         label("Pager", "", (0, -90), (360, 90), 14, "#5a6478", oid="pagerInfo"),
     ])
+    pointer = card("Pointer", (410, 130), (400, 220), PANEL, [
+        label("Caption", "Pointer data", (0, 84), (360, 40), 26, INK),
+        el("Pad", rt(pos=(0, 20), size=(360, 70)), [image(UI + "Rounded", "#d9e6f7", True, imageType="Sliced"),
+                                                    {"type": "PointerPad", "infoText": {"$ref": "pointerInfo", "component": "Text"}}],
+           [label("Hint", "press or drag here", (0, 0), (340, 60), 20, "#5a6478")]),
+        label("Info", "", (0, -62), (380, 70), 16, INK, oid="pointerInfo"),
+    ])
     readout = el("Readout", rt(size=(0, 0)), [{"type": "InfoViewerReadout",
                                                 "layout": {"$ref": "layoutTarget", "component": "RectTransformInfoViewer"},
                                                 "layoutText": {"$ref": "layoutAnchor", "component": "Text"},
                                                 "colour": {"$ref": "colourReader", "component": "ColorShow"},
                                                 "colourText": {"$ref": "colourBytes", "component": "Text"}}])
     objects = [camera(), entry(),
-               canvas([background(), header("INFO VIEWERS"), back_button(), pager, layout, colours, fps, readout])]
+               canvas([background(), header("INFO VIEWERS"), back_button(), pager, pointer, layout, colours, fps, readout])]
     write_json("Scenes/InfoViewers.json", {"objects": objects})
 
 

@@ -1,6 +1,7 @@
 // The info viewers and small debugging components on a headless canvas and world.
 #include <gtest/gtest.h>
 
+#include "engine/canvas/Image.h"
 #include "engine/canvas/Text.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -11,6 +12,7 @@
 #include "world/debug/AnimatorStatePreview.h"
 #include "world/debug/ColorShow.h"
 #include "world/debug/DebugOverlay.h"
+#include "world/debug/PointerPad.h"
 #include "world/debug/RectTransformInfoViewer.h"
 #include "world/debug/ShowTestInfo.h"
 #include "world/debug/TestComponents.h"
@@ -88,6 +90,24 @@ TEST_F(InfoViewers, TheFrameRateReadsEveryHalfSecondAndCatchesUpAfterALongFrame)
     EXPECT_NEAR(fps->m_FpsNextPeriod, mark + 0.5f, 1e-4f);
     Frames(1);
     EXPECT_NEAR(fps->m_FpsNextPeriod, mark + 1.0f, 1e-4f);
+}
+
+TEST_F(InfoViewers, ThePointerPadKeepsASnapshotOfTheLastEvent) {
+    GameObject* canvas = MakeCanvas();
+    Image* padImage = MakeImageAt("Pad", canvas, {300, 300}, {200, 100});
+    auto* pad = padImage->gameObject()->AddComponent<PointerPad>();
+    pad->infoText = MakeImageAt("Info", canvas, {900, 600}, {10, 10})->gameObject()->AddComponent<Text>();
+    Press({280, 300});
+    EXPECT_EQ(pad->value.pressPosition, Vector2(280, 300));
+    EXPECT_FALSE(pad->value.dragging);
+    MoveTo({320, 310});
+    MoveTo({340, 310});
+    EXPECT_TRUE(pad->value.dragging);
+    EXPECT_TRUE(pad->value.IsPointerMoving);
+    EXPECT_EQ(pad->value.position, Vector2(340, 310));
+    EXPECT_EQ(pad->value.lastPress.get(), padImage->gameObject());
+    EXPECT_NE(pad->infoText->text().find("pressed at (280, 300)"), std::string::npos) << pad->infoText->text();
+    Release();
 }
 
 TEST_F(InfoViewers, TextsOfColoursAndFileNames) {
