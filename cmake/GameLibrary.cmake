@@ -260,6 +260,37 @@ function(game_group name unit)
   target_link_libraries(${name} INTERFACE ${ARGN})
 endfunction()
 
+# Test sources all include GoogleTest and JSON, which cost more to compile than the tests
+# themselves: they are compiled in batches of GAME_TEST_BATCH, each batch one file that includes
+# its sources (with each source's unit name, as if compiled alone).
+set(GAME_TEST_BATCH 6 CACHE STRING "Test sources compiled together in one batch (1: one by one)")
+function(_game_batch_sources target)
+  if(GAME_TEST_BATCH LESS_EQUAL 1)
+    return()
+  endif()
+  set(batch "")
+  set(count 0)
+  set(index 0)
+  set(all ${ARGN} "")  # the empty last item flushes the last batch
+  foreach(src IN LISTS all)
+    if(NOT src STREQUAL "")
+      file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
+      string(MAKE_C_IDENTIFIER "${rel}" id)
+      string(APPEND batch "#define ENGINE_UNIT engine_unit_${id}\n#include \"${rel}\"\n#undef ENGINE_UNIT\n")
+      set_source_files_properties(${src} PROPERTIES HEADER_FILE_ONLY ON)
+      math(EXPR count "${count} + 1")
+    endif()
+    if(count GREATER 0 AND (count EQUAL GAME_TEST_BATCH OR src STREQUAL ""))
+      set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_batch_${index}.cpp)
+      file(CONFIGURE OUTPUT ${out} CONTENT "// Made by the build: one batch of ${target}'s sources.\n${batch}")
+      target_sources(${target} PRIVATE ${out})
+      set(batch "")
+      set(count 0)
+      math(EXPR index "${index} + 1")
+    endif()
+  endforeach()
+endfunction()
+
 function(game_tests name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT srcs)
@@ -271,6 +302,7 @@ function(game_tests name dir)
     GAME_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     GAME_BINARY_DIR="${CMAKE_BINARY_DIR}")
   game_program(${name})
+  _game_batch_sources(${name} ${srcs})
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}

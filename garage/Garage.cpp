@@ -15,6 +15,8 @@
 #include "garage/GarageLists.h"
 #include "garage/daily/DailyBonusControl.h"
 #include "garage/shop/TopBar.h"
+#include "garage/UnlockTypePanel.h"
+#include "garage/stunts/GarageStuntManager.h"
 #include "services/ads/SDKManager.h"
 #include "services/ads/WatchAdToUnlockItem.h"
 #include "ui/animators/ThreeStateButton.h"
@@ -97,6 +99,7 @@ void Garage::Start() {
         if (self && self->CarControl) self->CarControl->JumpTo(self->nowCar);
     }, true);
     OpenDailyOnFirstVisit();
+    SetNewStuntUnlockFlag();
     started_ = true;
 }
 
@@ -126,6 +129,12 @@ void Garage::FreashPage() {
     } else if (isnowPageLock) {
         UITween::HideTween("CarLock");
         isnowPageLock = false;
+    }
+    if (unlockPanel) {
+        Ref<Garage> self(this);
+        unlockPanel->SetUnlockData(car, [self] {
+            if (self) self->BuyVehicleSuccess();
+        });
     }
     if (upDateNeedMoney) upDateNeedMoney->SetText(std::to_string(car->upDateMoney()));
     if (car->nowLevel() >= kTopLevel) UITween::HideTween("UpgradeButton");
@@ -275,6 +284,25 @@ void Garage::Play() {
     if (auto* panel = LevelAndScenePanelControl::instance()) panel->Show();
 }
 
+// --- stunt list ------------------------------------------------------------------------------
+
+void Garage::ShowStuntPanel() {
+    // The garage stays below, seen but not touched.
+    if (auto* widgets = Tolvane::Widget::WidgetManager::Instance())
+        widgets->Push(Tolvane::Widget::WidgetName::StuntPanel, true, true, false, false, true);
+}
+
+void Garage::SetNewStuntUnlockFlag() {
+    auto* widgets = Tolvane::Widget::WidgetManager::Instance();
+    if (!widgets) return;
+    ShowStuntPanel();
+    auto* list = dynamic_cast<GarageStuntManager*>(widgets->GetWidget(Tolvane::Widget::WidgetName::StuntPanel));
+    if (list) list->newStuntUnlock = newStuntUnlockFlag;
+    widgets->Pop(Tolvane::Widget::WidgetName::StuntPanel, true);
+    // Gone at once: a panel fading out over the garage would catch its first touches.
+    if (list && list->gameObject()->activeSelf()) list->SetHide();
+}
+
 // --- purchases ---------------------------------------------------------------------------------
 
 void Garage::NotEnoughCash(GameObject* target, const std::string& no) {
@@ -413,6 +441,8 @@ void Garage::Reflect(TypeInfo<Garage>& t) {
         .method("ChangeColor", &Garage::ChangeColor)
         .method("ChangeWheel", &Garage::ChangeWheel)
         .method("Play", &Garage::Play)
+        .method("ShowStuntPanel", &Garage::ShowStuntPanel)
+        .method("SetNewStuntUnlockFlag", &Garage::SetNewStuntUnlockFlag)
         .method("BuyCar", &Garage::BuyCar)
         .method("OnClickUpdate", &Garage::OnClickUpdate)
         .method("OnFullUpdate", &Garage::OnFullUpdate)

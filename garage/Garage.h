@@ -32,7 +32,7 @@ public:
     static constexpr int kTopLevel = 5;
     static inline engine::Ref<Garage> single;
 
-    engine::Ref<engine::GameObject> unlockPanel;
+    engine::Ref<UnlockTypePanel> unlockPanel;
     int nowCar = 0;
     std::vector<std::shared_ptr<CarRecord>> cars;
     std::vector<engine::Ref<engine::GameObject>> carShows;
@@ -72,6 +72,8 @@ public:
     static void CheckCarSurface(const std::shared_ptr<CarRecord>& record);
     void CheckCarSurface();
     void Play();
+    void ShowStuntPanel();
+    void SetNewStuntUnlockFlag();
 
     // Purchases. Each returns true when it landed.
     void BuyCar();

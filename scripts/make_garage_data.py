@@ -293,9 +293,14 @@ def gear_icon(path):
 
 
 def check_icon(path):
+    def near(x, y, a, b):
+        (ax, ay), (bx, by) = a, b
+        t = max(0.0, min(1.0, ((x - ax) * (bx - ax) + (y - ay) * (by - ay)) / ((bx - ax) ** 2 + (by - ay) ** 2)))
+        return ((x - ax - t * (bx - ax)) ** 2 + (y - ay - t * (by - ay)) ** 2) ** 0.5 <= 5
+
     def px(x, y):
-        on = abs((y - 40) + (x - 24)) <= 5 and 12 <= x <= 26 or abs((y - 40) - (x - 24) * 0.9) <= 5 and 24 <= x <= 54
-        return (70, 200, 100, 255) if on and 10 <= y <= 54 else (0, 0, 0, 0)
+        on = near(x, y, (12, 34), (26, 48)) or near(x, y, (26, 48), (52, 18))
+        return (60, 190, 90, 255) if on else (0, 0, 0, 0)
     png(path, 64, 64, px)
 
 
@@ -517,6 +522,273 @@ def daily_shop_assets():
 def add_top_bar(objects):
     names = {"PanelCanvas", "TopBarCanvas", "Widgets"}
     return [o for o in objects if o.get("name") not in names] + top_bar()
+# ---- unlock panel, stunt list, showcase camera and decor ---------------------------------------
+STUNT_COLOURS = ["#3c8dde", "#f08a24", "#e0483e", "#8c5cd6", "#44b05c", "#2bb3b0", "#ec6fa8", "#f6c026"]
+# The rig turns about the display model; the camera keeps the screen place the garage had.
+RIG_POS = [1.2, -1.0, 4]
+RIG_ANGLE = [10, 0, 0]
+CAMERA_WORLD = [0, 1.2, -12]
+CAMERA_PITCH = 6
+CLOSE_VIEW = [-1.0, -0.35, -12.2]
+
+
+def find(node, name):
+    if node.get("name") == name:
+        return node
+    for c in node.get("children", []):
+        hit = find(c, name)
+        if hit:
+            return hit
+    return None
+
+
+def stunt_icon(path, colour, turns):
+    """A flat tile with a white arc: the longer the arc, the more the stunt turns."""
+    import math
+    c = rgb(colour)
+    S = 96
+
+    def px(x, y):
+        dx, dy = x - 47.5, y - 47.5
+        r = (dx * dx + dy * dy) ** 0.5
+        if r > 44:
+            return (0, 0, 0, 0)
+        a = (math.degrees(math.atan2(dy, dx)) + 360 + 90) % 360
+        if 22 <= r <= 30 and a <= turns:
+            return (255, 255, 255, 255)
+        if r <= 9:
+            return (255, 255, 255, 255)
+        return c + (255,)
+    png(path, S, S, px)
+
+
+def car_lock_panel(screen):
+    """The locked vehicle's unlock panel: coins (with the price) or a rewarded video."""
+    lock = find(screen, "CarLock")
+    lock["id"] = "carLock"
+    lock["transform"]["sizeDelta"] = [260, 150]
+    lock["components"] = [c for c in lock["components"] if c["type"] != "UnlockTypePanel"] + [
+        {"type": "UnlockTypePanel", "analyticsKeyWord": "Vehicle",
+         "coinUnlockRoot": {"$ref": "carLockBuy"}, "watchUnlockRoot": {"$ref": "carLockWatch"},
+         "coinPriceText": {"$ref": "carLockPrice", "component": "Text"}}]
+    buy = label_button("Buy", "", rt((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, 0), size=(0, 76)),
+                       [call("carLock", "UnLockByCashBuy", "UnlockTypePanel")], "#f08a24", oid="carLockBuy")
+    buy["children"] = [
+        el("Coin", rt((0, 0.5), pos=(36, 0), size=(44, 44)), [image(UI + "Coin")]),
+        el("Price", rt((0, 0), (1, 1), pos=(24, 0), size=(-48, 0)), [text("0", 32, "#ffffff", style="Bold")], oid="carLockPrice")]
+    watch = label_button("Watch", "Watch ad", rt((0, 0), (1, 0), pivot=(0.5, 0), pos=(0, 0), size=(0, 62)),
+                         [call("carLock", "UnLockByWatchAd", "UnlockTypePanel")], "#39b54a", oid="carLockWatch", size=26)
+    lock["children"] = [buy, watch]
+    garage = next(c for c in screen["components"] if c["type"] == "Garage")
+    garage["unlockPanel"] = {"$ref": "carLock", "component": "UnlockTypePanel"}
+    garage["newStuntUnlockFlag"] = {"$ref": "stuntMark"}
+
+
+def stunt_button_and_stars(screen):
+    stunts = label_button("StuntsButton", "Stunts", rt((0, 1), pivot=(0, 1), pos=(24, -446), size=(170, 62)),
+                          [call("garage", "ShowStuntPanel", "Garage")], "#8c5cd6", size=32)
+    stunts["children"].append(el("Marker", rt((1, 1), pos=(-6, -6), size=(24, 24)), [image(UI + "Round", "#ff3b30")], oid="stuntMark",
+                                 active=False))
+    stars = el("Stars", rt((0, 1), pivot=(0, 1), pos=(24, -94), size=(170, 46)),
+               [image(UI + "Rounded", "#1c2440c0", imageType="Sliced"),
+                {"type": "StarStatistics", "currentText": {"$ref": "starCount", "component": "Text"}}], [
+        el("Star", rt((0, 0.5), pos=(26, 0), size=(34, 34)), [image("UI/Star")]),
+        el("Count", rt((0, 0), (1, 1), pos=(22, 0), size=(-50, 0)), [text("0/0", 26, "#ffffff", style="Bold")], oid="starCount"),
+    ])
+    screen["children"] = [c for c in screen["children"] if c.get("name") not in ("StuntsButton", "Stars")] + [stunts, stars]
+
+
+def stunt_card(name, oid, size, big):
+    """A stunt card; the big one is the preview and carries every figure."""
+    p = oid
+    kids = [
+        el("SelectFrame", rt((0, 0), (1, 1), size=(8, 8)), [image(UI + "Rounded", "#ffb020", imageType="Sliced")], oid=p + "Sel"),
+        el("Back", rt((0, 0), (1, 1), size=(0, 0)), [image(UI + "Rounded", "#2a3a66", imageType="Sliced")]),
+        el("Icon", rt((0.5, 1), pivot=(0.5, 1), pos=(0, -12), size=(96, 96)), [image("UI/White")], oid=p + "Icon"),
+        el("Name", rt((0.5, 1), pivot=(0.5, 1), pos=(0, -112), size=(size[0] - 12, 30)), [text("", 22, "#ffffff", style="Bold")], oid=p + "Name"),
+        el("Stars", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 8), size=(110, 28)), None, [
+            el("Star", rt((0, 0.5), pos=(14, 0), size=(24, 24)), [image("UI/Star")]),
+            el("Need", rt((0, 0), (1, 1), pos=(14, 0), size=(-28, 0)), [text("0", 22, "#ffe066", style="Bold")], oid=p + "Need")]),
+        el("Lock", rt((1, 1), pivot=(1, 1), pos=(-6, -6), size=(34, 34)), [image("UI/Lock")], oid=p + "Lock"),
+        el("Dot", rt((0, 1), pos=(14, -14), size=(20, 20)), [image(UI + "Round", "#ff3b30")], oid=p + "Dot"),
+        el("New", rt((0, 1), pivot=(0, 1), pos=(6, -6), size=(70, 30)),
+           [image(UI + "Rounded", "#39b54a", imageType="Sliced"),
+            scale_tween("UnlockTween", time=0.5, ease="OutBack", extra={"ignoreTimeScale": True})], [
+            el("Label", rt((0, 0), (1, 1), size=(0, 0)), [text("NEW", 20, "#ffffff", style="Bold")])], oid=p + "New"),
+    ]
+    kids[-1]["transform"]["localScale"] = [0, 0, 1]  # shown only by an announcement
+    card = {"type": "GarageStuntItem", "stuntNameText": {"$ref": p + "Name", "component": "Text"},
+            "stuntPreviewImage": {"$ref": p + "Icon", "component": "Image"},
+            "unlockRequireStarsText": {"$ref": p + "Need", "component": "Text"},
+            "lockObject": {"$ref": p + "Lock"}, "fitStarsRequireDot": {"$ref": p + "Dot"},
+            "selectFrame": [{"$ref": p + "Sel"}], "unlockTweens": [{"$ref": p + "New", "component": "UITween"}],
+            "itemManager": {"$ref": "stuntPanel", "component": "GarageStuntManager"},
+            "notEnoughStarInfo": "Win more stars in the levels\nto learn this stunt!"}
+    comps = [image("UI/White", "#00000000", True), {"type": "Button", "onClick": [call(oid, "OnClick", "GarageStuntItem")]}, card]
+    if big:
+        rows = [("Time", "durationText"), ("Coins", "rewardCoinText"), ("Score", "rewardScoreText"),
+                ("Keys", "requireButtonCountsKeys"), ("React", "responseTimeText"), ("Price", "purchasePriceText")]
+        for i, (label, field) in enumerate(rows):
+            y = -150 - 34 * i
+            kids.append(el(label, rt((0, 1), pivot=(0, 1), pos=(20, y), size=(size[0] - 40, 30)), None, [
+                el("Label", rt((0, 0), (0.5, 1), size=(0, 0)), [text(label.upper(), 20, "#a8b4d8", "MiddleLeft", "Bold")]),
+                el("Value", rt((0.5, 0), (1, 1), size=(0, 0)), [text("", 22, "#ffffff", "MiddleRight", "Bold")], oid=p + label)]))
+            if field == "requireButtonCountsKeys":
+                # The key count in plain text through the number font's text fallback.
+                kids[-1]["children"][1]["components"].append({"type": "ImageNumberFont", "normalText": {"$ref": p + label, "component": "Text"}})
+                card["requireButtonCountsText"] = {"$ref": p + label, "component": "ImageNumberFont"}
+            else:
+                card[field] = {"$ref": p + label, "component": "Text"}
+        kids.append(el("Info", rt((0, 0), (1, 0), pivot=(0.5, 0), pos=(0, 46), size=(-30, 50)), [text("", 20, "#dfe6ff")], oid=p + "Info"))
+        card["infoText"] = {"$ref": p + "Info", "component": "Text"}
+        card["purchasePriceTextHead"] = ""
+        kids[4]["transform"]["anchoredPosition"] = [0, 10]
+        kids[3]["transform"]["anchoredPosition"] = [0, -114]
+        comps[1]["onClick"] = [call(oid, "OnClick", "GarageStuntItem")]
+        kids.append(label_button("Learn", "Learn", rt((1, 0), pivot=(1, 0), pos=(-12, 8), size=(110, 34)),
+                                 [call(oid, "OnStarsUnlock", "GarageStuntItem")], "#f08a24", size=20))
+    return el(name, rt(size=size), comps, kids, oid=oid)
+
+
+def stunt_panel_widget():
+    cards = el("Cards", rt((0, 1), pivot=(0, 1), pos=(60, -150), size=(0, 0)),
+               [{"type": "LevelListMaker", "copyLevel": {"$ref": "stuntCard"}, "tileX": 4, "tileY": 2,
+                 "tileXDistance": 170, "tileYDistance": -200, "positionOffset": [80, -90]}],
+               [stunt_card("Card", "stuntCard", (156, 186), False)])
+    preview = stunt_card("Preview", "stuntPreview", (340, 480), True)
+    preview["transform"] = rt((1, 0.5), pivot=(1, 0.5), pos=(-60, -40), size=(340, 480))
+    back = label_button("Back", "Back", rt((0, 1), pivot=(0, 1), pos=(24, -24), size=(150, 60)),
+                        [call("stuntPanel", "OnPopClick", "WidgetButton")], "#3c7be0")
+    return {"name": "StuntPanel", "id": "stuntPanel",
+            "transform": {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+            "components": [
+                {"type": "CanvasGroup"},
+                {"type": "Tolvane.Widget.UITween", "tweenType": "CanvasGroupAlpha", "startAlpha": 0, "showTargetAlpha": 1,
+                 "hideAlpha": 0, "showTime": 0.25, "hideTime": 0.2},
+                {"type": "WidgetButton", "togglePushAndPopClick": False},
+                {"type": "GarageStuntManager", "stuntListMaker": {"$ref": "stuntCards", "component": "LevelListMaker"},
+                 "previewStuntItem": {"$ref": "stuntPreview", "component": "GarageStuntItem"}, "autoUnlock": True}],
+            "children": [
+                el("Backdrop", rt((0, 0), (1, 1), size=(0, 0)), [image("UI/White", "#101830e8", True)]),
+                el("Title", rt((0.5, 1), pivot=(0.5, 0.5), pos=(-180, -56), size=(600, 70)), [text("STUNTS", 48, "#ffffff", style="Bold")]),
+                dict(cards, id="stuntCards"), preview, back]}
+
+
+def widgets_and_views(scene):
+    """The widget stack the stunt panel opens on, and the camera views the tabs glide to."""
+    canvas = next(o for o in scene["objects"] if o.get("name") == "Canvas")
+    if not any(o.get("tag") == "Parent" for o in scene["objects"]):
+        canvas.setdefault("tag", "Parent")
+    if not any(o.get("name") == "Widgets" for o in scene["objects"]):
+        scene["objects"].append({"name": "Widgets", "components": [{"type": "Tolvane.Widget.WidgetManager"}]})
+    screen = canvas["children"][0]
+    for tab, view in (("BuyCarTab", "defaultView"), ("UpgradeTab", "defaultView"), ("PaintTab", "closeView"), ("WheelTab", "closeView")):
+        button = next(c for c in find(screen, tab)["components"] if c["type"] == "Button")
+        button["onClick"] = button.get("onClick", []) + [{"target": {"$ref": view}, "method": "SetActive", "arg": False},
+                                                         {"target": {"$ref": view}, "method": "SetActive", "arg": True}]
+
+
+def toy_material(name, colour):
+    write_json(f"{RES}/Materials/{name}.mat.json", {"shader": "Standard", "color": [c / 255 for c in rgb(colour)] + [1]})
+
+
+def mesh(name, shape, material, pos, scale, rot=None):
+    t = {"localPosition": pos, "localScale": scale}
+    if rot:
+        t["localEulerAngles"] = rot
+    return {"name": name, "transform": t, "components": [{"type": "MeshFilter", "mesh": {"$res": "Primitive/" + shape}},
+                                                          {"type": "MeshRenderer", "materials": [{"$res": "Materials/" + material}]}]}
+
+
+def bystander(n, pos, shirt):
+    arm = lambda side, x: {"name": side + "Arm", "id": f"by{n}{side}", "transform": {"localPosition": [x, 1.62, 0]},
+                           "children": [mesh("Sleeve", "Capsule", shirt, [0, -0.38, 0], [0.2, 0.38, 0.2])]}
+    return {"name": f"Bystander{n}", "transform": {"localPosition": pos},
+            "components": [{"type": "Animator"}, {"type": "GaragePeopleAI", "direction": -1},
+                           {"type": "BystanderPose", "leftArm": {"$ref": f"by{n}Left"}, "rightArm": {"$ref": f"by{n}Right"}}],
+            "children": [
+                mesh("LegL", "Capsule", "ToyTrousers", [0.16, 0.42, 0], [0.24, 0.42, 0.24]),
+                mesh("LegR", "Capsule", "ToyTrousers", [-0.16, 0.42, 0], [0.24, 0.42, 0.24]),
+                mesh("Body", "Capsule", shirt, [0, 1.25, 0], [0.62, 0.5, 0.46]),
+                mesh("Head", "Sphere", "ToySkin", [0, 2.05, 0], [0.5, 0.5, 0.5]),
+                mesh("Cap", "Sphere", shirt, [0, 2.2, -0.02], [0.52, 0.3, 0.52]),
+                arm("Left", 0.42), arm("Right", -0.42)]}
+
+
+def fire_can(n, pos):
+    return {"name": f"FireCan{n}", "transform": {"localPosition": pos}, "children": [
+        mesh("Can", "Cylinder", "ToyFireCan", [0, 0.55, 0], [0.9, 0.55, 0.9]),
+        mesh("Band", "Cylinder", "ToyBand", [0, 0.75, 0], [0.95, 0.06, 0.95]),
+        dict(mesh("Flame", "Sphere", "ToyFlame", [0, 1.35, 0], [0.6, 0.9, 0.6]), id=f"flame{n}",
+             components=mesh("Flame", "Sphere", "ToyFlame", [0, 0, 0], [1, 1, 1])["components"] + [
+                 {"type": "ParticleSystem", "main": {"playOnAwake": False, "loop": False, "duration": 1.2, "startLifetime": 0.8,
+                                                     "startSpeed": 3, "startSize": 0.4, "startColor": "#ffb020"},
+                  "emission": {"rateOverTime": 40}}])]}
+
+
+def showcase(scene):
+    """The camera rig over the turntable, the views, the touch area, the fire cans and the bystanders."""
+    import math
+    for name, colour in (("ToySkin", "#f2c7a0"), ("ToyTrousers", "#2a3a66"), ("ToyShirt1", "#3c8dde"), ("ToyShirt2", "#e0483e"),
+                         ("ToyShirt3", "#44b05c"), ("ToyFireCan", "#c8322c"), ("ToyBand", "#f6c026"), ("ToyFlame", "#ff9a1f")):
+        toy_material(name, colour)
+    objs = scene["objects"]
+    cam = next(o for o in objs if o.get("name") == "Main Camera")
+    # The camera's place seen from the rig, which starts pitched by RIG_ANGLE.
+    a = math.radians(RIG_ANGLE[0])
+    d = [CAMERA_WORLD[i] - RIG_POS[i] for i in range(3)]
+    local = [d[0], d[1] * math.cos(a) + d[2] * math.sin(a), -d[1] * math.sin(a) + d[2] * math.cos(a)]
+    local = [round(v, 4) for v in local]
+    cam["transform"] = {"localPosition": local, "localEulerAngles": [CAMERA_PITCH - RIG_ANGLE[0], 0, 0]}
+    stand = next(o for o in objs if o.get("name") == "Stand")
+    stand["id"] = "stand"
+    stand["components"] = [c for c in stand.get("components", []) if c["type"] != "GarageStand"]
+    rig = {"name": "CameraRig", "transform": {"localPosition": RIG_POS, "localEulerAngles": RIG_ANGLE},
+           "components": [{"type": "CameraTouchCtrl", "lunPan": {"$ref": "stand"}, "angle": RIG_ANGLE, "autoRotationSpeed": 18}],
+           "children": [cam]}
+    views = {"name": "Views", "children": [
+        {"name": "DefaultView", "id": "defaultView", "active": False,
+         "components": [{"type": "ShowCarCameraInfo", "targetPosition": local, "time": 0.8}]},
+        {"name": "CloseView", "id": "closeView", "active": False,
+         "components": [{"type": "ShowCarCameraInfo", "targetPosition": CLOSE_VIEW, "time": 0.8}]}]}
+    fire = {"name": "FireCans", "id": "fireCans", "components": [{"type": "GarageFireCan", "list": [
+        {"$ref": "flame1", "component": "ParticleSystem"}, {"$ref": "flame2", "component": "ParticleSystem"}]}],
+            "children": [fire_can(1, [-6.6, -2.3, 5.5]), fire_can(2, [9.6, -2.3, 6.5])]}
+    people = {"name": "Bystanders", "children": [
+        bystander(1, [-4.6, -2.3, 6.5], "ToyShirt1"), bystander(2, [7.4, -2.3, 5.5], "ToyShirt2"),
+        bystander(3, [-1.8, -2.3, 10.5], "ToyShirt3")]}
+    objs.remove(cam)
+    scene["objects"] = [rig] + objs + [views, fire, people]
+    canvas = next(o for o in scene["objects"] if o.get("name") == "Canvas")
+    # A bus bought or unlocked by video is celebrated with the fire cans.
+    panel = next(c for c in find(canvas, "CarLock")["components"] if c["type"] == "UnlockTypePanel")
+    panel["successAdditionAction"] = [call("fireCans", "PlayFire", "GarageFireCan")]
+    canvas["children"] = [el("TouchArea", rt((0, 0), (1, 1), size=(0, 0)), [image("UI/White", "#00000000", True),
+                                                                           {"type": "ShowcaseDragArea"}])] + canvas["children"]
+
+
+def strip_showcase(scene):
+    """Back to the layout the rest of this script expects: the camera at the root, no decor."""
+    objs = scene["objects"]
+    for o in list(objs):
+        if o.get("name") == "CameraRig":
+            cam = next(c for c in o.get("children", []) if c.get("name") == "Main Camera")
+            objs[objs.index(o)] = cam
+    scene["objects"] = [o for o in objs if o.get("name") not in ("Views", "FireCans", "Bystanders")]
+    for o in scene["objects"]:
+        if o.get("name") == "Canvas":
+            o["children"] = [c for c in o["children"] if c.get("name") != "TouchArea"]
+
+
+def unlock_and_stunts(scene):
+    for n, colour in enumerate(STUNT_COLOURS, 1):
+        stunt_icon(f"{RES}/Icon/Stunt{n}.png", colour, 90 + 30 * n)
+    write_json(f"{RES}/Widget/StuntPanel.json", stunt_panel_widget())
+    canvas = next(o for o in scene["objects"] if o.get("name") == "Canvas")
+    screen = canvas["children"][0]
+    car_lock_panel(screen)
+    stunt_button_and_stars(screen)
+    widgets_and_views(scene)
 
 
 def main():
@@ -531,6 +803,7 @@ def main():
     write_json(f"{RES}/Materials/Stand.mat.json", {"shader": "Standard", "color": [0.55, 0.6, 0.72, 1]})
 
     scene = json.load(open(SCENE))
+    strip_showcase(scene)
     objects = [o for o in scene["objects"] if o.get("name") not in ("Sun", "Stand")]
     for o in objects:
         if o.get("name") == "Main Camera":
@@ -551,6 +824,8 @@ def main():
                     ]
             o["children"] = [garage_ui()] + kids
     scene["objects"] = add_top_bar(objects[:1] + stand() + objects[1:])
+    unlock_and_stunts(scene)
+    showcase(scene)
     write_json(SCENE, scene)
     daily_shop_assets()
 

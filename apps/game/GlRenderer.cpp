@@ -16,6 +16,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Terrain.h"
 #include "engine/render/Texture2D.h"
 
 namespace game {
@@ -245,14 +246,19 @@ void GlRenderer::DrawMeshes(engine::Camera& camera) {
 
     std::vector<DrawItem> items;
     for (engine::Renderer* r : engine::Renderer::All()) {
-        auto* mr = dynamic_cast<engine::MeshRenderer*>(r);
-        if (!mr) continue;
+        auto* terrain = dynamic_cast<engine::Terrain*>(r);
+        if (!terrain && !dynamic_cast<engine::MeshRenderer*>(r)) continue;
+        engine::Renderer* mr = r;
         int layer = mr->gameObject()->layer;
         if (!camera.Sees(mr->bounds(), layer)) continue;
         auto* filter = mr->GetComponent<engine::MeshFilter>();
-        const GlResources::GpuMesh* gpu = resources_.MeshFor(filter ? filter->sharedMesh() : nullptr);
+        const GlResources::GpuMesh* gpu =
+            resources_.MeshFor(terrain ? terrain->DrawMesh() : filter ? filter->sharedMesh() : nullptr);
         if (!gpu) continue;
-        const auto& materials = mr->sharedMaterials();
+        // A terrain draws with its one material (or the grass colour).
+        std::vector<engine::Ref<engine::Material>> terrainMaterial;
+        if (terrain) terrainMaterial.push_back(terrain->DrawMaterial());
+        const auto& materials = terrain ? terrainMaterial : mr->sharedMaterials();
         engine::Matrix4x4 model = mr->transform()->localToWorldMatrix();
         float distance = (mr->bounds().center - eye).magnitude();
         for (size_t s = 0; s < gpu->subMeshes.size(); ++s) {

@@ -32,6 +32,12 @@ public:
     // Fires the transitions of that trigger (at the next update, once).
     void SetTrigger(const std::string& name);
     void ResetTrigger(const std::string& name);
+    // Boolean parameters, read by the figures' own posing code; an unset one reads false.
+    void SetBool(const std::string& name, bool value) { bools_[name] = value; }
+    bool GetBool(const std::string& name) const {
+        auto it = bools_.find(name);
+        return it != bools_.end() && it->second;
+    }
 
     const std::string& currentState() const { return current_; }
     // The state being faded into; empty when none.
@@ -52,6 +58,7 @@ private:
     float fadeLeft_ = 0;
     std::vector<std::string> pending_;
     std::map<std::string, int> fired_;
+    std::map<std::string, bool> bools_;
 };
 
 }  // namespace engine

@@ -141,6 +141,7 @@ float Text::LayoutValue(LayoutProperty property) const {
 void Text::Reflect(TypeInfo<Text>& t) {
     t.base<Graphic>()
         .property("text", &Text::text, &Text::SetText)
+        .field("font", &Text::font)
         .field("fontSize", &Text::fontSize)
         .field("fontStyle", &Text::fontStyle)
         .field("alignment", &Text::alignment)

@@ -23,6 +23,8 @@ public:
     const std::string& text() const { return text_; }
     virtual void SetText(const std::string& value) { text_ = value; }
 
+    // The face's name; the window draws every face with its one built-in font.
+    std::string font;
     int fontSize = 14;
     FontStyle fontStyle = FontStyle::Normal;
     TextAnchor alignment = TextAnchor::UpperLeft;

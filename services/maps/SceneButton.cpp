@@ -69,6 +69,12 @@ void SceneButton::FreshDataState() {
     std::string name = Upper(data->sceneShowName());
     if (sceneName) sceneName->SetText(name);
     if (sceneName1) sceneName1->SetText(name);
+    if (auto* panel = dynamic_cast<IUnlockPanel*>(unlockPanel.get())) {
+        Ref<SceneButton> self(this);
+        panel->SetUnlockType(data->unLockItem(), !data->isunlcok(), [self] {
+            if (self) self->UnlockSuccess();
+        });
+    }
     bool open = data->isunlcok();
     Enable(viewmask.get(), !open);
     Enable(sceneName1.get(), !open);

@@ -6,11 +6,14 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Text.h"
 #include "services/ads/SDKComponent.h"
+#include "services/maps/IUnlockPanel.h"
 #include "ui/pages/SelectType1.h"
 
 // One map of the map selection: picture, name, price and lock; a click chooses an open map.
 class SceneButton : public SDKComponent {
 public:
+    // The button's unlock panel (the garage's); optional.
+    engine::Ref<SDKComponent> unlockPanel;
     engine::Ref<engine::Text> sceneName;
     engine::Ref<engine::Text> sceneName1;
     engine::Ref<engine::Text> needCoin;
@@ -32,6 +35,7 @@ public:
 
     static void Reflect(engine::TypeInfo<SceneButton>& t) {
         t.base<SDKComponent>()
+            .field("unlockPanel", &SceneButton::unlockPanel)
             .field("sceneName", &SceneButton::sceneName)
             .field("sceneName1", &SceneButton::sceneName1)
             .field("needCoin", &SceneButton::needCoin)

@@ -38,9 +38,10 @@ void SceneSelect::FreshSceneData() {
     }
 }
 
-// The unlock pop comes with the garage's unlock animation; until a button carries one there
-// is nothing to play.
-void SceneSelect::Sake() {}
+// The lock's unlock animation sits on the button (it belongs to the garage's library).
+void SceneSelect::Sake() {
+    if (nowButton) nowButton->gameObject()->BroadcastMessage("shake", {}, SendMessageOptions::DontRequireReceiver);
+}
 
 void SceneSelect::OnBack() { ChangeScene::StartChange("Cover", 2); }
 

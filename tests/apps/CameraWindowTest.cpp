@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kFixture = fs::path(GAME_SOURCE_DIR) / "tests/apps/fixtures/cameras";
+const fs::path kCameraFixture = fs::path(GAME_SOURCE_DIR) / "tests/apps/fixtures/cameras";
 
 struct Shot {
     int width = 0, height = 0;
@@ -71,7 +71,7 @@ protected:
         std::string cmd = "xvfb-run -a -n " + std::to_string(display) +
                           " -s '-screen 0 1280x720x24' env ASAN_OPTIONS=detect_leaks=0 " +
                           std::string(GAME_BINARY_DIR) + "/apps/game/game --window --size 1280x720 --mute --data " +
-                          kFixture.string() + " --save " + (dir / "save").string() + " --script " + file.string() +
+                          kCameraFixture.string() + " --save " + (dir / "save").string() + " --script " + file.string() +
                           " 2>&1";
         int code = -1;
         for (int attempt = 0; attempt < 3; ++attempt) {

@@ -129,11 +129,114 @@ expect-active Canvas/GarageScreen/Play
     int code = testsupport::RunCommand(std::string(GAME_BINARY_DIR) + "/apps/game/game --headless --data " + data +
                                            " --save " + save.string() + " --script " + script.string(),
                                        &out);
+// The locked second bus through its unlock panel: both ways on offer, the coin price shown, the
+// coins paid and the bus owned in one go; then the stunt list, where a card becomes the choice.
+TEST(GarageScriptTest, ALockedBusIsUnlockedByCoinsThroughItsUnlockPanel) {
+    fs::path dir = fs::temp_directory_path() / ("garage-unlock-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::path save = SaveWithCoins(dir, 1000);
+    fs::path script = dir / "unlock.txt";
+    std::ofstream(script) << kToGarage << R"(click Canvas/GarageScreen/BuyCarBanner/CarScroller/Content/Cell_9_1
+wait 0.5
+expect-active Canvas/GarageScreen/BuyCarBanner/CarLock/Buy
+expect-active Canvas/GarageScreen/BuyCarBanner/CarLock/Watch
+expect-text Canvas/GarageScreen/BuyCarBanner/CarLock/Buy/Price "800"
+click Canvas/GarageScreen/BuyCarBanner/CarLock/Buy
+wait 0.4
+expect-pref UserData_money 200
+expect-pref car2_isunlcok 1
+expect-inactive Canvas/GarageScreen/BuyCarBanner/CarLock/Buy
+expect-inactive Canvas/GarageScreen/BuyCarBanner/CarLock/Watch
+click Canvas/GarageScreen/StuntsButton
+wait 0.5
+expect-text Canvas/StuntPanel(Clone)/Preview/Name "Wheelie"
+expect-text Canvas/StuntPanel(Clone)/Preview/Time/Value "1.0S"
+click Canvas/StuntPanel(Clone)/Cards/Card_2
+wait 0.3
+expect-text Canvas/StuntPanel(Clone)/Preview/Name "Back Flip"
+expect-text Canvas/StuntPanel(Clone)/Preview/Keys/Value "4KEYS"
+expect-pref UserData_nowStunt stunt3
+click Canvas/StuntPanel(Clone)/Back
+wait 0.5
+expect-inactive Canvas/StuntPanel(Clone)
+drag 700 400 1000 400 20
+wait 0.3
+)";
+    std::string out;
+    std::string data = (fs::path(GAME_SOURCE_DIR) / "data").string();
+    int code = testsupport::RunGame("--headless --data " + data + " --save " + save.string() + " --script " + script.string(),
+                                    &out);
     EXPECT_EQ(code, 0) << out;
     fs::remove_all(dir);
 }
 
-struct Shot {
+// The map selection offers a locked map through the same panel: its price chip pays for it.
+TEST(GarageScriptTest, ALockedMapIsUnlockedByItsPriceChip) {
+    fs::path dir = fs::temp_directory_path() / ("map-unlock-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::path save = SaveWithCoins(dir, 5000);
+    fs::path script = dir / "map.txt";
+    std::ofstream(script) << R"(wait 2.5
+expect-scene Cover
+click Canvas/Cover/HelpButton
+wait 1.2
+click Canvas/Help/PlayButton
+wait 1.2
+expect-scene SceneSelect
+expect-active Canvas/Pages/Map_2/Watch
+click Canvas/Pages/Map_2
+expect-pref UserData_money 5000
+click Canvas/Pages/Map_2/Price
+wait 0.3
+expect-pref scene3_isunlcok 1
+expect-pref UserData_money 1000
+expect-pref UserData_nowScene scene3
+expect-inactive Canvas/Pages/Map_2/Price
+expect-inactive Canvas/Pages/Map_2/Watch
+expect-inactive Canvas/Pages/Map_2/Lock
+expect-active Canvas/Pages/Map_2/OutLine
+)";
+    std::string out;
+    std::string data = (fs::path(GAME_SOURCE_DIR) / "data").string();
+    int code = testsupport::RunGame("--headless --data " + data + " --save " + save.string() + " --script " + script.string(),
+                                    &out);
+    EXPECT_EQ(code, 0) << out;
+    fs::remove_all(dir);
+}
+
+// Seventeen stars reach two stunts: the garage's marker is lit, opening the list announces them
+// one after the other, and the marker is dark once the list closes.
+TEST(GarageScriptTest, StarsUnlockStuntsThatTheListAnnouncesOnce) {
+    fs::path dir = fs::temp_directory_path() / ("garage-stunts-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::path save = SaveWithCoins(dir, 0);
+    engine::Prefs::Open(save / "prefs.db");
+    engine::Prefs::SetInt("UserData_nowStars", 17);
+    engine::Prefs::Close();
+    fs::path script = dir / "stunts.txt";
+    std::ofstream(script) << kToGarage << R"(wait 0.2
+expect-text Canvas/GarageScreen/Stars/Count "17/120"
+expect-active Canvas/GarageScreen/StuntsButton/Marker
+click Canvas/GarageScreen/StuntsButton
+wait 4.5
+expect-pref UserData_nowStunt stunt2
+expect-pref stunt2_hasShowUnlcok 1
+wait 3
+expect-pref UserData_nowStunt stunt3
+expect-pref stunt3_hasShowUnlcok 1
+click Canvas/StuntPanel(Clone)/Back
+wait 0.5
+expect-inactive Canvas/GarageScreen/StuntsButton/Marker
+)";
+    std::string out;
+    std::string data = (fs::path(GAME_SOURCE_DIR) / "data").string();
+    int code = testsupport::RunGame("--headless --data " + data + " --save " + save.string() + " --script " + script.string(),
+                                    &out);
+    EXPECT_EQ(code, 0) << out;
+    fs::remove_all(dir);
+}
+
+struct GarageShot {
     int width = 0, height = 0;
     std::vector<unsigned char> px;
     bool Load(const fs::path& file) {
@@ -180,7 +283,7 @@ TEST(GarageScriptTest, TheWindowShowsEachBusInItsPaint) {
         if (out.find("Xvfb failed to start") == std::string::npos) break;
     }
     ASSERT_EQ(code, 0) << out;
-    Shot first, second;
+    GarageShot first, second;
     ASSERT_TRUE(first.Load(dir / "first.png")) << out;
     ASSERT_TRUE(second.Load(dir / "second.png")) << out;
     EXPECT_GT(first.Count(false), 2000) << "the yellow bus on the stand";

@@ -58,7 +58,7 @@ expect-pref UserData_nowlevel 2
     fs::remove_all(dir);
 }
 
-struct Shot {
+struct LevelShot {
     int width = 0, height = 0;
     std::vector<unsigned char> px;
     bool Load(const fs::path& file) {
@@ -82,7 +82,7 @@ struct Shot {
     }
 };
 
-bool White(int r, int g, int b) { return r > 235 && g > 235 && b > 235; }
+bool LevelWhite(int r, int g, int b) { return r > 235 && g > 235 && b > 235; }
 bool BusYellow(int r, int g, int b) { return r > 220 && g > 200 && b < 100; }
 bool Sky(int r, int g, int b) { return b > 200 && b > r + 50 && g > 150; }
 bool Asphalt(int r, int g, int b) { return std::abs(r - g) < 12 && b > r && b - r < 40 && r > 60 && r < 120; }
@@ -110,15 +110,15 @@ TEST(PlayLevelTest, WindowShowsTheCountDownAndTheBusOnTheCourse) {
         if (out.find("Xvfb failed to start") == std::string::npos) break;
     }
     ASSERT_EQ(code, 0) << out;
-    Shot countdown, course;
+    LevelShot countdown, course;
     ASSERT_TRUE(countdown.Load(dir / "countdown.png")) << out;
     ASSERT_TRUE(course.Load(dir / "course.png")) << out;
     ASSERT_EQ(countdown.width, 1280);
 
     // The big white digit in the middle, only during the count-down.
-    EXPECT_GT(countdown.Count(560, 220, 720, 420, White), 4000);
-    EXPECT_LT(course.Count(560, 220, 720, 420, White), 1500);
-    for (const Shot* s : {&countdown, &course}) {
+    EXPECT_GT(countdown.Count(560, 220, 720, 420, LevelWhite), 4000);
+    EXPECT_LT(course.Count(560, 220, 720, 420, LevelWhite), 1500);
+    for (const LevelShot* s : {&countdown, &course}) {
         // The yellow bus left of the middle, the sky over the town, the road under it.
         EXPECT_GT(s->Count(300, 300, 660, 440, BusYellow), 12000);
         EXPECT_GT(s->Count(0, 200, 1280, 330, Sky), 20000);

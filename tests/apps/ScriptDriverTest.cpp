@@ -23,7 +23,7 @@ ENGINE_COMPONENT(ClickToLoad)
 
 namespace {
 
-const fs::path kFixture = fs::path(GAME_SOURCE_DIR) / "tests/apps/fixtures/game";
+const fs::path kGameFixture = fs::path(GAME_SOURCE_DIR) / "tests/apps/fixtures/game";
 
 class ScriptDriverTest : public ::testing::Test {
 protected:
@@ -44,7 +44,7 @@ protected:
     game::GameOptions Options(const fs::path& script) {
         game::GameOptions o;
         o.headless = true;
-        o.dataDir = kFixture;
+        o.dataDir = kGameFixture;
         o.saveDir = dir / "save";
         o.script = script;
         return o;
@@ -121,7 +121,7 @@ TEST_F(ScriptDriverTest, BadLinesAreErrorsNamingTheLine) {
 
 TEST_F(ScriptDriverTest, ExecutableRunsFramesAndReportsScriptResults) {
     std::string out;
-    std::string common = "--headless --data " + kFixture.string() + " --save " + (dir / "save").string();
+    std::string common = "--headless --data " + kGameFixture.string() + " --save " + (dir / "save").string();
     EXPECT_EQ(RunExecutable(common + " --frames 30", &out), 0) << out;
 
     out.clear();

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kFixture = fs::path(GAME_SOURCE_DIR) / "tests/apps/fixtures/window";
+const fs::path kWindowFixture = fs::path(GAME_SOURCE_DIR) / "tests/apps/fixtures/window";
 
 struct Rgb {
     int r, g, b;
@@ -82,7 +82,7 @@ protected:
         if (!soundFile.empty()) env += " SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + soundFile.string();
         std::string cmd = "xvfb-run -a -n " + std::to_string(display) + " -s '-screen 0 1280x720x24' env " + env + " " +
                           std::string(GAME_BINARY_DIR) + "/apps/game/game --window --size " + size + " --data " +
-                          kFixture.string() + " --save " + (dir / "save").string() + " --script " + file.string() +
+                          kWindowFixture.string() + " --save " + (dir / "save").string() + " --script " + file.string() +
                           (mute ? " --mute" : "") + " 2>&1";
         int code = -1;
         for (int attempt = 0; attempt < 3; ++attempt) {
@@ -185,7 +185,7 @@ TEST_F(WindowTest, HeadlessPressesAtAPixelGoStraightToThePointer) {
     game::GameOptions o;
     o.headless = true;
     o.mute = true;
-    o.dataDir = kFixture;
+    o.dataDir = kWindowFixture;
     o.saveDir = dir / "save";
     o.script = file;
     EXPECT_EQ(game::RunGame(o), 0);
@@ -199,7 +199,7 @@ TEST_F(WindowTest, WithoutADisplayOrAWorkingWindowTheGameRunsHeadless) {
         fs::path file = dir / "script.txt";
         std::ofstream(file) << "frames 2\nscreenshot " << (dir / "none.png").string() << "\n";
         std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 " + env + " " +
-                          std::string(GAME_BINARY_DIR) + "/apps/game/game " + args + " --data " + kFixture.string() +
+                          std::string(GAME_BINARY_DIR) + "/apps/game/game " + args + " --data " + kWindowFixture.string() +
                           " --save " + (dir / "save").string() + " --script " + file.string() + " 2>&1";
         FILE* p = ::popen(cmd.c_str(), "r");
         if (!p) return -1;

@@ -1,6 +1,8 @@
 // scene-tool: runs the edit-time operations of components on a scene or template file.
 //   scene-tool list FILE                                  what the file holds and what can be run
-//   scene-tool run FILE OBJECT COMPONENT OPERATION [ARG]  run one operation, write the file back
+//   scene-tool run FILE OBJECT COMPONENT OPERATION [ARG]  run one operation, write the file back;
+//                                                         an object selector's search or a filter
+//                                                         prints the selection, one path a line
 // Options: --data DIR (the folder holding Resources/; default: the nearest one above FILE),
 //          --seed N (random seed for operations that lay things out at random).
 // The file is written in one stable form (two-space JSON, ids only where referenced), so a second
@@ -23,6 +25,8 @@
 #include "engine/scene/ObjectBuilder.h"
 #include "engine/scene/Resources.h"
 #include "world/tools/EditTime.h"
+#include "world/tools/ObjectSelector.h"
+#include "world/tools/SelectorConditions.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -237,6 +241,12 @@ int main(int argc, char** argv) {
                   << (args.size() == 6 ? " taking that argument" : "") << "\n";
         return 1;
     }
+
+    // A selector's search or a filter's cull: its result is the list, one object path a line.
+    if (dynamic_cast<ObjectSelector*>(comp) || dynamic_cast<SelectorCondition*>(comp))
+        if (ObjectSelector* selector = ObjectSelector::SelectorOf(comp))
+            for (auto& entry : selector->results)
+                if (entry) std::cout << Path(entry->gameObject()) << "\n";
 
     // Everything in the scene now, in one id scope (the operation may have added roots).
     roots = scene->GetRootGameObjects();

@@ -10,7 +10,7 @@ using namespace engine;
 
 namespace {
 
-constexpr float kTol = 1e-3f;
+constexpr float kCanvasTol = 1e-3f;
 
 class CanvasTweenTest : public tweentest::TweenTest {
 protected:
@@ -24,18 +24,18 @@ TEST_F(CanvasTweenTest, RectPlacementTweens) {
     CanvasTweens::AnchorPos(r, {30, 0}, 1)->SetEase(Ease::Linear);
     CanvasTweens::SizeDelta(r, {200, 150}, 1)->SetEase(Ease::Linear);
     Seconds(0.5);
-    EXPECT_TRUE(Vector2::Approximately(r->anchoredPosition(), {20, 10}, kTol)) << r->anchoredPosition();
-    EXPECT_TRUE(Vector2::Approximately(r->sizeDelta(), {150, 100}, kTol)) << r->sizeDelta();
+    EXPECT_TRUE(Vector2::Approximately(r->anchoredPosition(), {20, 10}, kCanvasTol)) << r->anchoredPosition();
+    EXPECT_TRUE(Vector2::Approximately(r->sizeDelta(), {150, 100}, kCanvasTol)) << r->sizeDelta();
     Seconds(0.5);
     EXPECT_EQ(r->anchoredPosition(), Vector2(30, 0));
     EXPECT_EQ(r->sizeDelta(), Vector2(200, 150));
 
     CanvasTweens::AnchorPos3D(r, {0, 0, -5}, 1)->SetEase(Ease::Linear);
     Seconds(0.5);
-    EXPECT_TRUE(Vector3::Approximately(r->anchoredPosition3D(), {15, 0, -2.5f}, kTol)) << r->anchoredPosition3D();
+    EXPECT_TRUE(Vector3::Approximately(r->anchoredPosition3D(), {15, 0, -2.5f}, kCanvasTol)) << r->anchoredPosition3D();
     CanvasTweens::AnchorPosY(r, 8, 0.5f)->SetEase(Ease::Linear)->SetRelative();
     Seconds(0.5);
-    EXPECT_TRUE(Vector3::Approximately(r->anchoredPosition3D(), {0, 8, -5}, kTol)) << r->anchoredPosition3D();
+    EXPECT_TRUE(Vector3::Approximately(r->anchoredPosition3D(), {0, 8, -5}, kCanvasTol)) << r->anchoredPosition3D();
 }
 
 TEST_F(CanvasTweenTest, KillingTheRectStopsEveryTweenOfItsObjectTransform) {
@@ -65,10 +65,10 @@ TEST_F(CanvasTweenTest, ColourAlphaFillAndGroupTweens) {
     CanvasTweens::Fade(group, 1, 1)->SetEase(Ease::Linear);
     CanvasTweens::ColorTo(sprite, Color(1, 1, 1, 1), 1)->SetEase(Ease::Linear);
     Seconds(0.5);
-    EXPECT_TRUE(Color::Approximately(image->color(), Color(0.5f, 0.75f, 1, 0.5f), kTol)) << image->color();
-    EXPECT_NEAR(image->fillAmount(), 0.5f, kTol);
-    EXPECT_NEAR(group->alpha(), 0.5f, kTol);
-    EXPECT_TRUE(Color::Approximately(sprite->color(), Color(0.5f, 0.5f, 0.5f, 1), kTol)) << sprite->color();
+    EXPECT_TRUE(Color::Approximately(image->color(), Color(0.5f, 0.75f, 1, 0.5f), kCanvasTol)) << image->color();
+    EXPECT_NEAR(image->fillAmount(), 0.5f, kCanvasTol);
+    EXPECT_NEAR(group->alpha(), 0.5f, kCanvasTol);
+    EXPECT_TRUE(Color::Approximately(sprite->color(), Color(0.5f, 0.5f, 0.5f, 1), kCanvasTol)) << sprite->color();
     Seconds(0.5);
     EXPECT_EQ(image->color(), Color(0, 0.5f, 1, 0));
     EXPECT_EQ(image->fillAmount(), 0);
@@ -87,8 +87,8 @@ TEST_F(CanvasTweenTest, FadeChangesOnlyAlpha) {
     // Something else recolours the image meanwhile: the fade keeps that colour.
     image->SetColor(Color(1, 0, 0, image->color().a));
     Seconds(0.25);
-    EXPECT_TRUE(Color::Approximately(image->color(), Color(1, 0, 0, 0.5f), kTol)) << image->color();
-    EXPECT_TRUE(Color::Approximately(sprite->color(), Color(0.2f, 0.4f, 0.6f, 0.5f), kTol)) << sprite->color();
+    EXPECT_TRUE(Color::Approximately(image->color(), Color(1, 0, 0, 0.5f), kCanvasTol)) << image->color();
+    EXPECT_TRUE(Color::Approximately(sprite->color(), Color(0.2f, 0.4f, 0.6f, 0.5f), kCanvasTol)) << sprite->color();
 }
 
 TEST_F(CanvasTweenTest, GradientColourRunsAlongTheGradient) {
@@ -97,9 +97,9 @@ TEST_F(CanvasTweenTest, GradientColourRunsAlongTheGradient) {
     g.SetKeys({{Color::red(), 0}, {Color::green(), 1}}, {{1, 0}, {0, 1}});
     CanvasTweens::GradientColor(image, g, 1)->SetEase(Ease::Linear)->SetLoops(2, LoopType::Yoyo);
     Seconds(0.25);
-    EXPECT_TRUE(Color::Approximately(image->color(), Color(0.75f, 0.25f, 0, 0.75f), kTol)) << image->color();
+    EXPECT_TRUE(Color::Approximately(image->color(), Color(0.75f, 0.25f, 0, 0.75f), kCanvasTol)) << image->color();
     Seconds(1);  // on the way back
-    EXPECT_TRUE(Color::Approximately(image->color(), Color(0.25f, 0.75f, 0, 0.25f), kTol)) << image->color();
+    EXPECT_TRUE(Color::Approximately(image->color(), Color(0.25f, 0.75f, 0, 0.25f), kCanvasTol)) << image->color();
     Seconds(1);
     EXPECT_EQ(image->color(), Color::red());
 }

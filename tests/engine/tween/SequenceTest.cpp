@@ -6,7 +6,7 @@ using tweentest::TweenTest;
 
 namespace {
 
-constexpr float kTol = 1e-3f;
+constexpr float kSequenceTol = 1e-3f;
 constexpr float kFrame = 1.0f / 60;
 
 TEST_F(TweenTest, SequencePlacesTweensIntervalsAndCallbacksOnOneTimeline) {
@@ -24,10 +24,10 @@ TEST_F(TweenTest, SequencePlacesTweensIntervalsAndCallbacksOnOneTimeline) {
     EXPECT_EQ(Tween::TotalPlaying(), 1);  // the sequence alone: it drives the rest
 
     Seconds(0.5);
-    EXPECT_TRUE(Vector3::Approximately(t->localPosition(), {1, 0, 0.5f}, kTol)) << t->localPosition();
-    EXPECT_NEAR(t->localScale().x, 1.5f, kTol);
+    EXPECT_TRUE(Vector3::Approximately(t->localPosition(), {1, 0, 0.5f}, kSequenceTol)) << t->localPosition();
+    EXPECT_NEAR(t->localScale().x, 1.5f, kSequenceTol);
     Seconds(0.75);
-    EXPECT_TRUE(Vector3::Approximately(t->localPosition(), {1, 0.5f, 1}, kTol)) << t->localPosition();
+    EXPECT_TRUE(Vector3::Approximately(t->localPosition(), {1, 0.5f, 1}, kSequenceTol)) << t->localPosition();
     EXPECT_EQ(t->localScale().x, 2);
     EXPECT_EQ(calledAt, -1);
     Seconds(0.5);
@@ -46,7 +46,7 @@ TEST_F(TweenTest, PrependPushesEverythingLater) {
     EXPECT_EQ(b, 1);
     EXPECT_EQ(a, 0);
     Seconds(0.75);
-    EXPECT_NEAR(a, 0.5f, kTol);
+    EXPECT_NEAR(a, 0.5f, kSequenceTol);
 }
 
 TEST_F(TweenTest, InsertedCallbackRunsOnceAtItsTime) {
@@ -86,7 +86,7 @@ TEST_F(TweenTest, SequenceLoopsReplayOrReverse) {
             ->InsertCallback(0.5f, [&] { ++atHalf; });
         seq->SetLoops(r.loops, r.type)->OnComplete([&] { ++completes; });
         Seconds(r.at);
-        EXPECT_NEAR(v, r.valueAt, kTol) << static_cast<int>(r.type) << " x" << r.loops;
+        EXPECT_NEAR(v, r.valueAt, kSequenceTol) << static_cast<int>(r.type) << " x" << r.loops;
         Seconds(r.loops + 1 - r.at);
         EXPECT_EQ(v, r.valueAtEnd) << static_cast<int>(r.type) << " x" << r.loops;
         EXPECT_EQ(atStart, r.callsAtStart) << static_cast<int>(r.type) << " x" << r.loops;
@@ -105,7 +105,7 @@ TEST_F(TweenTest, KillingASequenceStopsItsTweens) {
     Seconds(0.5);
     EXPECT_EQ(Tween::Kill("intro"), 1);
     Seconds(1);
-    EXPECT_NEAR(a, 0.5f, kTol);
+    EXPECT_NEAR(a, 0.5f, kSequenceTol);
     EXPECT_EQ(b, 0);
     EXPECT_EQ(kills, 1);
     EXPECT_EQ(completes, 0);
@@ -149,16 +149,16 @@ TEST_F(TweenTest, SequenceClockRulesItsTweens) {
     seq->Append(inner)->SetDelay(0.5f)->SetUpdate(true);
     Time::SetTimeScale(0);
     Seconds(1);
-    EXPECT_NEAR(v, 0.5f, kTol);  // the sequence runs unscaled, so its tween does
+    EXPECT_NEAR(v, 0.5f, kSequenceTol);  // the sequence runs unscaled, so its tween does
     seq->Pause();
     Seconds(0.5);
-    EXPECT_NEAR(v, 0.5f, kTol);
+    EXPECT_NEAR(v, 0.5f, kSequenceTol);
     EXPECT_TRUE(inner->IsInSequence());
     inner->Pause();
     inner->Complete();  // driven by the sequence: ignored
     seq->Play();
     Seconds(0.25);
-    EXPECT_NEAR(v, 0.75f, kTol);
+    EXPECT_NEAR(v, 0.75f, kSequenceTol);
 }
 
 TEST_F(TweenTest, NestedSequencesKeepTheirTiming) {
@@ -169,7 +169,7 @@ TEST_F(TweenTest, NestedSequencesKeepTheirTiming) {
     Tween::Sequence()->Append(inner)->Append(Value(b, 1, 0.5f));
     Seconds(0.75);
     EXPECT_EQ(a, 1);
-    EXPECT_NEAR(b, 0.5f, kTol);
+    EXPECT_NEAR(b, 0.5f, kSequenceTol);
     EXPECT_EQ(innerCalls, 1);
 }
 
@@ -186,13 +186,13 @@ TEST_F(TweenTest, CompleteAndRewindASequence) {
     seq->Rewind();
     EXPECT_EQ(t->localPosition().x, 0);
     seq->Goto(0.75f);
-    EXPECT_NEAR(t->localPosition().x, 1.5f, kTol);
+    EXPECT_NEAR(t->localPosition().x, 1.5f, kSequenceTol);
     seq->Complete();  // the callbacks not yet passed run on the way
     EXPECT_EQ(t->localPosition().x, 2);
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "end"}));
     seq->Restart();
     Seconds(0.25);
-    EXPECT_NEAR(t->localPosition().x, 0.5f, kTol);
+    EXPECT_NEAR(t->localPosition().x, 0.5f, kSequenceTol);
     EXPECT_EQ(calls.back(), "a");
 }
 

@@ -156,4 +156,27 @@ TEST_F(DailyPanelTest, TheFirstVisitIsCountedOncePerCalendarDay) {
     EXPECT_FALSE(DailyBonusControl::TodayIsFirstEnterGame());
 }
 
+TEST_F(DailyPanelTest, TheRowScrollsTodaysCellIntoTheMiddleOfFive) {
+    const struct {
+        int yesterdaysCell, wantRowX;
+    } cases[] = {{-1, 0}, {1, 0}, {3, -320}, {5, -640}};
+    for (const auto& c : cases) {
+        Prefs::SetInt("NowDay", c.yesterdaysCell < 0 ? 0 : DayNumber(2026, 5, 31));
+        Prefs::SetInt("DayNumber", c.yesterdaysCell);
+        DailyBonusControl* control = OpenPanel();
+        auto* row = RectTransform::Ensure(Node("Row", panel));
+        for (size_t i = 0; i < control->dayList.size(); ++i) {
+            auto* cell = RectTransform::Ensure(control->dayList[i]->gameObject());
+            cell->SetParent(row, false);
+            cell->SetAnchoredPosition({160.0f * static_cast<float>(i), 0});
+        }
+        auto* move = panel->AddComponent<DayLayoutMove>();
+        move->LayoutRoot = row;
+        move->offset_XX = 320;
+        Seconds(1.5);
+        EXPECT_NEAR(row->anchoredPosition().x, c.wantRowX, 0.5) << "yesterday's cell " << c.yesterdaysCell;
+        Prefs::DeleteAll();
+    }
+}
+
 }  // namespace

@@ -10,7 +10,7 @@
 
 using namespace engine;
 using Tolvane::Widget::UITBtnTrigger;
-using Tolvane::Widget::UITween;
+using WidgetTween = Tolvane::Widget::UITween;
 using uitest::MessageProbe;
 
 namespace {
@@ -30,7 +30,7 @@ protected:
         return b;
     }
     MessageProbe* Target(const std::string& object, const std::string& name) {
-        auto* t = Panel(object, nullptr, {900, 300})->gameObject()->AddComponent<UITween>();
+        auto* t = Panel(object, nullptr, {900, 300})->gameObject()->AddComponent<WidgetTween>();
         t->tweenName = name;
         return t->gameObject()->AddComponent<MessageProbe>();
     }

@@ -8,7 +8,7 @@
 #include "ui/tween/UITweenList.h"
 
 using namespace engine;
-using Tolvane::Widget::UITween;
+using WidgetTween = Tolvane::Widget::UITween;
 using Tolvane::Widget::UITweenList;
 
 namespace {
@@ -22,10 +22,10 @@ protected:
         list->hideInterval = interval;
         items.clear();
         for (size_t i = 0; i < delays.size(); ++i) {
-            auto* t = Panel("Item" + std::to_string(i))->gameObject()->AddComponent<UITween>();
+            auto* t = Panel("Item" + std::to_string(i))->gameObject()->AddComponent<WidgetTween>();
             t->showStartPosition = {0, -100, 0};
             items.push_back(t);
-            list->elementList.push_back({delays[i], {Ref<UITween>(t)}});
+            list->elementList.push_back({delays[i], {Ref<WidgetTween>(t)}});
         }
         return list;
     }
@@ -41,7 +41,7 @@ protected:
     }
 
     UITweenList* list = nullptr;
-    std::vector<UITween*> items;
+    std::vector<WidgetTween*> items;
 };
 
 TEST_F(UITweenListTest, GroupsStartAnIntervalApartPlusTheirDelays) {
@@ -65,7 +65,7 @@ TEST_F(UITweenListTest, GroupsStartAnIntervalApartPlusTheirDelays) {
         EXPECT_NEAR(list->ShowTweens(), c.total, 1e-5f);
         std::vector<float> at = StartTimes(true, 1.2f);
         for (size_t i = 0; i < at.size(); ++i) EXPECT_NEAR(at[i], c.starts[i], 1e-4f) << "group " << i;
-        for (UITween* t : items) engine::DestroyImmediate(t->gameObject());
+        for (WidgetTween* t : items) engine::DestroyImmediate(t->gameObject());
         engine::DestroyImmediate(list->gameObject());
     }
 }
@@ -93,7 +93,7 @@ TEST_F(UITweenListTest, GroupOnInactiveObjectsIsSkippedOnlyWhenAsked) {
         EXPECT_NEAR(list->ShowTweens(), c.total, 1e-5f);
         std::vector<float> at = StartTimes(true, 1);
         EXPECT_NEAR(at[2], c.thirdStart, 1e-4f);
-        for (UITween* t : items) engine::DestroyImmediate(t->gameObject());
+        for (WidgetTween* t : items) engine::DestroyImmediate(t->gameObject());
         engine::DestroyImmediate(list->gameObject());
     }
 }
@@ -110,7 +110,7 @@ TEST_F(UITweenListTest, HideRunsTheShowGroupsBackwardsReplacingASceneSetHideList
 
     list->hideElemntWithReverOrder = false;
     list->elementHideList = {list->elementList[0]};
-    for (UITween* t : items) t->SetTarget();
+    for (WidgetTween* t : items) t->SetTarget();
     list->HideTweens();
     EXPECT_TRUE(items[0]->isHide);
     EXPECT_FALSE(items[1]->isHide || items[2]->isHide) << "the scene's own hide list";

@@ -13,92 +13,92 @@
 #include "ui/tween/WidgetUITween.h"
 
 using namespace engine;
-using Tolvane::Widget::UITween;
+using WidgetTween = Tolvane::Widget::UITween;
 using uitest::MessageProbe;
 
 namespace {
 
-const Vector3 kStart{0, -100, 0};
-const Vector3 kTarget{0, 0, 0};
-const Vector3 kHide{0, 200, 0};
-constexpr float kTol = 1e-3f;
+const Vector3 kWidgetStart{0, -100, 0};
+const Vector3 kWidgetTarget{0, 0, 0};
+const Vector3 kWidgetHide{0, 200, 0};
+constexpr float kWidgetTol = 1e-3f;
 
 class WidgetTweenTest : public uitest::UiTest {
 protected:
-    UITween* Make(const std::string& object, const std::string& name, GameObject* parent = nullptr) {
-        UITween* t = Panel(object, parent)->gameObject()->AddComponent<UITween>();
+    WidgetTween* Make(const std::string& object, const std::string& name, GameObject* parent = nullptr) {
+        WidgetTween* t = Panel(object, parent)->gameObject()->AddComponent<WidgetTween>();
         t->tweenName = name;
-        t->showStartPosition = kStart;
-        t->showTargetPosition = kTarget;
-        t->hidePosition = kHide;
+        t->showStartPosition = kWidgetStart;
+        t->showTargetPosition = kWidgetTarget;
+        t->hidePosition = kWidgetHide;
         return t;
     }
-    static Vector3 Pos(UITween* t) { return t->GetRectTrandform()->anchoredPosition3D(); }
+    static Vector3 Pos(WidgetTween* t) { return t->GetRectTrandform()->anchoredPosition3D(); }
     // Counts the start and end events each component raises, and notes their order.
-    void Watch(UITween* t) {
+    void Watch(WidgetTween* t) {
         t->TweenStartEvent.AddListener([this, t] { ++starts[t]; order.push_back("start " + t->gameObject()->name); });
         t->TweenOverEvent.AddListener([this, t] { ++overs[t]; order.push_back("over " + t->gameObject()->name); });
     }
-    std::map<UITween*, int> starts, overs;
+    std::map<WidgetTween*, int> starts, overs;
     std::vector<std::string> order;
 };
 
 TEST_F(WidgetTweenTest, OnlyEnabledComponentsAreReachedByName) {
-    UITween* a = Make("A", "Fail");
-    UITween* b = Make("B", "Fail");
+    WidgetTween* a = Make("A", "Fail");
+    WidgetTween* b = Make("B", "Fail");
     b->showTime = 1;
-    UITween* off = Make("C", "Fail");
+    WidgetTween* off = Make("C", "Fail");
     off->SetEnabled(false);
-    UITween::ShowTween("Fail", true);
+    WidgetTween::ShowTween("Fail", true);
     EXPECT_TRUE(a->isShow && b->isShow);
     EXPECT_FALSE(off->isShow);
     Seconds(0.5);
-    EXPECT_TRUE(UITween::GetIsTweening("Fail"));
+    EXPECT_TRUE(WidgetTween::GetIsTweening("Fail"));
     Seconds(0.5);
-    EXPECT_FALSE(UITween::GetIsTweening("Fail"));
+    EXPECT_FALSE(WidgetTween::GetIsTweening("Fail"));
 
     off->SetEnabled(true);
-    UITween::HideTween("Fail", true);
+    WidgetTween::HideTween("Fail", true);
     EXPECT_TRUE(off->isHide) << "enabled again, it is back in the registry";
     off->gameObject()->SetActive(false);
-    UITween::ShowTween("Fail", true);
+    WidgetTween::ShowTween("Fail", true);
     EXPECT_FALSE(off->isShow) << "an inactive object's tween is out of reach";
 }
 
 TEST_F(WidgetTweenTest, MindingTheStateSkipsComponentsAlreadyThere) {
-    UITween* t = Make("Panel", "Win");
+    WidgetTween* t = Make("Panel", "Win");
     auto* probe = t->gameObject()->AddComponent<MessageProbe>();
-    UITween::ShowTween("Win", false);
+    WidgetTween::ShowTween("Win", false);
     Seconds(0.5);
-    UITween::ShowTween("Win", false);
+    WidgetTween::ShowTween("Win", false);
     Frames(1);
     EXPECT_EQ(probe->Count("ZERUUIShow"), 1) << "already shown";
     EXPECT_FALSE(t->isTweening);
-    UITween::ShowTween("Win", true);
+    WidgetTween::ShowTween("Win", true);
     Frames(1);
     EXPECT_EQ(probe->Count("ZERUUIShow"), 2) << "the state is ignored on request";
 
     t->SetShow();  // at the start pose it counts as hidden
     EXPECT_TRUE(t->isHide);
-    UITween::ShowTween("Win", false);
+    WidgetTween::ShowTween("Win", false);
     EXPECT_TRUE(t->isShow);
-    UITween::HideTween("Win", false);
+    WidgetTween::HideTween("Win", false);
     Seconds(0.5);
-    UITween::HideTween("Win", false);
+    WidgetTween::HideTween("Win", false);
     Frames(1);
     EXPECT_EQ(probe->Count("ZERUUIHide"), 1);
     EXPECT_FALSE(t->isTweening);
 }
 
 TEST_F(WidgetTweenTest, EmptyNameReachesNothing) {
-    UITween* unnamed = Make("Unnamed", "");
+    WidgetTween* unnamed = Make("Unnamed", "");
     unnamed->ShowAllThisName();
-    UITween::ShowTween("", true);
-    UITween::SetTweenTarget(std::string());
-    UITween::ShowTween(std::vector<std::string>{"", "Nobody"}, true);
+    WidgetTween::ShowTween("", true);
+    WidgetTween::SetTweenTarget(std::string());
+    WidgetTween::ShowTween(std::vector<std::string>{"", "Nobody"}, true);
     EXPECT_FALSE(unnamed->isShow);
     unnamed->Show();
-    EXPECT_FALSE(UITween::GetIsTweening(""));
+    EXPECT_FALSE(WidgetTween::GetIsTweening(""));
 }
 
 // A selected component whose operation switches objects off must not make the walk miss the
@@ -117,21 +117,21 @@ TEST_F(WidgetTweenTest, WalkReachesEveryRegisteredComponentWhenEntriesLeaveOnThe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<UITween*> e{Make("Other", "Other"), Make("P1", "Panel"), Make("P2", "Panel"),
+        std::vector<WidgetTween*> e{Make("Other", "Other"), Make("P1", "Panel"), Make("P2", "Panel"),
                                 Make("P3", "Panel")};
-        for (UITween* t : e) Watch(t);
+        for (WidgetTween* t : e) Watch(t);
         e[1]->rootTarget = e[c.rootOf]->gameObject();
         e[1]->hideActive = false;
 
-        UITween::SetTweenHide("Panel");
+        WidgetTween::SetTweenHide("Panel");
 
         for (int i = 1; i <= 3; ++i) {
             bool want = std::find(c.reached.begin(), c.reached.end(), i) != c.reached.end();
             EXPECT_EQ(overs[e[i]], want ? 1 : 0) << "entry " << i;
-            EXPECT_EQ(Pos(e[i]) == kHide, want) << "entry " << i;
+            EXPECT_EQ(Pos(e[i]) == kWidgetHide, want) << "entry " << i;
         }
         EXPECT_EQ(overs[e[0]], 0);
-        for (UITween* t : e) engine::DestroyImmediate(t->gameObject());
+        for (WidgetTween* t : e) engine::DestroyImmediate(t->gameObject());
         overs.clear();
         starts.clear();
     }
@@ -140,23 +140,23 @@ TEST_F(WidgetTweenTest, WalkReachesEveryRegisteredComponentWhenEntriesLeaveOnThe
 TEST_F(WidgetTweenTest, ComponentEnabledByARootDuringTheWalkIsShownInTheSameCall) {
     RectTransform* popup = Panel("Popup");
     popup->gameObject()->SetActive(false);
-    UITween* opener = Make("Opener", "Panel");
+    WidgetTween* opener = Make("Opener", "Panel");
     opener->rootTarget = popup->gameObject();
-    UITween* inside = Make("Inside", "Panel", popup->gameObject());
+    WidgetTween* inside = Make("Inside", "Panel", popup->gameObject());
     Watch(inside);
-    EXPECT_EQ(UITween::totalTweenList.size(), 1u);
+    EXPECT_EQ(WidgetTween::totalTweenList.size(), 1u);
 
-    UITween::ShowTween("Panel", true);
+    WidgetTween::ShowTween("Panel", true);
     EXPECT_TRUE(popup->gameObject()->activeSelf());
     EXPECT_TRUE(inside->isShow) << "it joined the registry and was reached";
-    EXPECT_EQ(Pos(inside), kStart);
+    EXPECT_EQ(Pos(inside), kWidgetStart);
     Frames(1);
     EXPECT_EQ(starts[inside], 1) << "once";
 }
 
 TEST_F(WidgetTweenTest, RootIsSwitchedOnForEveryPlayAndFollowsTheStateAtTheEnd) {
     RectTransform* window = Panel("Window");
-    UITween* t = Make("Panel", "Saveme", window->gameObject());
+    WidgetTween* t = Make("Panel", "Saveme", window->gameObject());
     t->rootTarget = window->gameObject();
     t->hideActive = false;
     t->SetTarget();
@@ -165,11 +165,11 @@ TEST_F(WidgetTweenTest, RootIsSwitchedOnForEveryPlayAndFollowsTheStateAtTheEnd) 
     t->Hide();
     Seconds(0.25);
     EXPECT_TRUE(window->gameObject()->activeSelf()) << "the hide is seen";
-    EXPECT_TRUE(UITween::GetIsTweening("Saveme"));
+    EXPECT_TRUE(WidgetTween::GetIsTweening("Saveme"));
     Seconds(0.25);
     EXPECT_FALSE(window->gameObject()->activeSelf());
-    EXPECT_FALSE(UITween::GetIsTweening("Saveme"));
-    UITween::ShowTween("Saveme", true);
+    EXPECT_FALSE(WidgetTween::GetIsTweening("Saveme"));
+    WidgetTween::ShowTween("Saveme", true);
     EXPECT_FALSE(t->isShow) << "under an inactive root it left the registry";
 
     t->Show();  // a widget reaches its own tween directly
@@ -181,7 +181,7 @@ TEST_F(WidgetTweenTest, RootIsSwitchedOnForEveryPlayAndFollowsTheStateAtTheEnd) 
 }
 
 TEST_F(WidgetTweenTest, EndCallbackRunsOnceBeforeTheEndEventAndSurvivesAStoppedTween) {
-    UITween* t = Make("Panel", "Panel");
+    WidgetTween* t = Make("Panel", "Panel");
     Watch(t);
     int runs = 0;
     t->OverCallBack = [&] {
@@ -215,7 +215,7 @@ TEST_F(WidgetTweenTest, EndCallbackRunsOnceBeforeTheEndEventAndSurvivesAStoppedT
 
 TEST_F(WidgetTweenTest, StartEventKeepsRealTimeWhileAScaledTweenWaits) {
     engine::Time::SetTimeScale(0);
-    UITween* t = Make("Panel", "Panel");
+    WidgetTween* t = Make("Panel", "Panel");
     t->ignoreTimeScale = false;
     t->showDelayTime = 0.2f;
     Watch(t);
@@ -227,16 +227,16 @@ TEST_F(WidgetTweenTest, StartEventKeepsRealTimeWhileAScaledTweenWaits) {
     EXPECT_EQ(starts[t], 1) << "after 0.2 real seconds";
     Seconds(1);
     EXPECT_TRUE(probe->got.empty()) << "the message waits with the tween";
-    EXPECT_EQ(Pos(t), kStart);
+    EXPECT_EQ(Pos(t), kWidgetStart);
     engine::Time::SetTimeScale(1);
     Seconds(0.7);
     EXPECT_EQ(probe->Count("ZERUUIShow"), 1);
-    EXPECT_EQ(Pos(t), kTarget);
+    EXPECT_EQ(Pos(t), kWidgetTarget);
     EXPECT_EQ(overs[t], 1);
 }
 
 TEST_F(WidgetTweenTest, SetOperationsRaiseTheirEvents) {
-    UITween* t = Make("Panel", "Panel");
+    WidgetTween* t = Make("Panel", "Panel");
     Watch(t);
     t->SetShow();
     EXPECT_EQ(starts[t], 1);
@@ -244,14 +244,14 @@ TEST_F(WidgetTweenTest, SetOperationsRaiseTheirEvents) {
     EXPECT_EQ(starts[t] + overs[t], 1) << "no event for SetTarget";
     t->SetHide();
     EXPECT_EQ(overs[t], 1);
-    EXPECT_EQ(Pos(t), kHide);
+    EXPECT_EQ(Pos(t), kWidgetHide);
 }
 
 TEST_F(WidgetTweenTest, AlphaWithoutCanvasGroupPlaysEverythingButTheTween) {
     RectTransform* window = Panel("Window");
     window->gameObject()->SetActive(false);
-    UITween* t = Make("Fade", "Fade");
-    t->tweenType = UITween::UITweenType::CanvasGroupAlpha;
+    WidgetTween* t = Make("Fade", "Fade");
+    t->tweenType = WidgetTween::UITweenType::CanvasGroupAlpha;
     t->rootTarget = window->gameObject();
     Watch(t);
     auto* probe = t->gameObject()->AddComponent<MessageProbe>();
@@ -275,31 +275,31 @@ TEST_F(WidgetTweenTest, AlphaWithoutCanvasGroupPlaysEverythingButTheTween) {
     t->Show();
     EXPECT_TRUE(t->isTweening);
     Seconds(0.5);
-    EXPECT_NEAR(t->AlphaValue(), 1, kTol);
+    EXPECT_NEAR(t->AlphaValue(), 1, kWidgetTol);
     EXPECT_TRUE(callback) << "the pending callback runs at the first tween that ends";
 }
 
 TEST_F(WidgetTweenTest, ExtraKindsAnimateTheirProperty) {
     struct Case {
         const char* what;
-        UITween::UITweenType kind;
+        WidgetTween::UITweenType kind;
         std::function<void(GameObject*)> equip;
-        std::function<float(UITween*)> read;
+        std::function<float(WidgetTween*)> read;
     };
     Gradient redToBlue;
     redToBlue.SetKeys({{Color(1, 0, 0, 1), 0}, {Color(0, 0, 1, 1), 1}}, {{1, 0}, {1, 1}});
     const Case cases[] = {
-        {"canvas group alpha", UITween::UITweenType::CanvasGroupAlpha,
+        {"canvas group alpha", WidgetTween::UITweenType::CanvasGroupAlpha,
          [](GameObject* go) { go->AddComponent<CanvasGroup>(); },
-         [](UITween* t) { return t->GetCanvasGroup()->alpha(); }},
-        {"image fill", UITween::UITweenType::FillAmount, [](GameObject* go) { go->AddComponent<Image>(); },
-         [](UITween* t) { return t->GetUIImage()->fillAmount(); }},
-        {"gradient position, read as the blue of the colour", UITween::UITweenType::uiColorGradient,
-         [](GameObject* go) { go->AddComponent<Image>(); }, [](UITween* t) { return t->GetImage()->color().b; }},
+         [](WidgetTween* t) { return t->GetCanvasGroup()->alpha(); }},
+        {"image fill", WidgetTween::UITweenType::FillAmount, [](GameObject* go) { go->AddComponent<Image>(); },
+         [](WidgetTween* t) { return t->GetUIImage()->fillAmount(); }},
+        {"gradient position, read as the blue of the colour", WidgetTween::UITweenType::uiColorGradient,
+         [](GameObject* go) { go->AddComponent<Image>(); }, [](WidgetTween* t) { return t->GetImage()->color().b; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        UITween* t = Make("Panel", "Panel");
+        WidgetTween* t = Make("Panel", "Panel");
         c.equip(t->gameObject());
         t->tweenType = c.kind;
         t->colorGradient = redToBlue;
@@ -307,47 +307,47 @@ TEST_F(WidgetTweenTest, ExtraKindsAnimateTheirProperty) {
         t->showTargetAlpha = t->showTargetFillAmont = t->showTargetColorGradient = 0.8f;
         t->hideAlpha = t->hideFillAmont = t->hideColorGradient = 0.4f;
         t->Show();
-        EXPECT_NEAR(c.read(t), 0.2f, kTol);
+        EXPECT_NEAR(c.read(t), 0.2f, kWidgetTol);
         Seconds(0.25);
-        EXPECT_NEAR(c.read(t), 0.5f, kTol);
+        EXPECT_NEAR(c.read(t), 0.5f, kWidgetTol);
         t->SetShow();  // stops the show where it is and snaps to the start
-        EXPECT_NEAR(c.read(t), 0.2f, kTol);
+        EXPECT_NEAR(c.read(t), 0.2f, kWidgetTol);
         Seconds(0.5);
-        EXPECT_NEAR(c.read(t), 0.2f, kTol) << "stopped";
+        EXPECT_NEAR(c.read(t), 0.2f, kWidgetTol) << "stopped";
         t->Hide();
-        EXPECT_NEAR(c.read(t), 0.8f, kTol);
+        EXPECT_NEAR(c.read(t), 0.8f, kWidgetTol);
         Seconds(0.5);
-        EXPECT_NEAR(c.read(t), 0.4f, kTol);
+        EXPECT_NEAR(c.read(t), 0.4f, kWidgetTol);
         t->SetTarget();
-        EXPECT_NEAR(c.read(t), 0.8f, kTol);
+        EXPECT_NEAR(c.read(t), 0.8f, kWidgetTol);
         engine::DestroyImmediate(t->gameObject());
     }
 }
 
 TEST_F(WidgetTweenTest, HideFromWhereItStandsWhenNotFromTarget) {
-    UITween* t = Make("Panel", "Panel");
+    WidgetTween* t = Make("Panel", "Panel");
     t->isHideFromTarget = false;
     t->GetRectTrandform()->SetAnchoredPosition3D({0, 100, 0});
     t->Hide();
     EXPECT_EQ(Pos(t), Vector3(0, 100, 0));
     Seconds(0.25);
-    EXPECT_NEAR(Pos(t).y, 150, kTol);
+    EXPECT_NEAR(Pos(t).y, 150, kWidgetTol);
 }
 
 TEST_F(WidgetTweenTest, NullItemIsReportedAndNothingElseHappens) {
     engine::Log::Capture log;
-    UITween::ShowTween(static_cast<UITween*>(nullptr), true);
-    UITween::SetTweenHide(static_cast<UITween*>(nullptr));
+    WidgetTween::ShowTween(static_cast<WidgetTween*>(nullptr), true);
+    WidgetTween::SetTweenHide(static_cast<WidgetTween*>(nullptr));
     EXPECT_EQ(log.Count(LogLevel::Error), 2u);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Target Item is null. --> "));
-    UITween* t = Make("Panel", "Panel");
-    UITween::ShowTween(UITween::List{nullptr, t}, true);
+    WidgetTween* t = Make("Panel", "Panel");
+    WidgetTween::ShowTween(WidgetTween::List{nullptr, t}, true);
     EXPECT_TRUE(t->isShow) << "null entries of a list are skipped silently";
     EXPECT_EQ(log.Count(LogLevel::Error), 2u);
 }
 
 TEST_F(WidgetTweenTest, DestroyingTheComponentStopsOnlyItsLastTween) {
-    UITween* t = Make("Panel", "Panel");
+    WidgetTween* t = Make("Panel", "Panel");
     t->showTime = 1;
     t->hideTime = 1;
     t->Show();
@@ -357,7 +357,7 @@ TEST_F(WidgetTweenTest, DestroyingTheComponentStopsOnlyItsLastTween) {
     engine::Destroy(t);
     RectTransform* rect = t->GetRectTrandform();
     Seconds(1);
-    EXPECT_TRUE(Vector3::Approximately(rect->anchoredPosition3D(), kTarget, kTol))
+    EXPECT_TRUE(Vector3::Approximately(rect->anchoredPosition3D(), kWidgetTarget, kWidgetTol))
         << "the earlier show ran to its end: " << rect->anchoredPosition3D();
 }
 
@@ -369,11 +369,11 @@ TEST_F(WidgetTweenTest, SettingsCopiedFromATemplateTween) {
     };
     for (Case c : {Case{"no root", -1, -1}, Case{"its own object", 0, 0}, Case{"another object", 1, 1}}) {
         SCOPED_TRACE(c.what);
-        UITween* prefab = Make("Template", "Banner");
-        UITween* target = Make("Copy", "Old");
+        WidgetTween* prefab = Make("Template", "Banner");
+        WidgetTween* target = Make("Copy", "Old");
         RectTransform* other = Panel("Other");
         prefab->showTime = 2;
-        prefab->tweenType = UITween::UITweenType::uiScale;
+        prefab->tweenType = WidgetTween::UITweenType::uiScale;
         prefab->showTargetScale = {2, 2, 2};
         prefab->isHideFromTarget = false;
         prefab->startFillAmont = 0.7f;
@@ -384,10 +384,10 @@ TEST_F(WidgetTweenTest, SettingsCopiedFromATemplateTween) {
         int heard = 0;
         prefab->TweenOverEvent.AddListener([&] { ++heard; });
 
-        UITween::PaterConfigureFromPrefabTween(target, prefab);
+        WidgetTween::PaterConfigureFromPrefabTween(target, prefab);
         EXPECT_EQ(target->tweenName, "Banner");
         EXPECT_EQ(target->showTime, 2);
-        EXPECT_EQ(target->tweenType, UITween::UITweenType::uiScale);
+        EXPECT_EQ(target->tweenType, WidgetTween::UITweenType::uiScale);
         EXPECT_EQ(target->showTargetScale, Vector3(2, 2, 2));
         EXPECT_TRUE(target->isHideFromTarget) << "not copied";
         EXPECT_EQ(target->startFillAmont, 0) << "fill values are not copied";
@@ -400,7 +400,7 @@ TEST_F(WidgetTweenTest, SettingsCopiedFromATemplateTween) {
             engine::DestroyImmediate(go);
     }
     engine::Log::Capture log;
-    UITween::PaterConfigureFromPrefabTween(nullptr, nullptr);
+    WidgetTween::PaterConfigureFromPrefabTween(nullptr, nullptr);
     EXPECT_EQ(log.Count(LogLevel::Error), 1u);
 }
 
@@ -411,32 +411,32 @@ TEST_F(WidgetTweenTest, ToggleToStateShowsOrHidesWithOrWithoutATween) {
         Vector3 atOnce;
         bool tweening;
     };
-    for (Case c : {Case{true, false, kStart, true}, Case{true, true, kTarget, false}, Case{false, false, kTarget, true},
-                   Case{false, true, kHide, false}}) {
+    for (Case c : {Case{true, false, kWidgetStart, true}, Case{true, true, kWidgetTarget, false}, Case{false, false, kWidgetTarget, true},
+                   Case{false, true, kWidgetHide, false}}) {
         SCOPED_TRACE(::testing::Message() << "show " << c.show << " withoutTween " << c.withoutTween);
-        UITween* byName = Make("ByName", "Tab");
-        UITween* listed = Make("Listed", "Listed");
-        UITween::ToggleToState("Tab", c.show, true, c.withoutTween);
-        UITween::ToggleToState(c.show, true, c.withoutTween, UITween::List{listed});
-        for (UITween* t : {byName, listed}) {
+        WidgetTween* byName = Make("ByName", "Tab");
+        WidgetTween* listed = Make("Listed", "Listed");
+        WidgetTween::ToggleToState("Tab", c.show, true, c.withoutTween);
+        WidgetTween::ToggleToState(c.show, true, c.withoutTween, WidgetTween::List{listed});
+        for (WidgetTween* t : {byName, listed}) {
             EXPECT_EQ(t->isShow, c.show);
             EXPECT_EQ(Pos(t), c.atOnce);
             EXPECT_EQ(t->isTweening, c.tweening);
         }
-        for (UITween* t : {byName, listed}) engine::DestroyImmediate(t->gameObject());
+        for (WidgetTween* t : {byName, listed}) engine::DestroyImmediate(t->gameObject());
     }
 }
 
 TEST_F(WidgetTweenTest, AuthoringStoresTheLivePropertyAsAPose) {
-    UITween* t = Make("Panel", "Panel");
+    WidgetTween* t = Make("Panel", "Panel");
     t->GetRectTrandform()->SetAnchoredPosition3D({5, 6, 7});
     t->UpdateShowStartValue();
     t->GetRectTrandform()->SetAnchoredPosition3D({1, 2, 3});
-    UITween::UpdateTargetValue(UITween::List{t, nullptr});
+    WidgetTween::UpdateTargetValue(WidgetTween::List{t, nullptr});
     EXPECT_EQ(t->showStartPosition, Vector3(5, 6, 7));
     EXPECT_EQ(t->showTargetPosition, Vector3(1, 2, 3));
 
-    t->tweenType = UITween::UITweenType::CanvasGroupAlpha;
+    t->tweenType = WidgetTween::UITweenType::CanvasGroupAlpha;
     t->UpdateHideValue();  // adds the group it needs
     ASSERT_NE(t->GetCanvasGroup(), nullptr);
     EXPECT_EQ(t->hideAlpha, 1);
@@ -448,7 +448,7 @@ namespace {
 
 TEST_F(WidgetTweenTest, ListenerThatSnapsItsOwnTweenAgainDoesNotRecurse) {
     engine::Log::Capture log;
-    UITween* t = Make("Panel", "Panel");
+    WidgetTween* t = Make("Panel", "Panel");
     int overs = 0;
     t->TweenOverEvent.AddListener([&] {
         ++overs;
@@ -458,9 +458,9 @@ TEST_F(WidgetTweenTest, ListenerThatSnapsItsOwnTweenAgainDoesNotRecurse) {
     t->SetHide();
     EXPECT_EQ(overs, 1);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "raised again by its own listener"));
-    EXPECT_EQ(Pos(t), kHide);
+    EXPECT_EQ(Pos(t), kWidgetHide);
     t->SetShow();
-    EXPECT_EQ(Pos(t), kStart);
+    EXPECT_EQ(Pos(t), kWidgetStart);
     t->Hide();
     Seconds(0.5);
     EXPECT_EQ(overs, 2) << "raised again once the first has returned";
