@@ -1,4 +1,4 @@
-// The speed readout on a car driven down a road: its values follow every frame, and the GUI
+// The speed readout (driving/debug) on a car driven down a road: its values follow every frame, and the GUI
 // lines appear only while the readout is switched on.
 #include <gtest/gtest.h>
 
