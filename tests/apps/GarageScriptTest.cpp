@@ -129,6 +129,10 @@ expect-active Canvas/GarageScreen/Play
     int code = testsupport::RunCommand(std::string(GAME_BINARY_DIR) + "/apps/game/game --headless --data " + data +
                                            " --save " + save.string() + " --script " + script.string(),
                                        &out);
+    EXPECT_EQ(code, 0) << out;
+    fs::remove_all(dir);
+}
+
 // The locked second bus through its unlock panel: both ways on offer, the coin price shown, the
 // coins paid and the bus owned in one go; then the stunt list, where a card becomes the choice.
 TEST(GarageScriptTest, ALockedBusIsUnlockedByCoinsThroughItsUnlockPanel) {
