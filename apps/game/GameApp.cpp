@@ -26,10 +26,12 @@
 #include "engine/device/Settings.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/loop/GameLoop.h"
+#include "engine/core/FrameHooks.h"
 #include "engine/scene/ObjectBuilder.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "ui/dialogs/MessageBox.h"
+#include "world/debug/DebugEntry.h"
 
 namespace game {
 
@@ -189,6 +191,8 @@ int RunGame(const GameOptions& o) {
         std::cerr << "the first scene could not be loaded\n";
         return 2;
     }
+    // The debugging screens open only on their key chords (or --scene).
+    engine::FrameHooks::AddHook(engine::FramePhase::AfterUpdate, DebugEntry::CheckChord);
     // The player has to know before playing that nothing will be kept, not only the log.
     if (!saveProblem.empty()) {
         std::cerr << "game: " << saveProblem << "\n";

@@ -121,16 +121,25 @@ struct ScriptCommands {
     }
 
     static Check KeyArgs(Line& l) {
-        auto key = engine::KeyCodeFromName(l.args[0]);
-        if (key == engine::KeyCode::None) return "unknown key '" + l.args[0] + "'";
-        l.key = static_cast<int>(key);
+        // A chord names its keys joined by "+": held down together, let go together.
+        const std::string& text = l.args[0];
+        for (std::size_t start = 0;;) {
+            std::size_t plus = text.find('+', start);
+            std::string name = text.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
+            auto key = engine::KeyCodeFromName(name);
+            if (key == engine::KeyCode::None) return "unknown key '" + name + "'";
+            l.chord.push_back(static_cast<int>(key));
+            if (plus == std::string::npos) break;
+            start = plus + 1;
+        }
+        l.key = l.chord.back();
         return kFits;
     }
     static bool Key(ScriptDriver& d, const Line& l) {
-        auto key = static_cast<engine::KeyCode>(l.key);
-        engine::Input::PressKey(key);
+        for (int key : l.chord) engine::Input::PressKey(static_cast<engine::KeyCode>(key));
         d.Frame();
-        engine::Input::ReleaseKey(key);
+        for (auto it = l.chord.rbegin(); it != l.chord.rend(); ++it)
+            engine::Input::ReleaseKey(static_cast<engine::KeyCode>(*it));
         d.Frame();
         return true;
     }

@@ -44,6 +44,7 @@ public:
         float x = 0, y = 0;    // axis value; click-at point; drag start; scroll steps
         float x2 = 0, y2 = 0;  // drag end (drag steps in frames)
         int key = 0;           // key, as an engine::KeyCode
+        std::vector<int> chord{};  // keys held together ("LeftControl+LeftShift+D"), in order
     };
 
     // The longest run a script line may ask for, and the largest script file.

@@ -186,7 +186,7 @@ void VideoPlayer::Start() {
     if (playOnAwake && !url.empty()) Play();
 }
 
-void VideoPlayer::Update() { Advance(Time::unscaledDeltaTime()); }
+void VideoPlayer::Update() { Advance(Time::unscaledDeltaTime() * playbackSpeed); }
 
 AudioSource* VideoPlayer::GetTargetAudioSource(int track) const {
     if (track < 0 || track >= static_cast<int>(targetAudioSources.size())) return nullptr;
@@ -218,6 +218,7 @@ void VideoPlayer::Reflect(TypeInfo<VideoPlayer>& t) {
     t.field("url", &VideoPlayer::url)
         .field("playOnAwake", &VideoPlayer::playOnAwake)
         .field("isLooping", &VideoPlayer::isLooping)
+        .field("playbackSpeed", &VideoPlayer::playbackSpeed)
         .field("audioOutputMode", &VideoPlayer::audioOutputMode)
         .field("targetAudioSources", &VideoPlayer::targetAudioSources)
         .field("prepareCompleted", &VideoPlayer::prepareCompleted)

@@ -25,6 +25,7 @@ public:
     std::string url;
     bool playOnAwake = true;
     bool isLooping = false;
+    float playbackSpeed = 1;  // times real time; 0 or less holds the picture
     VideoAudioOutputMode audioOutputMode = VideoAudioOutputMode::AudioSource;
     std::vector<Ref<AudioSource>> targetAudioSources;  // per audio track
 

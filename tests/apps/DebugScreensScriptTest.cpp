@@ -1,0 +1,86 @@
+// The debugging screens played by scripts through the real game: the key chord from the title,
+// the older daily window opened from the test window, a banner option changed in the banner
+// test, and the overlay over a level reaching the level's stunt controller.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/support/GameProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int RunScript(const std::string& name, const std::string& startScene, const std::string& script, std::string* out) {
+    fs::path dir = fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "save");
+    std::ofstream(dir / "script.txt") << script;
+    std::string data = (fs::path(GAME_SOURCE_DIR) / "data").string();
+    int code = testsupport::RunGame("--headless --data " + data + " --save " + (dir / "save").string() + " --scene " +
+                                        startScene + " --script " + (dir / "script.txt").string(),
+                                    out);
+    fs::remove_all(dir);
+    return code;
+}
+
+TEST(DebugScreensScriptTest, TheChordOpensTheDebugScreenWhoseWindowsAndBannerOptionsWork) {
+    std::string out;
+    int code = RunScript("debug-screens", "Cover", R"(wait 1
+expect-scene Cover
+key LeftControl+LeftShift+D
+wait 0.5
+expect-scene DebugTools
+click Canvas/TestWindow/DailyButton
+wait 0.5
+expect-text DailyBonusCanvas/DailyBonusWindow/Days/Day1/Day "TODAY"
+click DailyBonusCanvas/DailyBonusWindow/Claim
+wait 0.5
+expect-pref DailyTodayGet 1
+expect-pref DailyBouns 0
+expect-inactive DailyBonusCanvas/DailyBonusWindow/Claim
+click DailyBonusCanvas/DailyBonusWindow/Close
+wait 0.3
+click Canvas/TestWindow/SettingsButton
+expect-active Canvas/SettingsPanel
+click Canvas/SettingsPanel/CloseSettings
+expect-inactive Canvas/SettingsPanel
+click Canvas/Scenes/Bannertest
+wait 0.5
+expect-scene BannerTest
+click Canvas/BannerTest/HousebannerDropDown/HousebannerMenu/None
+wait 0.6
+click Canvas/HousebannerMenu/List/ForcePromotBanner
+wait 0.6
+expect-text Canvas/HousebannerMenu/ForcePromotBanner/Label "ForcePromotBanner"
+)",
+                         &out);
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_NE(out.find("AddSpecialPromotBannerOption ForcePromotBanner"), std::string::npos) << out;
+}
+
+TEST(DebugScreensScriptTest, TheOverlayLiesOverTheLevelAndOpensItsStuntTestPanel) {
+    std::string out;
+    int code = RunScript("debug-overlay", "DebugTools", R"(wait 0.2
+click Canvas/Scenes/Leveloverlay
+wait 2
+expect-scene ingame
+expect-active DebugOverlay/DebugHUD/Fps
+click DebugOverlay/DebugHUD/StuntTest
+wait 0.5
+expect-text DebugOverlay/StuntTestPanel/Count/Text "3"
+key LeftControl+LeftShift+O
+wait 0.5
+expect-active Canvas/HUD
+print active DebugOverlay
+)",
+                         &out);
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_NE(out.find("active DebugOverlay = (missing)"), std::string::npos) << out;
+}
+
+}  // namespace
