@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kData = fs::path(GAME_SOURCE_DIR) / "data";
+const fs::path kRiderData = fs::path(GAME_SOURCE_DIR) / "data";
 
 struct RiderShot {
     int width = 0, height = 0;
@@ -50,8 +50,8 @@ bool RiderSky(int r, int g, int b) { return r == 0x8f && g == 0xc6 && b == 0xff;
 // camera and two buttons that start the stunts.
 void WriteStage(const fs::path& dir) {
     fs::create_directories(dir / "Scenes");
-    fs::create_symlink(kData / "Resources", dir / "Resources");
-    fs::create_symlink(kData / "anim", dir / "anim");
+    fs::create_symlink(kRiderData / "Resources", dir / "Resources");
+    fs::create_symlink(kRiderData / "anim", dir / "anim");
     std::ofstream(dir / "build.json") << R"({"scenes": ["RiderStage"]})";
     std::ofstream(dir / "settings.json") << R"({"productName": "RiderStage", "applicationId": "com.studio.rider", "version": "0.0.1"})";
     auto button = [](const char* name, const char* stunt, int x) {

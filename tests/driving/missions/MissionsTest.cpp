@@ -21,7 +21,7 @@ using leveltest::LevelTest;
 
 namespace {
 
-constexpr const char* kFail = "Canvas/HUD/Fail";
+constexpr const char* kMissionFail = "Canvas/HUD/Fail";
 
 safePoint* SafePointAt(float z) {
     GameObject* go = GameObject::Create("sp");
@@ -92,7 +92,7 @@ TEST_F(LevelTest, CoinContinuePaysRespawnsAtTheNextSafePointAndAddsTime) {
     // The withdrawn close never fires, and the bus drives on to the finish.
     Input::SetAxis("Vertical", 1);
     Seconds(8);
-    EXPECT_FALSE(Active(kFail));
+    EXPECT_FALSE(Active(kMissionFail));
     Seconds(30);
     Input::SetAxis("Vertical", 0);
     EXPECT_TRUE(rules->isWin);

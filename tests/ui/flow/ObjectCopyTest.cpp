@@ -20,7 +20,7 @@ using namespace engine;
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path kData = fs::path(GAME_SOURCE_DIR) / "data";
+const fs::path kCopyData = fs::path(GAME_SOURCE_DIR) / "data";
 
 void Walk(GameObject* go, std::vector<Object*>& out) {
     out.push_back(go);
@@ -72,8 +72,8 @@ protected:
         EngineTest::SetUp();
         Prefs::OpenInMemory();
         RecordDataExtensions::ResetRecordStore();
-        Resources::SetRoot(kData / "Resources");
-        ASSERT_TRUE(SceneManager::Configure(kData));
+        Resources::SetRoot(kCopyData / "Resources");
+        ASSERT_TRUE(SceneManager::Configure(kCopyData));
         Screen::SetSize(1280, 720);
     }
     void TearDown() override {
@@ -104,7 +104,7 @@ protected:
 };
 
 TEST_F(ObjectCopyTest, TemplatesCopyAsThroughTheFileForm) {
-    for (auto& entry : fs::directory_iterator(kData / "Resources")) {
+    for (auto& entry : fs::directory_iterator(kCopyData / "Resources")) {
         if (entry.path().extension() != ".json") continue;
         std::string name = entry.path().stem().string();
         const Template* tpl = Resources::Load<Template>(name);

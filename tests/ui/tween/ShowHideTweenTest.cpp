@@ -39,7 +39,7 @@ struct ByName<WidgetTween> {
 const Vector3 kStart{0, -100, 0};
 const Vector3 kTarget{0, 0, 0};
 const Vector3 kHide{0, 200, 0};
-constexpr float kTol = 1e-3f;
+constexpr float kShowHideTol = 1e-3f;
 
 template <class T>
 class ShowHideTween : public uitest::UiTest {
@@ -111,7 +111,7 @@ TYPED_TEST(ShowHideTween, PausedGameStillAnimatesUnscaledTweensButHoldsScaledOne
         }
         ASSERT_EQ(probe->Count("ZERUUIShow"), 1);
         this->Frames(15);
-        EXPECT_NEAR(this->Pos(t).y, -50, kTol) << "linear by default";
+        EXPECT_NEAR(this->Pos(t).y, -50, kShowHideTol) << "linear by default";
         this->Frames(14);
         EXPECT_TRUE(t->isTweening);
         this->Frames(1);  // 0.7 s after the call
@@ -162,7 +162,7 @@ TYPED_TEST(ShowHideTween, PosesAtOnceAndAtTheEndWithAndWithoutRelativeMode) {
         else t->Show();
         EXPECT_EQ(this->Pos(t), c.atOnce);
         this->Seconds(0.5);
-        EXPECT_TRUE(Vector3::Approximately(this->Pos(t), c.atEnd, kTol)) << this->Pos(t);
+        EXPECT_TRUE(Vector3::Approximately(this->Pos(t), c.atEnd, kShowHideTol)) << this->Pos(t);
         engine::DestroyImmediate(t->gameObject());
     }
 }
@@ -176,7 +176,7 @@ TYPED_TEST(ShowHideTween, RelativeOffsetIsTakenWhenTheTweenBeginsToMove) {
     this->Seconds(0.25);
     t->GetRectTrandform()->SetAnchoredPosition3D({100, 0, 0});  // moved during the delay
     this->Seconds(0.75);
-    EXPECT_TRUE(Vector3::Approximately(this->Pos(t), {100, 30, 0}, kTol)) << this->Pos(t);
+    EXPECT_TRUE(Vector3::Approximately(this->Pos(t), {100, 30, 0}, kShowHideTol)) << this->Pos(t);
 }
 
 TYPED_TEST(ShowHideTween, EndlessShowNeverEndsAndCountedLoopsChainOnceAfterTheLast) {
@@ -202,7 +202,7 @@ TYPED_TEST(ShowHideTween, EndlessShowNeverEndsAndCountedLoopsChainOnceAfterTheLa
     yoyo->Show();
     this->Seconds(1.25);
     EXPECT_FALSE(next->isHide);
-    EXPECT_NEAR(this->Pos(yoyo).y, -50, kTol) << "half way through the third loop";
+    EXPECT_NEAR(this->Pos(yoyo).y, -50, kShowHideTol) << "half way through the third loop";
     this->Seconds(0.25);
     EXPECT_TRUE(next->isHide) << "the chain runs after the third loop";
     EXPECT_EQ(this->Pos(yoyo), kTarget);
@@ -387,7 +387,7 @@ TYPED_TEST(ShowHideTween, EachKindSnapsAndTweensItsOwnProperty) {
             else t->gameObject()->template AddComponent<Image>();
         }
         c.poses(t, start, target, hide);
-        auto near = [&](Vector3 want) { return Vector3::Approximately(c.read(t), want, kTol); };
+        auto near = [&](Vector3 want) { return Vector3::Approximately(c.read(t), want, kShowHideTol); };
         t->SetTarget();
         EXPECT_TRUE(near(target)) << c.read(t);
         t->SetHide();
@@ -425,7 +425,7 @@ TYPED_TEST(ShowHideTween, CurveEaseReplacesTheNamedEase) {
     t->showEase = Ease::InQuad;
     t->Show();
     this->Seconds(0.25);
-    EXPECT_NEAR(this->Pos(t).y, 0, kTol) << "the curve is at its end half way";
+    EXPECT_NEAR(this->Pos(t).y, 0, kShowHideTol) << "the curve is at its end half way";
 }
 
 TYPED_TEST(ShowHideTween, ComponentWithoutWhatItsKindAnimatesIsSkipped) {

@@ -15,14 +15,14 @@ using uitest::MessageProbe;
 
 namespace {
 
-const Vector2 kButton{200, 200};
+const Vector2 kTriggerButton{200, 200};
 const Vector2 kElsewhere{1000, 600};
 
 class UITBtnTriggerTest : public uitest::UiTest {
 protected:
     UITBtnTrigger* MakeButton(UITBtnTrigger::UITweenButtonEventType type, std::vector<std::string> ids,
                               bool useShow = true) {
-        Image* image = Clickable("Button", kButton);
+        Image* image = Clickable("Button", kTriggerButton);
         auto* b = image->gameObject()->AddComponent<UITBtnTrigger>();
         b->type = type;
         b->ids = std::move(ids);
@@ -56,10 +56,10 @@ TEST_F(UITBtnTriggerTest, EachTypeActsOnItsOwnPointerMoment) {
         SCOPED_TRACE(c.what);
         UITBtnTrigger* button = MakeButton(c.type, {"Shop"});
         MessageProbe* shop = Target("Shop", "Shop");
-        Press(kButton);
+        Press(kTriggerButton);
         Frames(1);
         EXPECT_EQ(shop->Count("ZERUUIShow"), c.afterPress);
-        Release(c.releaseOnButton ? kButton : kElsewhere);
+        Release(c.releaseOnButton ? kTriggerButton : kElsewhere);
         Frames(1);
         EXPECT_EQ(shop->Count("ZERUUIShow"), c.afterRelease);
         engine::DestroyImmediate(button->gameObject());
@@ -72,7 +72,7 @@ TEST_F(UITBtnTriggerTest, PlaysEveryListedNameAndHidesWhenToldTo) {
     MessageProbe* garage = Target("Garage", "Garage");
     MessageProbe* daily = Target("Daily", "Daily");
     MessageProbe* unnamed = Target("Unnamed", "");
-    Click(kButton);
+    Click(kTriggerButton);
     Frames(1);
     EXPECT_EQ(garage->Count("ZERUUIHide"), 1);
     EXPECT_EQ(daily->Count("ZERUUIHide"), 1);
@@ -80,10 +80,10 @@ TEST_F(UITBtnTriggerTest, PlaysEveryListedNameAndHidesWhenToldTo) {
 }
 
 TEST_F(UITBtnTriggerTest, DefaultButtonDoesNothing) {
-    Image* image = Clickable("Button", kButton);
+    Image* image = Clickable("Button", kTriggerButton);
     image->gameObject()->AddComponent<UITBtnTrigger>();
     MessageProbe* unnamed = Target("Unnamed", "");
-    Click(kButton);
+    Click(kTriggerButton);
     Frames(2);
     EXPECT_TRUE(unnamed->got.empty());
 }

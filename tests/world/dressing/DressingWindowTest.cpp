@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Picture {
+struct DressingPicture {
     int width = 0, height = 0;
     std::vector<unsigned char> rgb;
     bool Load(const fs::path& file) {
@@ -68,7 +68,7 @@ const std::string kFixtures = GAME_SOURCE_DIR "/tests/world/dressing/fixtures/";
 
 TEST_F(DressingWindowTest, BatchingDrawsTheSamePictureInFarFewerCalls) {
     int calls[2];
-    Picture shots[2];
+    DressingPicture shots[2];
     const char* games[2] = {"batched", "loose"};
     for (int i = 0; i < 2; ++i) {
         std::string out;
@@ -100,7 +100,7 @@ TEST_F(DressingWindowTest, TheFlipBannerPopsUpOverTheLevel) {
                    &out),
               0)
         << out;
-    Picture p, q;
+    DressingPicture p, q;
     ASSERT_TRUE(p.Load(shot));
     ASSERT_TRUE(q.Load(later));
     // The blue banner above the middle of the screen, with white or golden letters on it.
@@ -125,7 +125,7 @@ TEST_F(DressingWindowTest, TheFirstCourseShowsItsLampsBollardsAndSigns) {
                    &out),
               0)
         << out;
-    Picture p;
+    DressingPicture p;
     ASSERT_TRUE(p.Load(shot));
     // Bollards stand in a row just behind the road: red and white posts above the kerb.
     int red = 0, white = 0;

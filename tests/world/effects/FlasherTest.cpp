@@ -24,15 +24,15 @@ using engine::Color;
 
 class FlasherTest : public enginetest::EngineTest {};
 
-struct Sample {
+struct FlasherSample {
     double at;
     Color expected;
 };
 
-struct Case {
+struct FlasherCase {
     const char* name;
     std::function<std::function<Color()>()> build;  // returns what the flasher colours
-    std::vector<Sample> samples;
+    std::vector<FlasherSample> samples;
 };
 
 const Color kStart(0, 0, 1, 1), kEnd(1, 1, 0, 1);
@@ -51,7 +51,7 @@ engine::Material* OwnMaterial() {
 }
 
 TEST_F(FlasherTest, EveryFlasherReachesItsColoursOnTime) {
-    const std::vector<Case> cases = {
+    const std::vector<FlasherCase> cases = {
         {"flash of a light: end on the full second, start half a second later",
          [] {
              auto* light = engine::GameObject::Create("lamp")->AddComponent<engine::Light>();
@@ -107,14 +107,14 @@ TEST_F(FlasherTest, EveryFlasherReachesItsColoursOnTime) {
          },
          {{0.8, Color(0.5f, 0.5f, 0.5f, 0.5f)}, {1.6, Color::white()}, {2.0, Color(0.75f, 0.75f, 0.75f, 0.75f)}}},
     };
-    for (const Case& c : cases) {
+    for (const FlasherCase& c : cases) {
         SCOPED_TRACE(c.name);
         engine::GameLoop::ResetAll();
         engine::World::Get().CreateScene("Test");
         auto colour = c.build();
         // Frames of 1/50 s land exactly on the samples.
         double now = 0;
-        for (const Sample& s : c.samples) {
+        for (const FlasherSample& s : c.samples) {
             int frames = static_cast<int>(std::lround((s.at - now) * 50));
             Frames(frames, 0.02);
             now += frames * 0.02;
