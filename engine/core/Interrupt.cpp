@@ -5,6 +5,7 @@
 namespace engine {
 
 namespace {
+// A plain global, not behind S(): a signal handler may not run a function-local static's first-use guard.
 std::atomic<bool> g_requested{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "set from signal handlers");
 }  // namespace

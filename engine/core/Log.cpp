@@ -8,9 +8,15 @@
 namespace engine {
 
 namespace {
-std::mutex g_mutex;
-std::vector<Log::Capture*> g_captures;
-bool g_quiet = false;
+struct State {
+    std::mutex mutex;
+    std::vector<Log::Capture*> captures;
+    bool quiet = false;
+};
+State& S() {
+    static State s;
+    return s;
+}
 
 const char* LevelName(LogLevel level) {
     switch (level) {
@@ -27,15 +33,15 @@ void Log::Warning(std::string_view m, const Object* c) { Write(LogLevel::Warning
 void Log::Error(std::string_view m, const Object* c) { Write(LogLevel::Error, m, c); }
 
 void Log::SetQuiet(bool quiet) {
-    std::lock_guard lock(g_mutex);
-    g_quiet = quiet;
+    std::lock_guard lock(S().mutex);
+    S().quiet = quiet;
 }
 
 void Log::Write(LogLevel level, std::string_view message, const Object* context) {
     LogEntry entry{level, std::string(message), context ? context->GetName() : std::string()};
-    std::lock_guard lock(g_mutex);
-    bool echo = g_captures.empty() ? !(g_quiet && level == LogLevel::Info) : false;
-    for (Capture* c : g_captures) {
+    std::lock_guard lock(S().mutex);
+    bool echo = S().captures.empty() ? !(S().quiet && level == LogLevel::Info) : false;
+    for (Capture* c : S().captures) {
         std::lock_guard l2(c->mutex_);
         c->entries_.push_back(entry);
         echo = echo || c->echo_;
@@ -47,13 +53,13 @@ void Log::Write(LogLevel level, std::string_view message, const Object* context)
 }
 
 Log::Capture::Capture() {
-    std::lock_guard lock(g_mutex);
-    g_captures.push_back(this);
+    std::lock_guard lock(S().mutex);
+    S().captures.push_back(this);
 }
 
 Log::Capture::~Capture() {
-    std::lock_guard lock(g_mutex);
-    std::erase(g_captures, this);
+    std::lock_guard lock(S().mutex);
+    std::erase(S().captures, this);
 }
 
 std::vector<LogEntry> Log::Capture::Entries() const {

@@ -9,27 +9,35 @@
 namespace engine {
 
 namespace {
-std::mutex g_mutex;
-std::vector<std::function<void()>> g_pending;
-std::thread::id g_main = std::this_thread::get_id();
 struct Poller {
     int id;
     std::function<void()> poll;
 };
-std::vector<Poller> g_pollers;
-int g_nextPoller = 1;
+struct State {
+    std::mutex mutex;
+    std::vector<std::function<void()>> pending;
+    std::thread::id main = std::this_thread::get_id();
+    std::vector<Poller> pollers;
+    int nextPoller = 1;
+};
+State& S() {
+    static State s;
+    return s;
+}
+// Made while the program loads, so the loading thread is the main thread.
+const bool g_mainCaptured = (S(), true);
 }  // namespace
 
 void MainThread::Post(std::function<void()> work) {
-    std::lock_guard lock(g_mutex);
-    g_pending.push_back(std::move(work));
+    std::lock_guard lock(S().mutex);
+    S().pending.push_back(std::move(work));
 }
 
 void MainThread::RunPending() {
     std::vector<std::function<void()>> work;
     {
-        std::lock_guard lock(g_mutex);
-        work.swap(g_pending);
+        std::lock_guard lock(S().mutex);
+        work.swap(S().pending);
     }
     for (auto& w : work) {
         try {
@@ -40,21 +48,21 @@ void MainThread::RunPending() {
     }
 }
 
-bool MainThread::IsMainThread() { return std::this_thread::get_id() == g_main; }
-void MainThread::Adopt() { g_main = std::this_thread::get_id(); }
+bool MainThread::IsMainThread() { return std::this_thread::get_id() == S().main; }
+void MainThread::Adopt() { S().main = std::this_thread::get_id(); }
 
 int MainThread::AddPoller(std::function<void()> poll) {
-    g_pollers.push_back({g_nextPoller, std::move(poll)});
-    return g_nextPoller++;
+    S().pollers.push_back({S().nextPoller, std::move(poll)});
+    return S().nextPoller++;
 }
 
 void MainThread::RemovePoller(int id) {
-    std::erase_if(g_pollers, [id](const Poller& p) { return p.id == id; });
+    std::erase_if(S().pollers, [id](const Poller& p) { return p.id == id; });
 }
 
 void MainThread::RunPollers() {
     // A poller may add or remove pollers; walk a copy.
-    auto copy = g_pollers;
+    auto copy = S().pollers;
     for (auto& p : copy) {
         try {
             p.poll();

@@ -5,10 +5,16 @@
 namespace engine {
 
 namespace {
-std::atomic<uint64_t> g_nextId{1};
+struct State {
+    std::atomic<uint64_t> nextId{1};
+};
+State& S() {
+    static State s;
+    return s;
+}
 }
 
-Object::Object() : handle_(std::make_shared<ObjectHandle>()), id_(g_nextId++) { handle_->target = this; }
+Object::Object() : handle_(std::make_shared<ObjectHandle>()), id_(S().nextId++) { handle_->target = this; }
 
 Object::~Object() { handle_->target = nullptr; }
 

@@ -11,14 +11,20 @@
 namespace engine {
 
 namespace {
-std::vector<GuiDrawCommand> g_list;
-int g_order = 0;
-Vector2 g_pointer;     // GUI space
-Vector2 g_pressedAt;   // where the current press began
-bool g_down = false;   // pressed this frame
-bool g_up = false;     // released this frame
-bool g_held = false;
-std::unique_ptr<Texture2D> g_white;
+struct State {
+    std::vector<GuiDrawCommand> list;
+    int order = 0;
+    Vector2 pointer;     // GUI space
+    Vector2 pressedAt;   // where the current press began
+    bool down = false;   // pressed this frame
+    bool up = false;     // released this frame
+    bool held = false;
+    std::unique_ptr<Texture2D> white;
+};
+State& S() {
+    static State s;
+    return s;
+}
 
 void Add(GuiDrawCommand::Kind kind, const Rect& r, const std::string& text, Texture2D* tex = nullptr,
          ScaleMode mode = ScaleMode::StretchToFill) {
@@ -32,8 +38,8 @@ void Add(GuiDrawCommand::Kind kind, const Rect& r, const std::string& text, Text
     c.text = text;
     c.depth = GUI::depth;
     c.fontSize = GUI::fontSize;
-    c.order = g_order++;
-    g_list.push_back(std::move(c));
+    c.order = S().order++;
+    S().list.push_back(std::move(c));
 }
 }  // namespace
 
@@ -52,7 +58,7 @@ void GUI::Box(const Rect& position, const std::string& text) { Add(GuiDrawComman
 
 bool GUI::Button(const Rect& position, const std::string& text) {
     Add(GuiDrawCommand::Kind::Button, position, text);
-    return enabled && g_up && position.Contains(g_pointer) && position.Contains(g_pressedAt);
+    return enabled && S().up && position.Contains(S().pointer) && position.Contains(S().pressedAt);
 }
 
 std::string GUI::TextArea(const Rect& position, const std::string& text) {
@@ -65,10 +71,10 @@ std::string GUI::TextField(const Rect& position, const std::string& text) {
     return text;
 }
 
-const std::vector<GuiDrawCommand>& GUI::DrawList() { return g_list; }
+const std::vector<GuiDrawCommand>& GUI::DrawList() { return S().list; }
 
 std::vector<GuiDrawCommand> GUI::DrawOrder() {
-    auto out = g_list;
+    auto out = S().list;
     std::stable_sort(out.begin(), out.end(), [](const GuiDrawCommand& a, const GuiDrawCommand& b) {
         return a.depth > b.depth;  // deeper first, so lower depth lands on top
     });
@@ -76,35 +82,35 @@ std::vector<GuiDrawCommand> GUI::DrawOrder() {
 }
 
 Texture2D* GUI::WhiteTexture() {
-    if (!g_white) {
-        g_white = std::make_unique<Texture2D>(4, 4);
-        g_white->name = "white";
+    if (!S().white) {
+        S().white = std::make_unique<Texture2D>(4, 4);
+        S().white->name = "white";
         std::vector<Color32> px(16, Color32(255, 255, 255, 255));
-        g_white->SetPixels32(px);
-        g_white->Apply();
+        S().white->SetPixels32(px);
+        S().white->Apply();
     }
-    return g_white.get();
+    return S().white.get();
 }
 
 void GUI::BeginFrame() {
-    g_list.clear();
-    g_order = 0;
+    S().list.clear();
+    S().order = 0;
     Vector3 m = Input::mousePosition();
-    g_pointer = Vector2(m.x, static_cast<float>(Screen::height()) - m.y);
-    g_down = Input::GetMouseButtonDown(0);
-    g_up = Input::GetMouseButtonUp(0);
-    if (g_down) g_pressedAt = g_pointer;
-    g_held = Input::GetMouseButton(0);
+    S().pointer = Vector2(m.x, static_cast<float>(Screen::height()) - m.y);
+    S().down = Input::GetMouseButtonDown(0);
+    S().up = Input::GetMouseButtonUp(0);
+    if (S().down) S().pressedAt = S().pointer;
+    S().held = Input::GetMouseButton(0);
 }
 
 void GUI::Reset() {
-    g_list.clear();
-    g_order = 0;
+    S().list.clear();
+    S().order = 0;
     depth = 0;
     color = backgroundColor = contentColor = Color::white();
     fontSize = 0;
     enabled = true;
-    g_down = g_up = g_held = false;
+    S().down = S().up = S().held = false;
 }
 
 }  // namespace engine

@@ -34,7 +34,13 @@ bool SameRot(const Quaternion& a, const Quaternion& b) { return a.x == b.x && a.
 
 constexpr float kTouch = 0.01f;  // contact distance that still counts as touching
 
-PhysicsWorld* g_world = nullptr;
+struct State {
+    PhysicsWorld* world = nullptr;  // made by the first Get(); lives for the process: components may outlive statics
+};
+State& S() {
+    static State s;
+    return s;
+}
 
 Collider* ChildCollider(const btCollisionObjectWrapper* w, int index) {
     if (!PhysicsWorld::Exists()) return nullptr;
@@ -149,12 +155,12 @@ Collision MakeCollision(Collider* self, Collider* other, const std::vector<Conta
 }  // namespace
 
 PhysicsWorld& PhysicsWorld::Get() {
-    static PhysicsWorld* world = new PhysicsWorld();  // lives for the process: components may outlive statics
-    g_world = world;
-    return *world;
+    State& s = S();
+    if (!s.world) s.world = new PhysicsWorld();
+    return *s.world;
 }
 
-bool PhysicsWorld::Exists() { return g_world != nullptr; }
+bool PhysicsWorld::Exists() { return S().world != nullptr; }
 
 PhysicsWorld::PhysicsWorld() {
     for (auto& row : layerMatrix) row = 0xFFFFFFFFu;
@@ -1258,15 +1264,15 @@ const std::vector<Collider*>& PhysicsWorld::MembersOf(const Rigidbody* b) const 
 ENGINE_STARTUP {
     using namespace engine;
     FrameHooks::AddHook(FramePhase::PhysicsStep, [] {
-        if (g_world) g_world->Step(Time::fixedDeltaTime());
+        if (PhysicsWorld::Exists()) PhysicsWorld::Get().Step(Time::fixedDeltaTime());
     });
     FrameHooks::AddHook(FramePhase::BeforeFixed, [] {
-        if (g_world) g_world->RestoreStepPoses();
+        if (PhysicsWorld::Exists()) PhysicsWorld::Get().RestoreStepPoses();
     });
     FrameHooks::AddHook(FramePhase::AfterUpdate, [] {
-        if (g_world) g_world->Interpolate();
+        if (PhysicsWorld::Exists()) PhysicsWorld::Get().Interpolate();
     });
     FrameHooks::AddResetHook([] {
-        if (g_world) g_world->Reset();
+        if (PhysicsWorld::Exists()) PhysicsWorld::Get().Reset();
     });
 }

@@ -7,29 +7,35 @@
 namespace engine {
 
 namespace {
-RenderBackend* g_backend = nullptr;
-long g_frames = 0;
-int g_drawCalls = 0;
+struct State {
+    RenderBackend* backend = nullptr;
+    long frames = 0;
+    int drawCalls = 0;
+};
+State& S() {
+    static State s;
+    return s;
+}
 }  // namespace
 
 ENGINE_STARTUP {
     FrameHooks::AddHook(FramePhase::Render, [] { Graphics::RenderFrame(); });
     FrameHooks::AddResetHook([] {
-        g_frames = 0;
-        g_drawCalls = 0;
+        S().frames = 0;
+        S().drawCalls = 0;
     });
 }
 
-void Graphics::SetBackend(RenderBackend* backend) { g_backend = backend; }
-RenderBackend* Graphics::backend() { return g_backend; }
-long Graphics::frameCount() { return g_frames; }
-int Graphics::lastDrawCalls() { return g_drawCalls; }
-void Graphics::ReportDrawCalls(int calls) { g_drawCalls = calls; }
+void Graphics::SetBackend(RenderBackend* backend) { S().backend = backend; }
+RenderBackend* Graphics::backend() { return S().backend; }
+long Graphics::frameCount() { return S().frames; }
+int Graphics::lastDrawCalls() { return S().drawCalls; }
+void Graphics::ReportDrawCalls(int calls) { S().drawCalls = calls; }
 
 void Graphics::RenderFrame() {
-    ++g_frames;
+    ++S().frames;
     Renderer::UpdateVisibility();
-    if (g_backend) g_backend->RenderFrame();
+    if (S().backend) S().backend->RenderFrame();
 }
 
 }  // namespace engine

@@ -7,18 +7,24 @@
 namespace engine {
 
 namespace {
-Ref<Material> g_skybox;
+struct State {
+    Ref<Material> skybox;
+};
+State& S() {
+    static State s;
+    return s;
+}
 }  // namespace
 
 ENGINE_STARTUP {
     FrameHooks::AddResetHook([] { RenderSettings::Reset(); });
 }
 
-Material* RenderSettings::skybox() { return g_skybox.get(); }
-void RenderSettings::SetSkybox(Material* m) { g_skybox = m; }
+Material* RenderSettings::skybox() { return S().skybox.get(); }
+void RenderSettings::SetSkybox(Material* m) { S().skybox = m; }
 
 Color RenderSettings::SkyColor() {
-    if (Material* m = g_skybox.get()) {
+    if (Material* m = S().skybox.get()) {
         if (m->HasProperty("_Tint")) return m->GetColor("_Tint");
         return m->color();
     }
@@ -43,7 +49,7 @@ void RenderSettings::Reset() {
     ambientGroundColor = {0.047f, 0.043f, 0.035f, 1};
     ambientIntensity = 1;
     skyboxColor = {0.45f, 0.58f, 0.75f, 1};
-    g_skybox = nullptr;
+    S().skybox = nullptr;
     fog = false;
     fogMode = FogMode::ExponentialSquared;
     fogColor = {0.5f, 0.5f, 0.5f, 1};

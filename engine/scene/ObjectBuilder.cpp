@@ -134,7 +134,13 @@ public:
 
 const int kMaxTemplateDepth = 16;
 
-int g_objectLimit = ObjectBuilder::kDefaultObjectLimit;
+struct State {
+    int objectLimit = ObjectBuilder::kDefaultObjectLimit;
+};
+State& S() {
+    static State s;
+    return s;
+}
 
 std::string TemplateFile(const std::string& path) { return (Resources::Root() / (path + ".json")).string(); }
 
@@ -482,7 +488,7 @@ std::vector<GameObject*> ObjectBuilder::BuildAll(const Json& entries, Scene* sce
                                                  const Source& source) {
     std::vector<GameObject*> roots;
     LoadState load;
-    load.limit = g_objectLimit;
+    load.limit = S().objectLimit;
     if (!source.templatePath.empty()) load.chain.push_back(source.templatePath);
     BuildContext ctx(load, source.file);
     if (!entries.is_array()) {
@@ -496,12 +502,12 @@ std::vector<GameObject*> ObjectBuilder::BuildAll(const Json& entries, Scene* sce
     return roots;
 }
 
-void ObjectBuilder::SetObjectLimit(int limit) { g_objectLimit = limit > 0 ? limit : kDefaultObjectLimit; }
-int ObjectBuilder::ObjectLimit() { return g_objectLimit; }
+void ObjectBuilder::SetObjectLimit(int limit) { S().objectLimit = limit > 0 ? limit : kDefaultObjectLimit; }
+int ObjectBuilder::ObjectLimit() { return S().objectLimit; }
 
 GameObject* ObjectBuilder::Build(const Json& entry, Scene* scene, Transform* parent, const Source& source) {
     LoadState load;
-    load.limit = g_objectLimit;
+    load.limit = S().objectLimit;
     if (!source.templatePath.empty()) load.chain.push_back(source.templatePath);
     BuildContext ctx(load, source.file);
     GameObject* go = BuildEntry(entry, scene, parent, ctx, source.path);
@@ -518,7 +524,7 @@ Json ObjectBuilder::Write(GameObject* root) {
 
 GameObject* ObjectBuilder::Clone(GameObject* original, Scene* scene, Transform* parent) {
     LoadState load;
-    load.limit = g_objectLimit;
+    load.limit = S().objectLimit;
     BuildContext ctx(load, "copy of '" + original->name + "'");
     DirectWriter w(ctx);
     int counter = 0;
@@ -535,7 +541,7 @@ GameObject* ObjectBuilder::CloneThroughFileForm(GameObject* original, Scene* sce
     NameTree(original, w, counter);
     Json entry = WriteTree(original, w);
     LoadState load;
-    load.limit = g_objectLimit;
+    load.limit = S().objectLimit;
     BuildContext ctx(load, "copy of '" + original->name + "'");
     ctx.external = w.external;
     GameObject* go = BuildEntry(entry, scene, parent, ctx, "");

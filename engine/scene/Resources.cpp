@@ -9,15 +9,18 @@
 namespace engine {
 
 namespace {
-std::filesystem::path g_root = "data/Resources";
-std::map<std::string, std::unique_ptr<Object>> g_cache;
 struct LoaderEntry {
     std::vector<std::string> extensions;
     Resources::Loader loader;
 };
-std::map<std::type_index, LoaderEntry>& Loaders() {
-    static std::map<std::type_index, LoaderEntry> loaders;
-    return loaders;
+struct State {
+    std::filesystem::path root = "data/Resources";
+    std::map<std::string, std::unique_ptr<Object>> cache;
+    std::map<std::type_index, LoaderEntry> loaders;
+};
+State& S() {
+    static State s;
+    return s;
 }
 
 std::optional<std::string> ReadText(const std::filesystem::path& file) {
@@ -59,11 +62,11 @@ std::optional<Json> ReadJsonFile(const std::filesystem::path& file) {
 }
 
 void Resources::SetRoot(const std::filesystem::path& root) {
-    g_root = root;
+    S().root = root;
     UnloadAll();
 }
 
-const std::filesystem::path& Resources::Root() { return g_root; }
+const std::filesystem::path& Resources::Root() { return S().root; }
 
 bool Resources::IsSafePath(std::string_view path) {
     if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
@@ -86,10 +89,10 @@ std::filesystem::path Resources::Resolve(const std::string& path, const std::vec
     }
     std::error_code ec;
     for (auto& ext : extensions) {
-        auto file = g_root / (path + ext);
+        auto file = S().root / (path + ext);
         if (std::filesystem::is_regular_file(file, ec)) return file;
     }
-    auto exact = g_root / path;
+    auto exact = S().root / path;
     if (std::filesystem::path(path).has_extension() && std::filesystem::is_regular_file(exact, ec)) return exact;
     return {};
 }
@@ -98,11 +101,11 @@ std::vector<std::string> Resources::List(const std::string& folder) {
     std::vector<std::string> out;
     if (!folder.empty() && !IsSafePath(folder)) return out;
     std::error_code ec;
-    auto dir = g_root / folder;
+    auto dir = S().root / folder;
     for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file()) continue;
-        auto rel = std::filesystem::relative(it->path(), g_root, ec);
+        auto rel = std::filesystem::relative(it->path(), S().root, ec);
         rel.replace_extension();
         out.push_back(rel.generic_string());
     }
@@ -111,13 +114,13 @@ std::vector<std::string> Resources::List(const std::string& folder) {
 }
 
 Object* Resources::Cached(const std::string& key) {
-    auto it = g_cache.find(key);
-    return it == g_cache.end() ? nullptr : it->second.get();
+    auto it = S().cache.find(key);
+    return it == S().cache.end() ? nullptr : it->second.get();
 }
 
 std::string Resources::PathOf(const Object* object) {
     if (!object) return {};
-    for (auto& [key, value] : g_cache)
+    for (auto& [key, value] : S().cache)
         if (value.get() == object) {
             auto colon = key.find(':');
             std::string rest = colon == std::string::npos ? key : key.substr(colon + 1);
@@ -133,12 +136,12 @@ std::string Resources::PathOf(const Object* object) {
 
 Object* Resources::Cache(const std::string& key, std::unique_ptr<Object> object) {
     Object* raw = object.get();
-    if (raw) g_cache[key] = std::move(object);
+    if (raw) S().cache[key] = std::move(object);
     return raw;
 }
 
 void Resources::RegisterLoader(std::type_index type, std::vector<std::string> extensions, Loader loader) {
-    Loaders()[type] = {std::move(extensions), std::move(loader)};
+    S().loaders[type] = {std::move(extensions), std::move(loader)};
 }
 
 Object* Resources::Load(const std::string& path, const std::type_info& type) {
@@ -165,8 +168,8 @@ Object* Resources::Load(const std::string& path, const std::type_info& type) {
         auto slash = path.find_last_of('/');
         return Cache(key, std::make_unique<TextAsset>(slash == std::string::npos ? path : path.substr(slash + 1), *text));
     }
-    auto it = Loaders().find(t);
-    if (it == Loaders().end()) {
+    auto it = S().loaders.find(t);
+    if (it == S().loaders.end()) {
         Log::Error("Resources: cannot load '" + path + "' as " + type.name());
         return nullptr;
     }
@@ -188,6 +191,6 @@ Object* Resources::Load(const std::string& path, const std::type_info& type) {
     return Cache(key, std::move(object));
 }
 
-void Resources::UnloadAll() { g_cache.clear(); }
+void Resources::UnloadAll() { S().cache.clear(); }
 
 }  // namespace engine

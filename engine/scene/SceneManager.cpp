@@ -12,17 +12,23 @@
 namespace engine {
 
 namespace {
-std::filesystem::path g_scenesDir = "data/Scenes";
-std::vector<std::string> g_buildList;
-std::vector<std::shared_ptr<AsyncOperation>> g_ops;
-std::map<int, SceneManager::SceneLoaded> g_loaded;
-std::map<int, std::function<void(const std::string&)>> g_unloaded;
-int g_nextCallback = 1;
+struct State {
+    std::filesystem::path scenesDir = "data/Scenes";
+    std::vector<std::string> buildList;
+    std::vector<std::shared_ptr<AsyncOperation>> ops;
+    std::map<int, SceneManager::SceneLoaded> loaded;
+    std::map<int, std::function<void(const std::string&)>> unloaded;
+    int nextCallback = 1;
+};
+State& S() {
+    static State s;
+    return s;
+}
 // A load spreads over a few frames, like streaming from disk.
 constexpr float kProgressPerFrame = 0.3f;
 
 void NotifyUnloaded(const std::string& name) {
-    auto copy = g_unloaded;
+    auto copy = S().unloaded;
     for (auto& [id, cb] : copy) cb(name);
 }
 
@@ -39,7 +45,7 @@ Scene* Apply(const std::string& name, const Json& doc, LoadSceneMode mode) {
     }
     Scene* scene = world.CreateScene(name);
     scene->buildIndex = SceneManager::GetBuildIndexByName(name);
-    scene->path = (g_scenesDir / (name + ".json")).string();
+    scene->path = (S().scenesDir / (name + ".json")).string();
     if (mode == LoadSceneMode::Single || !world.ActiveScene() || world.ActiveScene()->isPersistent)
         world.SetActiveScene(scene);
     ObjectBuilder::Source source{scene->path, "", ""};
@@ -57,7 +63,7 @@ Scene* Apply(const std::string& name, const Json& doc, LoadSceneMode mode) {
     std::vector<Ref<GameObject>> keep(roots.begin(), roots.end());
     for (auto& r : keep)
         if (r) world.Activate(r.get());
-    auto copy = g_loaded;
+    auto copy = S().loaded;
     for (auto& [id, cb] : copy) cb(scene, mode);
     return scene;
 }
@@ -68,7 +74,7 @@ std::optional<std::filesystem::path> SceneFile(const std::string& name) {
         Log::Error("refused scene name '" + name + "'");
         return std::nullopt;
     }
-    auto file = g_scenesDir / (name + ".json");
+    auto file = S().scenesDir / (name + ".json");
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
         Log::Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build settings or the scene file is missing");
@@ -84,33 +90,33 @@ std::optional<Json> ReadScene(const std::string& name) {
 }
 
 std::string NameForIndex(int index) {
-    if (index < 0 || index >= static_cast<int>(g_buildList.size())) {
+    if (index < 0 || index >= static_cast<int>(S().buildList.size())) {
         Log::Error("no scene at build index " + std::to_string(index));
         return {};
     }
-    return g_buildList[index];
+    return S().buildList[index];
 }
 }  // namespace
 
 bool SceneManager::Configure(const std::filesystem::path& dataDir) {
-    g_scenesDir = dataDir / "Scenes";
-    g_buildList.clear();
+    S().scenesDir = dataDir / "Scenes";
+    S().buildList.clear();
     auto doc = ReadJsonFile(dataDir / "build.json");
     if (!doc || !doc->contains("scenes") || !(*doc)["scenes"].is_array()) {
         Log::Error("build.json has no scene list");
         return false;
     }
     for (auto& s : (*doc)["scenes"])
-        if (s.is_string()) g_buildList.push_back(s.get<std::string>());
+        if (s.is_string()) S().buildList.push_back(s.get<std::string>());
     return true;
 }
 
-const std::vector<std::string>& SceneManager::BuildList() { return g_buildList; }
-int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(g_buildList.size()); }
+const std::vector<std::string>& SceneManager::BuildList() { return S().buildList; }
+int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(S().buildList.size()); }
 
 int SceneManager::GetBuildIndexByName(const std::string& name) {
-    auto it = std::find(g_buildList.begin(), g_buildList.end(), name);
-    return it == g_buildList.end() ? -1 : static_cast<int>(it - g_buildList.begin());
+    auto it = std::find(S().buildList.begin(), S().buildList.end(), name);
+    return it == S().buildList.end() ? -1 : static_cast<int>(it - S().buildList.begin());
 }
 
 void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
@@ -128,7 +134,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     auto op = std::make_shared<AsyncOperation>();
     op->scene_ = name;
     op->mode_ = mode;
-    g_ops.push_back(op);
+    S().ops.push_back(op);
     return op;
 }
 
@@ -146,7 +152,7 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string
     op->scene_ = name;
     op->unload_ = true;
     op->progress_ = 0.9f;
-    g_ops.push_back(op);
+    S().ops.push_back(op);
     return op;
 }
 
@@ -186,21 +192,21 @@ Scene* SceneManager::GetSceneAt(int index) {
 }
 
 int SceneManager::AddSceneLoaded(SceneLoaded cb) {
-    g_loaded[g_nextCallback] = std::move(cb);
-    return g_nextCallback++;
+    S().loaded[S().nextCallback] = std::move(cb);
+    return S().nextCallback++;
 }
-void SceneManager::RemoveSceneLoaded(int id) { g_loaded.erase(id); }
+void SceneManager::RemoveSceneLoaded(int id) { S().loaded.erase(id); }
 int SceneManager::AddSceneUnloaded(std::function<void(const std::string&)> cb) {
-    g_unloaded[g_nextCallback] = std::move(cb);
-    return g_nextCallback++;
+    S().unloaded[S().nextCallback] = std::move(cb);
+    return S().nextCallback++;
 }
-void SceneManager::RemoveSceneUnloaded(int id) { g_unloaded.erase(id); }
+void SceneManager::RemoveSceneUnloaded(int id) { S().unloaded.erase(id); }
 
-bool SceneManager::HasPendingLoads() { return !g_ops.empty(); }
+bool SceneManager::HasPendingLoads() { return !S().ops.empty(); }
 
 void SceneManager::ProcessPending() {
     // One activation per frame, in request order, like a streaming loader.
-    auto ops = g_ops;
+    auto ops = S().ops;
     bool activatedOne = false;
     bool blocked = false;  // a held load keeps later ones waiting behind it
     for (auto& op : ops) {
@@ -225,15 +231,15 @@ void SceneManager::ProcessPending() {
         }
         op->progress_ = 1;
         op->done_ = true;
-        std::erase(g_ops, op);
+        std::erase(S().ops, op);
         if (op->completed) op->completed(*op);
     }
 }
 
 void SceneManager::Reset() {
-    g_ops.clear();
-    g_loaded.clear();
-    g_unloaded.clear();
+    S().ops.clear();
+    S().loaded.clear();
+    S().unloaded.clear();
 }
 
 }  // namespace engine

@@ -8,10 +8,16 @@ namespace engine {
 namespace {
 
 // The network thread stamps requests, so the clock state is guarded.
-std::mutex g_mutex;
-bool g_fixed = false;
-Clock::time_point g_fixedAt{};
-Clock::duration g_offset{};
+struct State {
+    std::mutex mutex;
+    bool fixed = false;
+    Clock::time_point fixedAt{};
+    Clock::duration offset{};
+};
+State& S() {
+    static State s;
+    return s;
+}
 
 }  // namespace
 
@@ -23,9 +29,9 @@ std::int64_t Date::DaysSinceEpoch() const {
 }
 
 Clock::time_point Clock::Now() {
-    std::lock_guard lock(g_mutex);
-    if (g_fixed) return g_fixedAt;
-    return std::chrono::system_clock::now() + g_offset;
+    std::lock_guard lock(S().mutex);
+    if (S().fixed) return S().fixedAt;
+    return std::chrono::system_clock::now() + S().offset;
 }
 
 std::int64_t Clock::UnixSeconds() {
@@ -65,27 +71,27 @@ LocalTime Clock::LocalNow() { return ToLocal(Now()); }
 Date Clock::Today() { return LocalNow().date(); }
 
 void Clock::SetFixed(time_point t) {
-    std::lock_guard lock(g_mutex);
-    g_fixed = true;
-    g_fixedAt = t;
-    g_offset = duration::zero();
+    std::lock_guard lock(S().mutex);
+    S().fixed = true;
+    S().fixedAt = t;
+    S().offset = duration::zero();
 }
 
 void Clock::Advance(duration d) {
-    std::lock_guard lock(g_mutex);
-    if (g_fixed) g_fixedAt += d;
-    else g_offset += d;
+    std::lock_guard lock(S().mutex);
+    if (S().fixed) S().fixedAt += d;
+    else S().offset += d;
 }
 
 void Clock::UseSystem() {
-    std::lock_guard lock(g_mutex);
-    g_fixed = false;
-    g_offset = duration::zero();
+    std::lock_guard lock(S().mutex);
+    S().fixed = false;
+    S().offset = duration::zero();
 }
 
 bool Clock::IsFixed() {
-    std::lock_guard lock(g_mutex);
-    return g_fixed;
+    std::lock_guard lock(S().mutex);
+    return S().fixed;
 }
 
 }  // namespace engine

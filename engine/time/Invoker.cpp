@@ -19,22 +19,28 @@ struct Call {
     double repeat;  // <= 0: once
     bool cancelled = false;
 };
-std::vector<Call> g_calls;
+struct State {
+    std::vector<Call> calls;
+};
+State& S() {
+    static State s;
+    return s;
+}
 }  // namespace
 
 void Invoker::Schedule(Behaviour* target, const std::string& method, float delay, float repeatRate) {
     if (!target) return;
-    g_calls.push_back({Ref<Behaviour>(target), target, method, Time::timeAsDouble() + std::max(0.0f, delay),
-                       repeatRate, false});
+    S().calls.push_back({Ref<Behaviour>(target), target, method, Time::timeAsDouble() + std::max(0.0f, delay),
+                           repeatRate, false});
 }
 
 void Invoker::Cancel(const Behaviour* target, const std::string* method) {
-    for (auto& c : g_calls)
+    for (auto& c : S().calls)
         if (c.key == target && (!method || c.method == *method)) c.cancelled = true;
 }
 
 bool Invoker::IsPending(const Behaviour* target, const std::string* method) {
-    for (auto& c : g_calls)
+    for (auto& c : S().calls)
         if (!c.cancelled && c.key == target && c.target && (!method || c.method == *method)) return true;
     return false;
 }
@@ -42,25 +48,25 @@ bool Invoker::IsPending(const Behaviour* target, const std::string* method) {
 void Invoker::Tick() {
     double now = Time::timeAsDouble();
     // Calls scheduled while firing wait for the next tick.
-    size_t n = g_calls.size();
+    size_t n = S().calls.size();
     for (size_t i = 0; i < n; ++i) {
-        if (g_calls[i].cancelled || g_calls[i].due > now + 1e-9) continue;
-        Behaviour* b = g_calls[i].target.get();
+        if (S().calls[i].cancelled || S().calls[i].due > now + 1e-9) continue;
+        Behaviour* b = S().calls[i].target.get();
         if (!b) {
-            g_calls[i].cancelled = true;
+            S().calls[i].cancelled = true;
             continue;
         }
-        std::string method = g_calls[i].method;
-        if (g_calls[i].repeat > 0) g_calls[i].due += g_calls[i].repeat;
-        else g_calls[i].cancelled = true;
+        std::string method = S().calls[i].method;
+        if (S().calls[i].repeat > 0) S().calls[i].due += S().calls[i].repeat;
+        else S().calls[i].cancelled = true;
         bool found = false;
         CallMethod(b, method, nullptr, &found);
         if (!found) Log::Error("Trying to Invoke method: " + b->GetTypeName() + "." + method + " couldn't be called.", b);
     }
-    std::erase_if(g_calls, [](const Call& c) { return c.cancelled || !c.target; });
+    std::erase_if(S().calls, [](const Call& c) { return c.cancelled || !c.target; });
 }
 
-void Invoker::Reset() { g_calls.clear(); }
+void Invoker::Reset() { S().calls.clear(); }
 
 // ---- Behaviour's time-based members live here, beside their scheduler ----
 

@@ -20,7 +20,13 @@ struct RoutineEntry {
 };
 
 namespace {
-std::vector<std::shared_ptr<RoutineEntry>> g_entries;
+struct State {
+    std::vector<std::shared_ptr<RoutineEntry>> entries;
+};
+State& S() {
+    static State s;
+    return s;
+}
 
 bool OwnerGone(const RoutineEntry& e) {
     if (!e.hasOwner) return false;
@@ -95,22 +101,22 @@ RoutineHandle Routines::Start(Component* owner, Routine routine) {
             return {};
         }
     }
-    g_entries.push_back(e);
+    S().entries.push_back(e);
     RoutineHandle handle(e);
     Resume(*e);  // runs to its first wait now
     return handle;
 }
 
 void Routines::StopAll(const Component* owner) {
-    for (auto& e : g_entries)
+    for (auto& e : S().entries)
         if (e->hasOwner && e->owner.get() == owner) Finish(*e);
 }
 
 void Routines::Tick(ResumePhase phase) {
     // Routines started during this pass wait for the next one.
-    size_t n = g_entries.size();
+    size_t n = S().entries.size();
     for (size_t i = 0; i < n; ++i) {
-        auto e = g_entries[i];
+        auto e = S().entries[i];
         if (e->stopped) continue;
         if (OwnerGone(*e)) {
             Finish(*e);
@@ -121,7 +127,7 @@ void Routines::Tick(ResumePhase phase) {
         if (w.ready && !w.ready()) continue;
         Resume(*e);
     }
-    std::erase_if(g_entries, [](const std::shared_ptr<RoutineEntry>& e) {
+    std::erase_if(S().entries, [](const std::shared_ptr<RoutineEntry>& e) {
         if (e->stopped && e->handle && !e->running) {
             e->handle.destroy();
             e->handle = {};
@@ -131,17 +137,17 @@ void Routines::Tick(ResumePhase phase) {
 }
 
 void Routines::Reset() {
-    for (auto& e : g_entries) {
+    for (auto& e : S().entries) {
         e->stopped = true;
         if (e->handle && !e->running) e->handle.destroy();
         e->handle = {};
     }
-    g_entries.clear();
+    S().entries.clear();
 }
 
 size_t Routines::RunningCount() {
     size_t n = 0;
-    for (auto& e : g_entries) n += !e->stopped;
+    for (auto& e : S().entries) n += !e->stopped;
     return n;
 }
 
