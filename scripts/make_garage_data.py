@@ -814,6 +814,9 @@ def main():
                 if c.get("name") == "LevelPanel":
                     # Opened by Play; drawn over the garage with its own title.
                     c["transform"]["localScale"] = [0, 0, 1]
+                    # Its own canvas over the top bar and the panels, so the bar's buttons don't sit on it.
+                    if not any(comp["type"] == "Canvas" for comp in c["components"]):
+                        c["components"] += [{"type": "Canvas", "overrideSorting": True, "sortingOrder": 35}]
                     for comp in c["components"]:
                         if comp["type"] == "Image":
                             comp["color"] = [0.1, 0.12, 0.2, 0.96]
