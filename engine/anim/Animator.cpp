@@ -61,6 +61,8 @@ bool Animator::SetController(std::shared_ptr<const AnimatorController> graph) {
     };
     auto refuse = [&](const std::string& why) {
         Log::Error("Animator on '" + gameObject()->name + "': graph '" + graph->name + "' refused: " + why, this);
+        layers_.resize(1);
+        layers_[0].trackToBone.clear();
         return false;
     };
     std::vector<Layer> layers(graph->layerCount());
