@@ -130,6 +130,12 @@ void Animator::BindLimbs() {
     }
     pelvis_ = FindBone(pelvis);
     if (!pelvis.empty() && !pelvis_) Log::Error("Animator: no pelvis bone '" + pelvis + "'", this);
+    head_ = FindBone(head);
+    if (!head.empty() && !head_) Log::Error("Animator: no head bone '" + head + "'", this);
+    chest_ = FindBone(chest);
+    if (!chest.empty() && !chest_) Log::Error("Animator: no chest bone '" + chest + "'", this);
+    if (head_) headRest_ = head_->localRotation();
+    if (chest_) chestRest_ = chest_->localRotation();
 }
 
 bool Animator::Bind() {
@@ -286,6 +292,35 @@ AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
     return {next_.name, next_.time / StateLength(next_), StateLength(next_), StateSpeed(next_) * speed};
 }
 
+void Animator::SetLookAtWeight(float weight, float bodyWeight, float headWeight, float eyesWeight, float clampWeight) {
+    float v[5] = {weight, bodyWeight, headWeight, eyesWeight, clampWeight};
+    for (int i = 0; i < 5; ++i) lookAt_[i] = std::clamp(std::isfinite(v[i]) ? v[i] : 0.0f, 0.0f, 1.0f);
+}
+
+void Animator::LookAt() {
+    if (!head_) return;
+    auto posed = [&](Transform* t) { return std::find(bones_.begin(), bones_.end(), t) != bones_.end(); };
+    if (!posed(head_)) head_->SetLocalRotation(headRest_);
+    if (chest_ && !posed(chest_)) chest_->SetLocalRotation(chestRest_);
+    float weight = lookAt_[0];
+    if (weight <= 0) return;
+    float maxAngle = lookAt_[4] > 0 ? 180 * (1 - lookAt_[4]) : 180;
+    // The turn that would point the head's forward at the target, limited by the clamp.
+    auto turn = [&]() {
+        Vector3 to = lookAtPosition_ - head_->position();
+        if (to.sqrMagnitude() < 1e-8f) return Quaternion::identity();
+        Quaternion q = Quaternion::FromToRotation(head_->forward(), to);
+        float angle = Quaternion::Angle(Quaternion::identity(), q);
+        if (angle > maxAngle && angle > 0) q = Quaternion::Slerp(Quaternion::identity(), q, maxAngle / angle);
+        return q;
+    };
+    // The chest takes up to half of the turn, the head what is left.
+    if (chest_ && lookAt_[1] > 0)
+        chest_->SetRotation(Quaternion::Slerp(Quaternion::identity(), turn(), 0.5f * weight * lookAt_[1]) *
+                            chest_->rotation());
+    head_->SetRotation(Quaternion::Slerp(Quaternion::identity(), turn(), weight * lookAt_[2]) * head_->rotation());
+}
+
 void Animator::SetBodyPosition(const Vector3& p) {
     bodyPosition_ = p;
     bodyPositionSet_ = true;
@@ -392,6 +427,7 @@ void Animator::ApplyPose() {
 void Animator::IkPass() {
     for (auto& g : goals_) g.positionWeight = g.rotationWeight = 0;
     for (auto& h : hints_) h.weight = 0;
+    lookAt_[0] = 0;
     bodyPositionSet_ = bodyRotationSet_ = false;
     bool any = false;
     for (const auto& c : gameObject()->components())
@@ -402,6 +438,7 @@ void Animator::IkPass() {
     if (!any) return;
     if (pelvis_ && bodyPositionSet_) pelvis_->SetPosition(bodyPosition_);
     if (pelvis_ && bodyRotationSet_) pelvis_->SetRotation(bodyRotation_);
+    LookAt();
     for (int i = 0; i < 4; ++i) {
         const Limb& l = limbs_[i];
         if (!l.upper) continue;
@@ -460,6 +497,8 @@ void Animator::Reflect(TypeInfo<Animator>& t) {
         .field("leftHand", &Animator::leftHand)
         .field("rightHand", &Animator::rightHand)
         .field("pelvis", &Animator::pelvis)
+        .field("head", &Animator::head)
+        .field("chest", &Animator::chest)
         .method("SetTrigger", &Animator::SetTrigger)
         .method("Play", static_cast<void (Animator::*)(const std::string&)>(&Animator::PlayByName));
 }

@@ -56,6 +56,7 @@ public:
     std::string controller;  // graph path under data/anim/, without ".controller.json"
     AnimatorLimb leftFoot, rightFoot, leftHand, rightHand;
     std::string pelvis;  // the body bone that SetBodyPosition moves
+    std::string head, chest;  // the bones look-at turns
 
     // Starts a state at once; an unknown state logs and changes nothing.
     void Play(const std::string& state, int layer = 0, float normalizedTime = 0);
@@ -108,6 +109,13 @@ public:
     void SetIKHintPosition(AvatarIKHint hint, const Vector3& p) { hints_[int(hint)].position = p; }
     void SetIKHintPositionWeight(AvatarIKHint hint, float w) { hints_[int(hint)].weight = w; }
     float GetIKHintPositionWeight(AvatarIKHint hint) const { return hints_[int(hint)].weight; }
+    // Look-at: the chest takes part of the turn (bodyWeight), the head the rest (headWeight), both
+    // scaled by weight; clampWeight limits the turn (0 free, 0.5 up to 90 degrees, 1 none). There
+    // are no eye bones, so eyesWeight is kept but moves nothing.
+    void SetLookAtWeight(float weight, float bodyWeight = 0, float headWeight = 1, float eyesWeight = 0,
+                         float clampWeight = 0.5f);
+    void SetLookAtPosition(const Vector3& p) { lookAtPosition_ = p; }
+    float GetLookAtWeight() const { return lookAt_[0]; }
     void SetBodyPosition(const Vector3& p);
     void SetBodyRotation(const Quaternion& q);
 
@@ -175,6 +183,11 @@ private:
     Hint hints_[4];
     Limb limbs_[4];
     Transform* pelvis_ = nullptr;
+    Transform *head_ = nullptr, *chest_ = nullptr;
+    Quaternion headRest_, chestRest_;  // for bones no clip poses, so turns do not pile up
+    float lookAt_[5] = {0, 0, 1, 0, 0.5f};  // weight, body, head, eyes, clamp
+    Vector3 lookAtPosition_;
+    void LookAt();
     bool bodyPositionSet_ = false, bodyRotationSet_ = false;
     Vector3 bodyPosition_;
     Quaternion bodyRotation_ = Quaternion::identity();

@@ -383,6 +383,47 @@ TEST_F(AnimationGraphTest, TheIkPassPutsTheFootOnItsGoalAfterThePose) {
     EXPECT_LT((foot->position() - Vector3::Lerp(clipFoot, planter->goal, 0.5f)).magnitude(), 1e-3f);
 }
 
+// Look-at set in the animator's pass.
+class HeadTurner : public Behaviour {
+public:
+    Vector3 target;
+    float weight = 1, body = 0;
+    void OnAnimatorIK(int) override {
+        auto* a = GetComponent<Animator>();
+        a->SetLookAtWeight(weight, body, 1, 1);
+        a->SetLookAtPosition(target);
+    }
+};
+
+TEST_F(AnimationGraphTest, LookAtTurnsTheHeadTowardTheTargetByWeight) {
+    struct Case {
+        float weight, body;
+        float headLeft;  // degrees left between the head's forward and the target
+    } cases[] = {{1, 0, 0}, {0.5f, 0, 45}, {0, 0, 90}, {1, 1, 0}};
+    for (const auto& c : cases) {
+        Animator* a = MakeGuy();
+        GameObject* chest = GameObject::Create("Chest");
+        chest->transform()->SetParent(thigh->parent(), false);
+        GameObject* head = GameObject::Create("Head");
+        head->transform()->SetParent(chest->transform(), false);
+        head->transform()->SetLocalPosition({0, 1, 0});
+        a->head = "Head";
+        a->chest = "Chest";
+        auto* turner = guy->AddComponent<HeadTurner>();
+        turner->weight = c.weight;
+        turner->body = c.body;
+        turner->target = head->transform()->position() + Vector3(5, 0, 0);
+        Frames(2);
+        Vector3 to = turner->target - head->transform()->position();
+        EXPECT_NEAR(Vector3::Angle(head->transform()->forward(), to), c.headLeft, 1) << c.weight << " " << c.body;
+        // The chest shares the turn only with a body weight.
+        float chestTurn = Vector3::Angle(chest->transform()->forward(), Vector3(0, 0, 1));
+        if (c.body > 0) EXPECT_GT(chestTurn, 10);
+        else EXPECT_LT(chestTurn, 0.01f);
+        DestroyImmediate(guy);
+    }
+}
+
 TEST_F(AnimationGraphTest, LegacyClipsPlayOnSimpleObjects) {
     auto dir = std::filesystem::temp_directory_path() / ("anim-legacy-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "Props");
