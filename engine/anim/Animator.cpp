@@ -7,6 +7,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/TwoBoneIK.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
 #include "engine/core/Transform.h"
@@ -47,36 +48,70 @@ bool Animator::SetController(std::shared_ptr<const AnimatorController> graph) {
     graph_.reset();
     bones_.clear();
     rest_.clear();
-    trackToBone_.clear();
-    if (!graph) return false;
-    std::vector<Transform*> bones;
-    std::vector<std::vector<int>> maps;
-    for (const auto& st : graph->states) {
-        std::vector<int> map;
-        if (st.clip)
-            for (const auto& track : st.clip->bones) {
-                Transform* bone = FindBone(track.bone);
-                if (!bone) {
-                    Log::Error("Animator on '" + gameObject()->name + "': graph '" + graph->name + "' refused: state '" +
-                                   st.name + "' clip '" + st.clip->name + "' names a missing bone '" + track.bone + "'",
-                               this);
-                    return false;
-                }
-                auto it = std::find(bones.begin(), bones.end(), bone);
-                map.push_back(static_cast<int>(it - bones.begin()));
-                if (it == bones.end()) bones.push_back(bone);
-            }
-        maps.push_back(std::move(map));
+    if (!graph) {
+        layers_.resize(1);
+        layers_[0].trackToBone.clear();
+        return false;
     }
+    std::vector<Transform*> bones;
+    auto boneIndex = [&](Transform* bone) {
+        auto it = std::find(bones.begin(), bones.end(), bone);
+        if (it == bones.end()) bones.push_back(bone);
+        return static_cast<int>(std::find(bones.begin(), bones.end(), bone) - bones.begin());
+    };
+    auto refuse = [&](const std::string& why) {
+        Log::Error("Animator on '" + gameObject()->name + "': graph '" + graph->name + "' refused: " + why, this);
+        layers_.resize(1);
+        layers_[0].trackToBone.clear();
+        return false;
+    };
+    std::vector<Layer> layers(graph->layerCount());
+    std::vector<std::vector<int>> masks(layers.size());
+    for (int l = 0; l < graph->layerCount(); ++l) {
+        for (const auto& st : graph->StatesOf(l)) {
+            std::vector<int> map;
+            if (st.clip)
+                for (const auto& track : st.clip->bones) {
+                    Transform* bone = FindBone(track.bone);
+                    if (!bone)
+                        return refuse((l ? "layer " + std::to_string(l) + " " : std::string()) + "state '" + st.name +
+                                      "' clip '" + st.clip->name + "' names a missing bone '" + track.bone + "'");
+                    map.push_back(boneIndex(bone));
+                }
+            layers[l].trackToBone.push_back(std::move(map));
+        }
+        if (l == 0) continue;
+        const AnimatorLayerDef& def = graph->layers[l - 1];
+        layers[l].weight = def.weight;
+        std::vector<int>& masked = masks[l];
+        for (size_t k = 0; k < def.mask.size(); ++k) {
+            Transform* bone = FindBone(def.mask[k]);
+            if (!bone)
+                return refuse(JsonPath::Index(JsonPath::Index("/layers", l - 1) + "/mask", k) + ": no bone '" +
+                              def.mask[k] + "'");
+            masked.push_back(boneIndex(bone));
+        }
+    }
+    // Per-bone mask flags once every bone is known.
+    for (size_t l = 0; l < layers.size(); ++l)
+        if (!masks[l].empty()) {
+            layers[l].masked.assign(bones.size(), 0);
+            for (int i : masks[l]) layers[l].masked[i] = 1;
+        }
     graph_ = std::move(graph);
     bones_ = std::move(bones);
-    trackToBone_ = std::move(maps);
     for (Transform* b : bones_) rest_.push_back({b->localPosition(), b->localRotation(), b->localScale()});
     params_.clear();
     for (const auto& p : graph_->parameters) params_.push_back(p.defaultValue);
-    if (graph_->FindState(current_.name) < 0) Start(current_, graph_->states[graph_->defaultState].name, 0);
-    else current_.index = graph_->FindState(current_.name);
-    next_ = {};
+    Playing base = layers_[0].current;
+    layers_ = std::move(layers);
+    for (int l = 0; l < layerCount(); ++l) {
+        Playing& cur = layers_[l].current;
+        cur.layer = l;
+        int keep = l == 0 ? graph_->FindState(base.name) : -1;
+        if (keep < 0) Start(cur, graph_->StatesOf(l)[graph_->DefaultStateOf(l)].name, 0);
+        else cur = base, cur.index = keep;
+    }
     return true;
 }
 
@@ -95,6 +130,12 @@ void Animator::BindLimbs() {
     }
     pelvis_ = FindBone(pelvis);
     if (!pelvis.empty() && !pelvis_) Log::Error("Animator: no pelvis bone '" + pelvis + "'", this);
+    head_ = FindBone(head);
+    if (!head.empty() && !head_) Log::Error("Animator: no head bone '" + head + "'", this);
+    chest_ = FindBone(chest);
+    if (!chest.empty() && !chest_) Log::Error("Animator: no chest bone '" + chest + "'", this);
+    if (head_) headRest_ = head_->localRotation();
+    if (chest_) chestRest_ = chest_->localRotation();
 }
 
 bool Animator::Bind() {
@@ -105,55 +146,84 @@ bool Animator::Bind() {
     return SetController(AnimAssets::LoadController(controller));
 }
 
-bool Animator::HasState(const std::string& state) const {
+bool Animator::HasState(const std::string& state, int layer) const {
     if (state.empty()) return false;
     const_cast<Animator*>(this)->Bind();
-    if (graph_) return graph_->FindState(state) >= 0;
-    return states.empty() || std::find(states.begin(), states.end(), state) != states.end();
+    if (graph_) return graph_->FindState(state, layer) >= 0;
+    return layer == 0 && (states.empty() || std::find(states.begin(), states.end(), state) != states.end());
+}
+
+const AnimatorStateDef* Animator::StateDef(const Playing& p) const {
+    return graph_ && p.index >= 0 ? &graph_->StatesOf(p.layer)[p.index] : nullptr;
+}
+
+int Animator::GetLayerIndex(const std::string& name) const {
+    const_cast<Animator*>(this)->Bind();
+    if (!graph_) return name == "Base Layer" ? 0 : -1;
+    if (name == graph_->baseLayerName) return 0;
+    for (size_t i = 0; i < graph_->layers.size(); ++i)
+        if (graph_->layers[i].name == name) return static_cast<int>(i) + 1;
+    return -1;
+}
+
+void Animator::SetLayerWeight(int layer, float w) {
+    Bind();
+    if (!ValidLayer(layer)) {
+        Log::Warning("Animator: no layer " + std::to_string(layer), this);
+        return;
+    }
+    if (layer > 0) layers_[layer].weight = std::clamp(w, 0.0f, 1.0f);
 }
 
 float Animator::StateLength(const Playing& p) const {
-    if (graph_ && p.index >= 0 && graph_->states[p.index].clip) return graph_->states[p.index].clip->length;
-    return 1;
+    const AnimatorStateDef* d = StateDef(p);
+    return d && d->clip ? d->clip->length : 1;
 }
 
 float Animator::StateSpeed(const Playing& p) const {
-    return graph_ && p.index >= 0 ? graph_->states[p.index].speed : 1;
+    const AnimatorStateDef* d = StateDef(p);
+    return d ? d->speed : 1;
 }
 
 void Animator::Start(Playing& p, const std::string& state, float normalizedTime) {
     p.name = state;
-    p.index = graph_ ? graph_->FindState(state) : -1;
+    p.index = graph_ ? graph_->FindState(state, p.layer) : -1;
     p.time = normalizedTime * StateLength(p);
     p.prevTime = p.time;
 }
 
 void Animator::Play(const std::string& state, int layer, float normalizedTime) {
-    if (layer != 0 || !HasState(state)) {
+    if (!HasState(state, layer) || !ValidLayer(layer)) {
         Log::Warning("Animator: no state '" + state + "' on layer " + std::to_string(layer), this);
         return;
     }
-    Start(current_, state, normalizedTime);
-    next_ = {};
-    fadeDuration_ = fadeElapsed_ = 0;
+    Layer& l = layers_[layer];
+    Start(l.current, state, normalizedTime);
+    l.next = {};
+    l.next.layer = layer;
+    l.fadeDuration = l.fadeElapsed = 0;
 }
 
 void Animator::CrossFade(const std::string& state, float seconds, int layer) {
     if (seconds <= 0) return Play(state, layer);
-    if (layer != 0 || !HasState(state)) {
+    if (!HasState(state, layer) || !ValidLayer(layer)) {
         Log::Warning("Animator: no state '" + state + "' on layer " + std::to_string(layer), this);
         return;
     }
+    Layer& l = layers_[layer];
     // A fade that is interrupted lands where it was going.
-    if (!next_.name.empty()) current_ = next_;
-    Start(next_, state, 0);
-    fadeDuration_ = seconds;
-    fadeElapsed_ = 0;
+    if (!l.next.name.empty()) l.current = l.next;
+    l.next.layer = layer;
+    Start(l.next, state, 0);
+    l.fadeDuration = seconds;
+    l.fadeElapsed = 0;
 }
 
-float Animator::transitionWeight() const {
-    if (next_.name.empty() || fadeDuration_ <= 0) return 0;
-    return std::clamp(fadeElapsed_ / fadeDuration_, 0.0f, 1.0f);
+float Animator::transitionWeight(int layer) const {
+    if (!ValidLayer(layer)) return 0;
+    const Layer& l = layers_[layer];
+    if (l.next.name.empty() || l.fadeDuration <= 0) return 0;
+    return std::clamp(l.fadeElapsed / l.fadeDuration, 0.0f, 1.0f);
 }
 
 int Animator::ParameterIndex(const std::string& name, const char* what) const {
@@ -210,13 +280,45 @@ int Animator::TriggerCount(const std::string& name) const {
     return it == fired_.end() ? 0 : it->second;
 }
 
-AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int) const {
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+    if (!ValidLayer(layer)) return {};
+    const Playing& current_ = layers_[layer].current;
     return {current_.name, current_.time / StateLength(current_), StateLength(current_), StateSpeed(current_) * speed};
 }
 
-AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int) const {
-    if (next_.name.empty()) return {};
+AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
+    if (!ValidLayer(layer) || layers_[layer].next.name.empty()) return {};
+    const Playing& next_ = layers_[layer].next;
     return {next_.name, next_.time / StateLength(next_), StateLength(next_), StateSpeed(next_) * speed};
+}
+
+void Animator::SetLookAtWeight(float weight, float bodyWeight, float headWeight, float eyesWeight, float clampWeight) {
+    float v[5] = {weight, bodyWeight, headWeight, eyesWeight, clampWeight};
+    for (int i = 0; i < 5; ++i) lookAt_[i] = std::clamp(std::isfinite(v[i]) ? v[i] : 0.0f, 0.0f, 1.0f);
+}
+
+void Animator::LookAt() {
+    if (!head_) return;
+    auto posed = [&](Transform* t) { return std::find(bones_.begin(), bones_.end(), t) != bones_.end(); };
+    if (!posed(head_)) head_->SetLocalRotation(headRest_);
+    if (chest_ && !posed(chest_)) chest_->SetLocalRotation(chestRest_);
+    float weight = lookAt_[0];
+    if (weight <= 0) return;
+    float maxAngle = lookAt_[4] > 0 ? 180 * (1 - lookAt_[4]) : 180;
+    // The turn that would point the head's forward at the target, limited by the clamp.
+    auto turn = [&]() {
+        Vector3 to = lookAtPosition_ - head_->position();
+        if (to.sqrMagnitude() < 1e-8f) return Quaternion::identity();
+        Quaternion q = Quaternion::FromToRotation(head_->forward(), to);
+        float angle = Quaternion::Angle(Quaternion::identity(), q);
+        if (angle > maxAngle && angle > 0) q = Quaternion::Slerp(Quaternion::identity(), q, maxAngle / angle);
+        return q;
+    };
+    // The chest takes up to half of the turn, the head what is left.
+    if (chest_ && lookAt_[1] > 0)
+        chest_->SetRotation(Quaternion::Slerp(Quaternion::identity(), turn(), 0.5f * weight * lookAt_[1]) *
+                            chest_->rotation());
+    head_->SetRotation(Quaternion::Slerp(Quaternion::identity(), turn(), weight * lookAt_[2]) * head_->rotation());
 }
 
 void Animator::SetBodyPosition(const Vector3& p) {
@@ -232,8 +334,9 @@ void Animator::SetBodyRotation(const Quaternion& q) {
 void Animator::Advance(Playing& p, float dt, bool fireEvents) {
     p.prevTime = p.time;
     p.time += dt * StateSpeed(p);
-    if (!fireEvents || !graph_ || p.index < 0) return;
-    const AnimationClip* clip = graph_->states[p.index].clip.get();
+    const AnimatorStateDef* def = StateDef(p);
+    if (!fireEvents || !def) return;
+    const AnimationClip* clip = def->clip.get();
     if (!clip || clip->events.empty() || !(p.time > p.prevTime)) return;
     for (const auto& e : clip->events) {
         // Every pass over the event's time, also across loops: [prev, now).
@@ -251,10 +354,11 @@ void Animator::Advance(Playing& p, float dt, bool fireEvents) {
     }
 }
 
-void Animator::CheckTransitions(float prevNormalized) {
-    if (!graph_ || !next_.name.empty()) return;
+void Animator::CheckTransitions(int layer, float prevNormalized) {
+    const Playing& current_ = layers_[layer].current;
+    if (!graph_ || !layers_[layer].next.name.empty()) return;
     float now = current_.time / StateLength(current_);
-    for (const auto& tr : graph_->transitions) {
+    for (const auto& tr : graph_->TransitionsOf(layer)) {
         if (tr.from >= 0 ? tr.from != current_.index : tr.to == current_.index) continue;
         if (tr.hasExitTime && !(std::floor(now - tr.exitTime) > std::floor(prevNormalized - tr.exitTime))) continue;
         bool ok = true;
@@ -273,34 +377,45 @@ void Animator::CheckTransitions(float prevNormalized) {
         if (!ok) continue;
         for (const auto& c : tr.conditions)
             if (graph_->parameters[c.parameter].type == AnimatorParameterType::Trigger) params_[c.parameter] = 0;
-        CrossFade(graph_->states[tr.to].name, tr.duration);
+        CrossFade(graph_->StatesOf(layer)[tr.to].name, tr.duration, layer);
         return;
     }
 }
 
+void Animator::Sample(const Layer& l, const Playing& p, std::vector<BonePose>& into) {
+    const AnimatorStateDef* def = StateDef(p);
+    if (!def || !def->clip) return;
+    const AnimationClip* clip = def->clip.get();
+    const std::vector<int>& map = l.trackToBone[p.index];
+    scratch_.resize(clip->bones.size());
+    for (size_t i = 0; i < map.size(); ++i) scratch_[i] = into[map[i]];
+    clip->Sample(p.time, scratch_.data());
+    for (size_t i = 0; i < map.size(); ++i) into[map[i]] = scratch_[i];
+}
+
 void Animator::ApplyPose() {
     if (!graph_ || bones_.empty()) return;
-    pose_ = rest_;
-    auto sample = [&](const Playing& p, std::vector<BonePose>& into) {
-        if (p.index < 0) return;
-        const AnimationClip* clip = graph_->states[p.index].clip.get();
-        if (!clip) return;
-        const std::vector<int>& map = trackToBone_[p.index];
-        scratch_.resize(clip->bones.size());
-        for (size_t i = 0; i < map.size(); ++i) scratch_[i] = rest_[map[i]];
-        clip->Sample(p.time, scratch_.data());
-        for (size_t i = 0; i < map.size(); ++i) into[map[i]] = scratch_[i];
+    auto lerp = [](BonePose& a, const BonePose& b, float w) {
+        a.position = Vector3::Lerp(a.position, b.position, w);
+        a.rotation = Quaternion::Slerp(a.rotation, b.rotation, w);
+        a.scale = Vector3::Lerp(a.scale, b.scale, w);
     };
-    sample(current_, pose_);
-    float w = transitionWeight();
-    if (w > 0 && next_.index >= 0) {
-        blend_ = rest_;
-        sample(next_, blend_);
-        for (size_t i = 0; i < pose_.size(); ++i) {
-            pose_[i].position = Vector3::Lerp(pose_[i].position, blend_[i].position, w);
-            pose_[i].rotation = Quaternion::Slerp(pose_[i].rotation, blend_[i].rotation, w);
-            pose_[i].scale = Vector3::Lerp(pose_[i].scale, blend_[i].scale, w);
+    pose_ = rest_;
+    for (int li = 0; li < layerCount(); ++li) {
+        const Layer& l = layers_[li];
+        float weight = li == 0 ? 1 : l.weight;
+        if (weight <= 0) continue;
+        // A layer starts from the pose below it, so bones its clips leave alone keep that pose.
+        layerPose_ = pose_;
+        Sample(l, l.current, layerPose_);
+        float w = transitionWeight(li);
+        if (w > 0 && l.next.index >= 0) {
+            blend_ = pose_;
+            Sample(l, l.next, blend_);
+            for (size_t i = 0; i < layerPose_.size(); ++i) lerp(layerPose_[i], blend_[i], w);
         }
+        for (size_t i = 0; i < pose_.size(); ++i)
+            if (l.masked.empty() || l.masked[i]) lerp(pose_[i], layerPose_[i], weight);
     }
     for (size_t i = 0; i < bones_.size(); ++i) {
         bones_[i]->SetLocalPosition(pose_[i].position);
@@ -312,6 +427,7 @@ void Animator::ApplyPose() {
 void Animator::IkPass() {
     for (auto& g : goals_) g.positionWeight = g.rotationWeight = 0;
     for (auto& h : hints_) h.weight = 0;
+    lookAt_[0] = 0;
     bodyPositionSet_ = bodyRotationSet_ = false;
     bool any = false;
     for (const auto& c : gameObject()->components())
@@ -322,6 +438,7 @@ void Animator::IkPass() {
     if (!any) return;
     if (pelvis_ && bodyPositionSet_) pelvis_->SetPosition(bodyPosition_);
     if (pelvis_ && bodyRotationSet_) pelvis_->SetRotation(bodyRotation_);
+    LookAt();
     for (int i = 0; i < 4; ++i) {
         const Limb& l = limbs_[i];
         if (!l.upper) continue;
@@ -334,15 +451,20 @@ void Animator::IkPass() {
 void Animator::Step(float dt) {
     Bind();
     dt *= speed;
-    Advance(current_, dt, true);
-    float prev = current_.prevTime / StateLength(current_);
-    if (!next_.name.empty()) {
-        Advance(next_, dt, true);
-        fadeElapsed_ += dt;
-        if (fadeElapsed_ >= fadeDuration_) {
-            current_ = next_;
-            next_ = {};
-            prev = current_.prevTime / StateLength(current_);
+    std::vector<float> prev(layers_.size());
+    for (size_t li = 0; li < layers_.size(); ++li) {
+        Layer& l = layers_[li];
+        Advance(l.current, dt, true);
+        prev[li] = l.current.prevTime / StateLength(l.current);
+        if (!l.next.name.empty()) {
+            Advance(l.next, dt, true);
+            l.fadeElapsed += dt;
+            if (l.fadeElapsed >= l.fadeDuration) {
+                l.current = l.next;
+                l.next = {};
+                l.next.layer = static_cast<int>(li);
+                prev[li] = l.current.prevTime / StateLength(l.current);
+            }
         }
     }
     auto pending = std::move(pending_);
@@ -350,15 +472,15 @@ void Animator::Step(float dt) {
     for (const auto& trigger : pending)
         for (const auto& tr : transitions)
             if (tr.trigger == trigger) CrossFade(tr.state, tr.duration);
-    CheckTransitions(prev);
+    for (int li = 0; li < layerCount(); ++li) CheckTransitions(li, prev[li]);
     ApplyPose();
     IkPass();
 }
 
 void Animator::Awake() {
-    if (current_.name.empty()) {
+    if (layers_[0].current.name.empty()) {
         std::string first = !defaultState.empty() ? defaultState : (states.empty() ? "" : states.front());
-        Start(current_, first, 0);
+        Start(layers_[0].current, first, 0);
     }
 }
 
@@ -375,6 +497,8 @@ void Animator::Reflect(TypeInfo<Animator>& t) {
         .field("leftHand", &Animator::leftHand)
         .field("rightHand", &Animator::rightHand)
         .field("pelvis", &Animator::pelvis)
+        .field("head", &Animator::head)
+        .field("chest", &Animator::chest)
         .method("SetTrigger", &Animator::SetTrigger)
         .method("Play", static_cast<void (Animator::*)(const std::string&)>(&Animator::PlayByName));
 }

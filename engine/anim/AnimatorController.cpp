@@ -14,9 +14,11 @@
 
 namespace engine {
 
-int AnimatorController::FindState(const std::string& state) const {
-    for (size_t i = 0; i < states.size(); ++i)
-        if (states[i].name == state) return static_cast<int>(i);
+int AnimatorController::FindState(const std::string& state, int layer) const {
+    if (layer < 0 || layer >= layerCount()) return -1;
+    const auto& list = StatesOf(layer);
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].name == state) return static_cast<int>(i);
     return -1;
 }
 
@@ -59,91 +61,130 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
             c->parameters.push_back(std::move(par));
         }
     }
-    auto ss = j.find("states");
-    if (ss == j.end() || !ss->is_array() || ss->empty()) return fail("/states: expected a list of states");
-    for (size_t i = 0; i < ss->size(); ++i) {
-        const auto& s = (*ss)[i];
-        std::string where = JsonPath::Index("/states", i);
-        if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) return fail(where + ": needs a name");
-        AnimatorStateDef st;
-        st.name = s["name"].get<std::string>();
-        if (c->FindState(st.name) >= 0) return fail(where + ": state '" + st.name + "' twice");
-        if (auto sp = s.find("speed"); sp != s.end()) {
-            if (!sp->is_number() || !std::isfinite(sp->get<float>())) return fail(where + "/speed: expected a number");
-            st.speed = sp->get<float>();
-        }
-        if (auto cl = s.find("clip"); cl != s.end()) {
-            if (!cl->is_string()) return fail(where + "/clip: expected a clip path");
-            std::string why;
-            st.clip = clips ? clips(cl->get<std::string>(), &why) : nullptr;
-            if (!st.clip) return fail(where + "/clip: no clip '" + cl->get<std::string>() + "'" + (why.empty() ? "" : " (" + why + ")"));
-        }
-        c->states.push_back(std::move(st));
-    }
-    auto stateAt = [&](const nlohmann::json& v, const std::string& where, bool anyAllowed, int* out) -> bool {
-        if (!v.is_string()) {
-            *error = source + ": " + where + ": expected a state name";
+    // The states, default and transitions of one layer (the document itself for layer 0).
+    auto readLayer = [&](const nlohmann::json& node, const std::string& base, std::vector<AnimatorStateDef>& states,
+                         std::vector<AnimatorTransitionDef>& transitions, int& defaultState) -> bool {
+        auto bad = [&](const std::string& why) {
+            *error = source + ": " + why;
             return false;
+        };
+        auto find = [&](const std::string& n) {
+            for (size_t i = 0; i < states.size(); ++i)
+                if (states[i].name == n) return static_cast<int>(i);
+            return -1;
+        };
+        auto ss = node.find("states");
+        if (ss == node.end() || !ss->is_array() || ss->empty()) return bad(base + "/states: expected a list of states");
+        for (size_t i = 0; i < ss->size(); ++i) {
+            const auto& s = (*ss)[i];
+            std::string where = JsonPath::Index(base + "/states", i);
+            if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) return bad(where + ": needs a name");
+            AnimatorStateDef st;
+            st.name = s["name"].get<std::string>();
+            if (find(st.name) >= 0) return bad(where + ": state '" + st.name + "' twice");
+            if (auto sp = s.find("speed"); sp != s.end()) {
+                if (!sp->is_number() || !std::isfinite(sp->get<float>())) return bad(where + "/speed: expected a number");
+                st.speed = sp->get<float>();
+            }
+            if (auto cl = s.find("clip"); cl != s.end()) {
+                if (!cl->is_string()) return bad(where + "/clip: expected a clip path");
+                std::string why;
+                st.clip = clips ? clips(cl->get<std::string>(), &why) : nullptr;
+                if (!st.clip) return bad(where + "/clip: no clip '" + cl->get<std::string>() + "'" + (why.empty() ? "" : " (" + why + ")"));
+            }
+            states.push_back(std::move(st));
         }
-        std::string n = v.get<std::string>();
-        if (anyAllowed && n == "Any") {
-            *out = -1;
-            return true;
-        }
-        *out = c->FindState(n);
-        if (*out < 0) *error = source + ": " + where + ": no state '" + n + "'";
-        return *out >= 0;
-    };
-    if (auto d = j.find("defaultState"); d != j.end())
-        if (!stateAt(*d, "/defaultState", false, &c->defaultState)) return nullptr;
-    static const std::map<std::string, AnimatorConditionMode> modes = {
-        {"If", AnimatorConditionMode::If},         {"IfNot", AnimatorConditionMode::IfNot},
-        {"Greater", AnimatorConditionMode::Greater}, {"Less", AnimatorConditionMode::Less},
-        {"Equals", AnimatorConditionMode::Equals}, {"NotEqual", AnimatorConditionMode::NotEqual}};
-    if (auto ts = j.find("transitions"); ts != j.end()) {
-        if (!ts->is_array()) return fail("/transitions: expected a list");
-        for (size_t i = 0; i < ts->size(); ++i) {
-            const auto& t = (*ts)[i];
-            std::string where = JsonPath::Index("/transitions", i);
-            if (!t.is_object()) return fail(where + ": expected an object");
-            AnimatorTransitionDef tr;
-            if (!stateAt(t.value("from", nlohmann::json("Any")), where + "/from", true, &tr.from)) return nullptr;
-            if (!t.contains("to") || !stateAt(t["to"], where + "/to", false, &tr.to)) {
-                if (error->empty()) *error = source + ": " + where + "/to: needs a state";
-                return nullptr;
+        auto stateAt = [&](const nlohmann::json& v, const std::string& where, bool anyAllowed, int* out) -> bool {
+            if (!v.is_string()) {
+                *error = source + ": " + where + ": expected a state name";
+                return false;
             }
-            if (auto e = t.find("exitTime"); e != t.end()) {
-                if (!e->is_number() || !(e->get<float>() >= 0)) return fail(where + "/exitTime: a normalized time");
-                tr.hasExitTime = true;
-                tr.exitTime = e->get<float>();
+            std::string n = v.get<std::string>();
+            if (anyAllowed && n == "Any") {
+                *out = -1;
+                return true;
             }
-            if (auto d = t.find("duration"); d != t.end()) {
-                if (!d->is_number() || !(d->get<float>() >= 0)) return fail(where + "/duration: seconds");
-                tr.duration = d->get<float>();
-            }
-            if (auto cs = t.find("conditions"); cs != t.end()) {
-                if (!cs->is_array()) return fail(where + "/conditions: expected a list");
-                for (size_t k = 0; k < cs->size(); ++k) {
-                    const auto& cj = (*cs)[k];
-                    std::string cw = JsonPath::Index(where + "/conditions", k);
-                    if (!cj.is_object() || !cj.contains("parameter") || !cj["parameter"].is_string())
-                        return fail(cw + ": needs a parameter");
-                    AnimatorCondition cond;
-                    std::string pn = cj["parameter"].get<std::string>();
-                    cond.parameter = c->FindParameter(pn);
-                    if (cond.parameter < 0) return fail(cw + "/parameter: no parameter '" + pn + "'");
-                    auto m = modes.find(cj.value("mode", std::string("If")));
-                    if (m == modes.end()) return fail(cw + "/mode: If, IfNot, Greater, Less, Equals or NotEqual");
-                    cond.mode = m->second;
-                    if (auto th = cj.find("threshold"); th != cj.end()) {
-                        if (!th->is_number()) return fail(cw + "/threshold: expected a number");
-                        cond.threshold = th->get<float>();
+            *out = find(n);
+            if (*out < 0) *error = source + ": " + where + ": no state '" + n + "'";
+            return *out >= 0;
+        };
+        if (auto d = node.find("defaultState"); d != node.end())
+            if (!stateAt(*d, base + "/defaultState", false, &defaultState)) return false;
+        static const std::map<std::string, AnimatorConditionMode> modes = {
+            {"If", AnimatorConditionMode::If},         {"IfNot", AnimatorConditionMode::IfNot},
+            {"Greater", AnimatorConditionMode::Greater}, {"Less", AnimatorConditionMode::Less},
+            {"Equals", AnimatorConditionMode::Equals}, {"NotEqual", AnimatorConditionMode::NotEqual}};
+        if (auto ts = node.find("transitions"); ts != node.end()) {
+            if (!ts->is_array()) return bad(base + "/transitions: expected a list");
+            for (size_t i = 0; i < ts->size(); ++i) {
+                const auto& t = (*ts)[i];
+                std::string where = JsonPath::Index(base + "/transitions", i);
+                if (!t.is_object()) return bad(where + ": expected an object");
+                AnimatorTransitionDef tr;
+                if (!stateAt(t.value("from", nlohmann::json("Any")), where + "/from", true, &tr.from)) return false;
+                if (!t.contains("to") || !stateAt(t["to"], where + "/to", false, &tr.to)) {
+                    if (error->empty()) *error = source + ": " + where + "/to: needs a state";
+                    return false;
+                }
+                if (auto e = t.find("exitTime"); e != t.end()) {
+                    if (!e->is_number() || !(e->get<float>() >= 0)) return bad(where + "/exitTime: a normalized time");
+                    tr.hasExitTime = true;
+                    tr.exitTime = e->get<float>();
+                }
+                if (auto d = t.find("duration"); d != t.end()) {
+                    if (!d->is_number() || !(d->get<float>() >= 0)) return bad(where + "/duration: seconds");
+                    tr.duration = d->get<float>();
+                }
+                if (auto cs = t.find("conditions"); cs != t.end()) {
+                    if (!cs->is_array()) return bad(where + "/conditions: expected a list");
+                    for (size_t k = 0; k < cs->size(); ++k) {
+                        const auto& cj = (*cs)[k];
+                        std::string cw = JsonPath::Index(where + "/conditions", k);
+                        if (!cj.is_object() || !cj.contains("parameter") || !cj["parameter"].is_string())
+                            return bad(cw + ": needs a parameter");
+                        AnimatorCondition cond;
+                        std::string pn = cj["parameter"].get<std::string>();
+                        cond.parameter = c->FindParameter(pn);
+                        if (cond.parameter < 0) return bad(cw + "/parameter: no parameter '" + pn + "'");
+                        auto m = modes.find(cj.value("mode", std::string("If")));
+                        if (m == modes.end()) return bad(cw + "/mode: If, IfNot, Greater, Less, Equals or NotEqual");
+                        cond.mode = m->second;
+                        if (auto th = cj.find("threshold"); th != cj.end()) {
+                            if (!th->is_number()) return bad(cw + "/threshold: expected a number");
+                            cond.threshold = th->get<float>();
+                        }
+                        tr.conditions.push_back(cond);
                     }
-                    tr.conditions.push_back(cond);
+                }
+                if (tr.conditions.empty() && !tr.hasExitTime) return bad(where + ": needs conditions or an exit time");
+                transitions.push_back(std::move(tr));
+            }
+        }
+        return true;
+    };
+    if (!readLayer(j, "", c->states, c->transitions, c->defaultState)) return nullptr;
+    if (auto ls = j.find("layers"); ls != j.end()) {
+        if (!ls->is_array()) return fail("/layers: expected a list");
+        for (size_t i = 0; i < ls->size(); ++i) {
+            const auto& l = (*ls)[i];
+            std::string where = JsonPath::Index("/layers", i);
+            if (!l.is_object() || !l.contains("name") || !l["name"].is_string()) return fail(where + ": needs a name");
+            AnimatorLayerDef layer;
+            layer.name = l["name"].get<std::string>();
+            if (auto w = l.find("weight"); w != l.end()) {
+                if (!w->is_number() || !(w->get<float>() >= 0 && w->get<float>() <= 1))
+                    return fail(where + "/weight: a number from 0 to 1");
+                layer.weight = w->get<float>();
+            }
+            if (auto m = l.find("mask"); m != l.end()) {
+                if (!m->is_array()) return fail(where + "/mask: expected a list of bone names");
+                for (size_t k = 0; k < m->size(); ++k) {
+                    if (!(*m)[k].is_string()) return fail(JsonPath::Index(where + "/mask", k) + ": expected a bone name");
+                    layer.mask.push_back((*m)[k].get<std::string>());
                 }
             }
-            if (tr.conditions.empty() && !tr.hasExitTime) return fail(where + ": needs conditions or an exit time");
-            c->transitions.push_back(std::move(tr));
+            if (!readLayer(l, where, layer.states, layer.transitions, layer.defaultState)) return nullptr;
+            c->layers.push_back(std::move(layer));
         }
     }
     return c;

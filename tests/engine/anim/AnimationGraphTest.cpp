@@ -41,7 +41,9 @@ json HoldClip(float pitch, float length = 1, bool loop = true) {
 std::map<std::string, json> Clips() {
     json walk = HoldClip(40);
     walk["events"] = {{{"time", 0.5}, {"function", "OnStep"}, {"string", "left"}}};
-    return {{"Idle", HoldClip(0)}, {"Walk", walk}, {"Jump", HoldClip(90, 1, false)}, {"Ghost",
+    json wave = HoldClip(60);
+    wave["bones"]["Shin"] = {{"rotation", {{0, 30, 0, 0}, {1, 30, 0, 0}}}};
+    return {{"Idle", HoldClip(0)}, {"Wave", wave}, {"Walk", walk}, {"Jump", HoldClip(90, 1, false)}, {"Ghost",
             {{"length", 1}, {"bones", {{"Tail", {{"position", {{0, 0, 0, 0}}}}}}}}}};
 }
 
@@ -68,10 +70,22 @@ json Graph() {
               {{"from", "Jump"}, {"to", "Idle"}, {"exitTime", 0.9}, {"duration", 0.1}}}}};
 }
 
+// The base graph plus a layer that waves thigh (60) and shin (30) once Speed passes 2.
+json LayeredGraph(float weight = 1, json mask = json::array()) {
+    json g = Graph();
+    json toWave = {{"from", "Rest"}, {"to", "Wave"}, {"duration", 0},
+                   {"conditions", json::array({{{"parameter", "Speed"}, {"mode", "Greater"}, {"threshold", 2}}})}};
+    json layer = {{"name", "Upper"}, {"weight", weight}, {"mask", mask}, {"defaultState", "Rest"},
+                  {"states", json::array({{{"name", "Rest"}}, {{"name", "Wave"}, {"clip", "Wave"}}})},
+                  {"transitions", json::array({toWave})}};
+    g["layers"] = json::array({layer});
+    return g;
+}
+
 class AnimationGraphTest : public enginetest::EngineTest {
 protected:
     // Guy / Hips / Thigh / Shin / Foot: a leg of two 1 m bones hanging down.
-    Animator* MakeGuy(bool withGraph = true) {
+    Animator* MakeGuy(bool withGraph = true, const json& graph = Graph()) {
         guy = GameObject::Create("Guy");
         guy->SetActive(false);
         auto bone = [](const char* name, Transform* parent, Vector3 at) {
@@ -90,13 +104,14 @@ protected:
         guy->SetActive(true);
         if (withGraph) {
             std::string error;
-            auto g = AnimatorController::FromJson(Graph(), "Guy.controller.json", Loader(), &error);
+            auto g = AnimatorController::FromJson(graph, "Guy.controller.json", Loader(), &error);
             EXPECT_TRUE(g) << error;
             EXPECT_TRUE(a->SetController(g));
         }
         return a;
     }
     float ThighPitch() const { return Mathf::DeltaAngle(0, thigh->localEulerAngles().x); }
+    float ShinPitch() const { return Mathf::DeltaAngle(0, shin->localEulerAngles().x); }
 
     GameObject* guy = nullptr;
     Transform *thigh = nullptr, *shin = nullptr, *foot = nullptr;
@@ -129,6 +144,63 @@ TEST_F(AnimationGraphTest, ParametersMoveBetweenStatesWithCrossFadesOverTime) {
     Log::Capture log;
     a->SetFloat("Sped", 1);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "no float parameter 'Sped'"));
+}
+
+TEST_F(AnimationGraphTest, LayersOverrideTheBaseByWeightOnlyOnTheirMask) {
+    struct Case {
+        float graphWeight, setWeight;
+        json mask;
+        float thigh, shin;
+    } cases[] = {
+        {1, 1, json::array(), 60, 30},
+        {1, 0.5f, json::array(), 30, 15},
+        {0.5f, -1, json::array(), 30, 15},  // the graph's weight stands until set
+        {1, 1, {"Shin"}, 0, 30},
+        {1, 0, json::array(), 0, 0},
+        {1, 3, {"Thigh"}, 60, 0},  // clamped to 1
+    };
+    for (const auto& c : cases) {
+        Animator* a = MakeGuy(true, LayeredGraph(c.graphWeight, c.mask));
+        ASSERT_EQ(a->layerCount(), 2);
+        a->Play("Wave", 1);
+        if (c.setWeight >= 0) a->SetLayerWeight(1, c.setWeight);
+        Frames(2);
+        EXPECT_TRUE(a->IsInState("Idle", 0));
+        EXPECT_NEAR(ThighPitch(), c.thigh, 0.5f) << c.graphWeight << " " << c.setWeight << " " << c.mask;
+        EXPECT_NEAR(ShinPitch(), c.shin, 0.5f) << c.graphWeight << " " << c.setWeight << " " << c.mask;
+        DestroyImmediate(guy);
+    }
+}
+
+TEST_F(AnimationGraphTest, EachLayerFollowsItsOwnStatesAndTransitions) {
+    Animator* a = MakeGuy(true, LayeredGraph());
+    EXPECT_EQ(a->GetLayerIndex("Base Layer"), 0);
+    EXPECT_EQ(a->GetLayerIndex("Upper"), 1);
+    EXPECT_EQ(a->GetLayerIndex("Legs"), -1);
+    Frames(1);
+    EXPECT_TRUE(a->IsInState("Rest", 1));
+    EXPECT_FALSE(a->IsInState("Rest", 0));
+    // Speed 1 moves only the base; Speed 3 also the layer.
+    a->SetFloat("Speed", 1);
+    Frames(1);
+    EXPECT_TRUE(a->IsInTransition(0));
+    EXPECT_FALSE(a->IsInTransition(1));
+    a->SetFloat("Speed", 3);
+    Frames(2);
+    EXPECT_EQ(a->GetCurrentAnimatorStateInfo(1).name, "Wave");
+    // A layer's states are its own: the base's names are unknown there and change nothing.
+    Log::Capture log;
+    a->Play("Jump", 1);
+    a->CrossFade("Wave", 0.2f, 0);
+    a->Play("Idle", 5);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "no state 'Jump' on layer 1"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "no state 'Idle' on layer 5"));
+    EXPECT_TRUE(a->IsInState("Wave", 1));
+    EXPECT_NE(a->nextState(), "Wave");
+    a->CrossFade("Rest", 0.2f, 1);
+    Seconds(0.1);
+    EXPECT_NEAR(a->transitionWeight(1), 0.5f, 0.05f);
+    EXPECT_NEAR(ShinPitch(), 15, 3);
 }
 
 TEST_F(AnimationGraphTest, ExitTimeEndsAStateAtItsNormalizedTime) {
@@ -181,9 +253,15 @@ TEST_F(AnimationGraphTest, GraphsNamingMissingStatesParametersOrClipsAreRefused)
         {"missing clip", [](json& g) { g["states"][1]["clip"] = "Run"; }, "/states/1/clip: no clip 'Run'"},
         {"transition that never fires", [](json& g) { g["transitions"][3].erase("exitTime"); },
          "/transitions/3: needs conditions or an exit time"},
+        {"layer transition to a missing state", [](json& g) { g["layers"][0]["transitions"][0]["to"] = "Idle"; },
+         "/layers/0/transitions/0/to: no state 'Idle'"},
+        {"layer default missing", [](json& g) { g["layers"][0]["defaultState"] = "Walk"; },
+         "/layers/0/defaultState: no state 'Walk'"},
+        {"layer weight out of range", [](json& g) { g["layers"][0]["weight"] = 2; }, "/layers/0/weight"},
+        {"layer without states", [](json& g) { g["layers"][0].erase("states"); }, "/layers/0/states"},
     };
     for (const auto& c : cases) {
-        json g = Graph();
+        json g = LayeredGraph();
         c.breakIt(g);
         std::string error;
         EXPECT_FALSE(AnimatorController::FromJson(g, "Guy.controller.json", Loader(), &error)) << c.what;
@@ -200,6 +278,12 @@ TEST_F(AnimationGraphTest, GraphsNamingMissingStatesParametersOrClipsAreRefused)
     EXPECT_FALSE(a->SetController(graph));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "names a missing bone 'Tail'"));
     EXPECT_EQ(a->graph(), nullptr);
+    // So does a layer mask naming one.
+    graph = AnimatorController::FromJson(LayeredGraph(1, {"Shin", "Tail"}), "Guy.controller.json", Loader(), &error);
+    ASSERT_TRUE(graph) << error;
+    EXPECT_FALSE(a->SetController(graph));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "/layers/0/mask/1: no bone 'Tail'"));
+    EXPECT_EQ(a->layerCount(), 1);
 }
 
 TEST_F(AnimationGraphTest, GraphFilesLoadFromTheAnimFolderAndBrokenOnesAreLogged) {
@@ -297,6 +381,47 @@ TEST_F(AnimationGraphTest, TheIkPassPutsTheFootOnItsGoalAfterThePose) {
     planter->weight = 0.5f;
     Frames(1);
     EXPECT_LT((foot->position() - Vector3::Lerp(clipFoot, planter->goal, 0.5f)).magnitude(), 1e-3f);
+}
+
+// Look-at set in the animator's pass.
+class HeadTurner : public Behaviour {
+public:
+    Vector3 target;
+    float weight = 1, body = 0;
+    void OnAnimatorIK(int) override {
+        auto* a = GetComponent<Animator>();
+        a->SetLookAtWeight(weight, body, 1, 1);
+        a->SetLookAtPosition(target);
+    }
+};
+
+TEST_F(AnimationGraphTest, LookAtTurnsTheHeadTowardTheTargetByWeight) {
+    struct Case {
+        float weight, body;
+        float headLeft;  // degrees left between the head's forward and the target
+    } cases[] = {{1, 0, 0}, {0.5f, 0, 45}, {0, 0, 90}, {1, 1, 0}};
+    for (const auto& c : cases) {
+        Animator* a = MakeGuy();
+        GameObject* chest = GameObject::Create("Chest");
+        chest->transform()->SetParent(thigh->parent(), false);
+        GameObject* head = GameObject::Create("Head");
+        head->transform()->SetParent(chest->transform(), false);
+        head->transform()->SetLocalPosition({0, 1, 0});
+        a->head = "Head";
+        a->chest = "Chest";
+        auto* turner = guy->AddComponent<HeadTurner>();
+        turner->weight = c.weight;
+        turner->body = c.body;
+        turner->target = head->transform()->position() + Vector3(5, 0, 0);
+        Frames(2);
+        Vector3 to = turner->target - head->transform()->position();
+        EXPECT_NEAR(Vector3::Angle(head->transform()->forward(), to), c.headLeft, 1) << c.weight << " " << c.body;
+        // The chest shares the turn only with a body weight.
+        float chestTurn = Vector3::Angle(chest->transform()->forward(), Vector3(0, 0, 1));
+        if (c.body > 0) EXPECT_GT(chestTurn, 10);
+        else EXPECT_LT(chestTurn, 0.01f);
+        DestroyImmediate(guy);
+    }
 }
 
 TEST_F(AnimationGraphTest, LegacyClipsPlayOnSimpleObjects) {
