@@ -17,15 +17,12 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
+#include "bench/support/FreshGame.h"
 
 namespace {
 
 void BM_RiderFrame(benchmark::State& state) {
-    engine::Log::SetQuiet(true);
-    engine::GameLoop::ResetAll();
-    engine::Prefs::OpenInMemory();
-    engine::Resources::SetRoot(GAME_SOURCE_DIR "/data/Resources");
-    RecordDataExtensions::ResetRecordStore();
+    benchsupport::FreshGame();
     engine::World::Get().CreateScene("Bench");
     engine::Physics::SetGravity(engine::Vector3::zero());
     const bool stunt = state.range(0) != 0;

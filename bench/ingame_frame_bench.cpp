@@ -20,6 +20,7 @@
 #include "engine/loop/GameLoop.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "bench/support/FreshGame.h"
 
 namespace {
 
@@ -30,12 +31,8 @@ void Run(double seconds) {
 }
 
 void BM_IngameFrame(benchmark::State& state) {
-    Log::SetQuiet(true);
-    GameLoop::ResetAll();
-    Prefs::OpenInMemory();
-    RecordDataExtensions::ResetRecordStore();
+    benchsupport::FreshGame();
     const std::filesystem::path data = std::filesystem::path(GAME_SOURCE_DIR) / "data";
-    Resources::SetRoot(data / "Resources");
     SceneManager::Configure(data);
     Screen::SetSize(1280, 720);
     Main::Sington()->GetUserData()->set_nowlevel(1);

@@ -16,18 +16,15 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "bench/support/FreshGame.h"
 
 namespace {
 
 using namespace engine;
 
 void Setup() {
-    Log::SetQuiet(true);
-    GameLoop::ResetAll();
-    Prefs::OpenInMemory();
-    RecordDataExtensions::ResetRecordStore();
+    benchsupport::FreshGame();
     const std::filesystem::path data = std::filesystem::path(GAME_SOURCE_DIR) / "data";
-    Resources::SetRoot(data / "Resources");
     SceneManager::Configure(data);
     Screen::SetSize(1280, 720);
     Input::SetMousePosition({640, 360});

@@ -18,15 +18,12 @@
 #include "engine/loop/GameLoop.h"
 #include "engine/scene/Resources.h"
 #include "tests/driving/vehicles/TestCar.h"
+#include "bench/support/FreshGame.h"
 
 namespace {
 
 void BM_VehicleGraphFrame(benchmark::State& state) {
-    engine::Log::SetQuiet(true);
-    engine::GameLoop::ResetAll();
-    engine::Prefs::OpenInMemory();
-    engine::Resources::SetRoot(GAME_SOURCE_DIR "/data/Resources");
-    RecordDataExtensions::ResetRecordStore();
+    benchsupport::FreshGame();
     engine::World::Get().CreateScene("Bench");
     vehicletest::Road(-20, 400);
     engine::Json vars = engine::Json::parse(std::ifstream(GAME_SOURCE_DIR "/tests/driving/graph/fixtures/VehicleBlackboard.json"));
