@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "driving/missions/BusParkMission.h"
 #include "driving/missions/ParkArea.h"
@@ -45,8 +44,8 @@ std::vector<ParkArea*> BaysAhead(float z) {
     return bays;
 }
 
-// One test per map, so the four maps play side by side.
-class MissionBot : public LevelTest, public ::testing::WithParamInterface<int> {
+// One test per level, so the levels play side by side.
+class MissionBot : public LevelTest, public ::testing::WithParamInterface<Case> {
 protected:
     // One control step: speed wanted from the distance left, then gas, brake or hold.
     static void Steer(float dist, float v) {
@@ -109,22 +108,19 @@ protected:
     }
 };
 
-TEST_P(MissionBot, WinsEveryLevelOfTheMapWithinItsClock) {
-    const int map = GetParam();
-    const char* only = std::getenv("MISSION_BOT_LEVEL");
-    for (const Case& c : kLevels) {
-        if ((c.level - 1) / 10 + 1 != map) continue;
-        if (only && std::atoi(only) != c.level) continue;
-        std::string why;
-        const double t = PlayToWin(c, why);
-        EXPECT_GE(t, 0) << "level " << c.level << " not won: " << why;
-        if (c.plan == Plan::Bus && t >= 0)
-            EXPECT_EQ(CarParkGameRule::single->nowGoods, CarParkGameRule::single->totalGood)
-                << "level " << c.level << ": every stop served";
-    }
+TEST_P(MissionBot, WinsTheLevelWithinItsClock) {
+    const Case& c = GetParam();
+    std::string why;
+    const double t = PlayToWin(c, why);
+    EXPECT_GE(t, 0) << "level " << c.level << " not won: " << why;
+    if (c.plan == Plan::Bus && t >= 0)
+        EXPECT_EQ(CarParkGameRule::single->nowGoods, CarParkGameRule::single->totalGood)
+            << "level " << c.level << ": every stop served";
 }
 
-INSTANTIATE_TEST_SUITE_P(Maps, MissionBot, ::testing::Values(1, 2, 3, 4),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Map" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Levels, MissionBot, ::testing::ValuesIn(kLevels),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return "Level" + std::to_string(info.param.level);
+                         });
 
 }  // namespace
