@@ -8,31 +8,36 @@ using leveltest::LevelTest;
 
 namespace {
 
-TEST_F(LevelTest, EveryCourseIsWonByHoldingTheGas) {
-    for (int level = 1; level <= 5; ++level) {
-        for (const char* car : {"car1", "car4", "car7", "car8"}) {
-            SCOPED_TRACE(std::string("level ") + std::to_string(level) + " " + car);
-            CarParkGameRule* rules = Play(level, car);
-            ASSERT_TRUE(rules->player);
-            if (level == 1) {
-                Seconds(1.4);
-                Click({640, 360});  // the driving tip
-            }
-            PastCountDown();
-            Input::SetAxis("Vertical", 1);
-            float clock = rules->time;
-            double t = 0;
-            while (!rules->isWin && !rules->isFail && t < 90) {
-                Seconds(1);
-                t += 1;
-            }
-            float lastZ = rules->player->transform()->position().z;
-            Input::SetAxis("Vertical", 0);
-            EXPECT_TRUE(rules->isWin) << "stopped at z=" << lastZ << " after " << t << " s, hp "
-                                      << rules->VehicleFloat("Hp", -1);
-            EXPECT_LT(t, clock * 0.6) << "with time to spare";
+// One test per course, so the courses play side by side.
+class CoursesTest : public LevelTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CoursesTest, IsWonByHoldingTheGasWithEachBus) {
+    const int level = GetParam();
+    for (const char* car : {"car1", "car4", "car7", "car8"}) {
+        SCOPED_TRACE(std::string("level ") + std::to_string(level) + " " + car);
+        CarParkGameRule* rules = Play(level, car);
+        ASSERT_TRUE(rules->player);
+        if (level == 1) {
+            Seconds(1.4);
+            Click({640, 360});  // the driving tip
         }
+        PastCountDown();
+        Input::SetAxis("Vertical", 1);
+        float clock = rules->time;
+        double t = 0;
+        while (!rules->isWin && !rules->isFail && t < 90) {
+            Seconds(1);
+            t += 1;
+        }
+        float lastZ = rules->player->transform()->position().z;
+        Input::SetAxis("Vertical", 0);
+        EXPECT_TRUE(rules->isWin) << "stopped at z=" << lastZ << " after " << t << " s, hp "
+                                  << rules->VehicleFloat("Hp", -1);
+        EXPECT_LT(t, clock * 0.6) << "with time to spare";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Courses, CoursesTest, ::testing::Range(1, 6),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace
