@@ -1,6 +1,5 @@
 // Camera rigs in a real window on a virtual X display: what the player sees while they act.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,41 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/GameProcess.h"
+#include "tests/support/Picture.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 const fs::path kCameraFixture = fs::path(GAME_SOURCE_DIR) / "tests/apps/fixtures/cameras";
 
-struct Shot {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-    bool Load(const fs::path& file) {
-        int channels = 0;
-        unsigned char* data = stbi_load(file.c_str(), &width, &height, &channels, 3);
-        if (!data) return false;
-        rgb.assign(data, data + static_cast<size_t>(width) * height * 3);
-        stbi_image_free(data);
-        return true;
-    }
-    // Pixels in [x0, x1) x [y0, y1) (rows from the bottom) that pass the test: count and mean.
-    template <class F>
-    int Count(int x0, int x1, int y0, int y1, F match, double* meanX = nullptr, double* meanY = nullptr) const {
-        int n = 0;
-        double sx = 0, sy = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const unsigned char* p = &rgb[(static_cast<size_t>(height - 1 - y) * width + x) * 3];
-                if (!match(p[0], p[1], p[2])) continue;
-                ++n;
-                sx += x;
-                sy += y;
-            }
-        if (meanX) *meanX = n ? sx / n : -1;
-        if (meanY) *meanY = n ? sy / n : -1;
-        return n;
-    }
-};
+using Shot = testsupport::Picture;
 
 bool Cyan(int r, int g, int b) { return r < 80 && g > 160 && b > 180; }
 bool Yellow(int r, int g, int b) { return r > 200 && g > 170 && b < 80; }
@@ -67,24 +41,9 @@ protected:
     int Play(const std::string& script, std::string* output) {
         fs::path file = dir / "script.txt";
         std::ofstream(file) << script;
-        int display = 500 + static_cast<int>(::getpid() % 400);
-        std::string cmd = "xvfb-run -a -n " + std::to_string(display) +
-                          " -s '-screen 0 1280x720x24' env ASAN_OPTIONS=detect_leaks=0 " +
-                          std::string(GAME_BINARY_DIR) + "/apps/game/game --window --size 1280x720 --mute --data " +
-                          kCameraFixture.string() + " --save " + (dir / "save").string() + " --script " + file.string() +
-                          " 2>&1";
-        int code = -1;
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            output->clear();
-            FILE* p = ::popen(cmd.c_str(), "r");
-            if (!p) return -1;
-            char buf[512];
-            while (fgets(buf, sizeof buf, p)) *output += buf;
-            int status = ::pclose(p);
-            code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            if (output->find("Xvfb failed to start") == std::string::npos) break;
-        }
-        return code;
+        return testsupport::RunGameInWindow("--mute --data " + kCameraFixture.string() + " --save " +
+                                                (dir / "save").string() + " --script " + file.string(),
+                                            output);
     }
     Shot Load(const std::string& name, const std::string& out) {
         Shot s;
@@ -109,20 +68,20 @@ TEST_F(CameraWindowTest, TheOrbitViewTurnsUnderADragAndBacksOffUnderTheWheel) {
 
     // The orbit view owns the right half; the marker sits in its middle at first.
     double x = 0, y = 0;
-    int before = start.Count(640, 1280, 0, 720, Cyan, &x, &y);
+    int before = start.CountAt(640, 1280, 0, 720, Cyan, &x, &y);
     EXPECT_GT(before, 2000);
     EXPECT_NEAR(x, 960, 5);
     EXPECT_NEAR(y, 360, 5);
-    EXPECT_EQ(start.Count(0, 640, 0, 720, Cyan), 0);  // nothing of it in the left half
+    EXPECT_EQ(start.CountAt(0, 640, 0, 720, Cyan), 0);  // nothing of it in the left half
 
     // Dragging right by 150 pixels turns the view 30 degrees; the marker swings to the left.
-    int afterTurn = turned.Count(640, 1280, 0, 720, Cyan, &x, &y);
+    int afterTurn = turned.CountAt(640, 1280, 0, 720, Cyan, &x, &y);
     EXPECT_GT(afterTurn, 1000);
     EXPECT_LT(x, 960 - 60);
     EXPECT_NEAR(y, 360, 5);
 
     // Twenty wheel steps toward the player scale the pivot up: the camera backs off.
-    int afterWheel = wheeled.Count(640, 1280, 0, 720, Cyan);
+    int afterWheel = wheeled.CountAt(640, 1280, 0, 720, Cyan);
     EXPECT_LT(afterWheel, afterTurn * 0.8);
     EXPECT_GT(afterWheel, afterTurn * 0.5);
 }
@@ -138,24 +97,24 @@ TEST_F(CameraWindowTest, TheLevelCameraKeepsTheMovingCarInTheMiddle) {
 
     // The level camera owns the left half. At first the car stands by the post.
     double x = 0, y = 0;
-    EXPECT_GT(start.Count(0, 640, 0, 720, Yellow, &x, &y), 1000);
+    EXPECT_GT(start.CountAt(0, 640, 0, 720, Yellow, &x, &y), 1000);
     EXPECT_NEAR(x, 320, 10);
     EXPECT_NEAR(y, 360, 10);
-    EXPECT_GT(start.Count(0, 640, 0, 720, White), 100);
+    EXPECT_GT(start.CountAt(0, 640, 0, 720, White), 100);
 
     // Two seconds and twenty units later the car is still in the middle and the post long gone.
-    int car = later.Count(0, 640, 0, 720, Yellow, &x, &y);
+    int car = later.CountAt(0, 640, 0, 720, Yellow, &x, &y);
     EXPECT_GT(car, 500);
     EXPECT_NEAR(x, 320, 12);
     EXPECT_NEAR(y, 360, 12);
-    EXPECT_EQ(later.Count(0, 640, 0, 720, White), 0);
+    EXPECT_EQ(later.CountAt(0, 640, 0, 720, White), 0);
     // At speed the camera backs off to the wider slot: the car looks smaller than at rest.
-    EXPECT_LT(car, start.Count(0, 640, 0, 720, Yellow) * 0.9);
+    EXPECT_LT(car, start.CountAt(0, 640, 0, 720, Yellow) * 0.9);
     // Its layer's draw distance keeps the far sign out and lets the near one in.
-    EXPECT_GT(later.Count(0, 640, 0, 720, Green), 200);
-    EXPECT_EQ(later.Count(0, 640, 0, 720, Magenta), 0);
+    EXPECT_GT(later.CountAt(0, 640, 0, 720, Green), 200);
+    EXPECT_EQ(later.CountAt(0, 640, 0, 720, Magenta), 0);
     // Nothing of the orbit view's layer leaks into the level camera.
-    EXPECT_EQ(later.Count(0, 640, 0, 720, Cyan), 0);
+    EXPECT_EQ(later.CountAt(0, 640, 0, 720, Cyan), 0);
 }
 
 }  // namespace

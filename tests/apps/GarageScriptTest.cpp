@@ -1,7 +1,6 @@
 // The game executable played by a script in the garage: the second bus bought and painted, then
 // driven in level 1.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +14,7 @@
 #include "engine/time/Clock.h"
 
 #include "tests/support/GameProcess.h"
+#include "tests/support/Picture.h"
 
 namespace fs = std::filesystem;
 
@@ -240,30 +240,12 @@ expect-inactive Canvas/GarageScreen/StuntsButton/Marker
     fs::remove_all(dir);
 }
 
-struct GarageShot {
-    int width = 0, height = 0;
-    std::vector<unsigned char> px;
-    bool Load(const fs::path& file) {
-        int channels = 0;
-        unsigned char* data = stbi_load(file.c_str(), &width, &height, &channels, 3);
-        if (!data) return false;
-        px.assign(data, data + static_cast<size_t>(width) * height * 3);
-        stbi_image_free(data);
-        return true;
-    }
-    // Pixels in the box around the stand that are mostly red / mostly yellow-orange.
-    int Count(bool red) const {
-        int n = 0;
-        for (int y = 280; y < 420; ++y)
-            for (int x = 520; x < 860; ++x) {
-                const unsigned char* p = &px[(static_cast<size_t>(y) * width + x) * 3];
-                bool isRed = p[0] > 110 && p[1] < 40 && p[2] < 40;
-                bool isWarm = p[0] > 180 && p[1] > 90 && p[2] < 80;
-                n += red ? isRed : isWarm;
-            }
-        return n;
-    }
-};
+// Pixels in the box around the stand that are mostly red / mostly yellow-orange.
+int StandPixels(const testsupport::Picture& shot, bool red) {
+    return shot.CountTop(520, 860, 280, 420, [red](int r, int g, int b) {
+        return red ? r > 110 && g < 40 && b < 40 : r > 180 && g > 90 && b < 80;
+    });
+}
 
 // Two buses and two paints in a real window: the first bus in its own colours, the second in red.
 TEST(GarageScriptTest, TheWindowShowsEachBusInItsPaint) {
@@ -273,26 +255,17 @@ TEST(GarageScriptTest, TheWindowShowsEachBusInItsPaint) {
     fs::path script = dir / "shots.txt";
     std::ofstream(script) << kToGarage << "wait 0.2\nscreenshot " << (dir / "first.png").string() << "\n"
                           << kBuyAndPaint << "screenshot " << (dir / "second.png").string() << "\n";
-    int display = 100 + static_cast<int>((::getpid() + 97) % 400);
     std::string data = (fs::path(GAME_SOURCE_DIR) / "data").string();
-    std::string cmd = "xvfb-run -a -n " + std::to_string(display) +
-                      " -s '-screen 0 1280x720x24' env ASAN_OPTIONS=detect_leaks=0 " + std::string(GAME_BINARY_DIR) +
-                      "/apps/game/game --window --size 1280x720 --mute --data " + data + " --save " + save.string() +
-                      " --script " + script.string();
     std::string out;
-    int code = -1;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        out.clear();
-        code = testsupport::RunCommand(cmd, &out);
-        if (out.find("Xvfb failed to start") == std::string::npos) break;
-    }
+    const int code = testsupport::RunGameInWindow(
+        "--mute --data " + data + " --save " + save.string() + " --script " + script.string(), &out);
     ASSERT_EQ(code, 0) << out;
-    GarageShot first, second;
+    testsupport::Picture first, second;
     ASSERT_TRUE(first.Load(dir / "first.png")) << out;
     ASSERT_TRUE(second.Load(dir / "second.png")) << out;
-    EXPECT_GT(first.Count(false), 2000) << "the yellow bus on the stand";
-    EXPECT_LT(first.Count(true), 200);
-    EXPECT_GT(second.Count(true), 2000) << "the second bus painted red";
+    EXPECT_GT(StandPixels(first, false), 2000) << "the yellow bus on the stand";
+    EXPECT_LT(StandPixels(first, true), 200);
+    EXPECT_GT(StandPixels(second, true), 2000) << "the second bus painted red";
     fs::remove_all(dir);
 }
 

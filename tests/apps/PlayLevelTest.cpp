@@ -1,6 +1,5 @@
 // The game executable played by a script: garage, level 1, the drive, the win, back to the garage.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "tests/support/GameProcess.h"
+#include "tests/support/Picture.h"
 
 namespace fs = std::filesystem;
 
@@ -58,29 +58,7 @@ expect-pref UserData_nowlevel 2
     fs::remove_all(dir);
 }
 
-struct LevelShot {
-    int width = 0, height = 0;
-    std::vector<unsigned char> px;
-    bool Load(const fs::path& file) {
-        int channels = 0;
-        unsigned char* data = stbi_load(file.c_str(), &width, &height, &channels, 3);
-        if (!data) return false;
-        px.assign(data, data + static_cast<size_t>(width) * height * 3);
-        stbi_image_free(data);
-        return true;
-    }
-    // Pixels in the box (top-left origin, as on screen) that pass the test.
-    template <class F>
-    int Count(int x0, int y0, int x1, int y1, F test) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const unsigned char* p = &px[(static_cast<size_t>(y) * width + x) * 3];
-                n += test(p[0], p[1], p[2]) ? 1 : 0;
-            }
-        return n;
-    }
-};
+using LevelShot = testsupport::Picture;
 
 bool LevelWhite(int r, int g, int b) { return r > 235 && g > 235 && b > 235; }
 bool BusYellow(int r, int g, int b) { return r > 220 && g > 200 && b < 100; }
@@ -96,19 +74,10 @@ TEST(PlayLevelTest, WindowShowsTheCountDownAndTheBusOnTheCourse) {
     std::ofstream(script) << "wait 2.5\nclick Canvas/Cover/PlayButton\nwait 4.7\nclick AdNetworkInterstitial/Close\nclick-at 640 360\nwait 1.2\n"
                              "screenshot " << (dir / "countdown.png").string() << "\nwait 2.5\naxis Vertical 1\nwait 6\n"
                              "screenshot " << (dir / "course.png").string() << "\n";
-    int display = 100 + static_cast<int>((::getpid() + 211) % 400);
     std::string data = (fs::path(GAME_SOURCE_DIR) / "data").string();
-    std::string args = "xvfb-run -a -n " + std::to_string(display) +
-                       " -s '-screen 0 1280x720x24' env ASAN_OPTIONS=detect_leaks=0 " + std::string(GAME_BINARY_DIR) +
-                       "/apps/game/game --window --size 1280x720 --mute --data " + data + " --save " +
-                       (dir / "save").string() + " --script " + script.string();
     std::string out;
-    int code = -1;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        out.clear();
-        code = testsupport::RunCommand(args, &out);
-        if (out.find("Xvfb failed to start") == std::string::npos) break;
-    }
+    const int code = testsupport::RunGameInWindow(
+        "--mute --data " + data + " --save " + (dir / "save").string() + " --script " + script.string(), &out);
     ASSERT_EQ(code, 0) << out;
     LevelShot countdown, course;
     ASSERT_TRUE(countdown.Load(dir / "countdown.png")) << out;
@@ -116,19 +85,19 @@ TEST(PlayLevelTest, WindowShowsTheCountDownAndTheBusOnTheCourse) {
     ASSERT_EQ(countdown.width, 1280);
 
     // The big white digit in the middle, only during the count-down.
-    EXPECT_GT(countdown.Count(560, 220, 720, 420, LevelWhite), 4000);
-    EXPECT_LT(course.Count(560, 220, 720, 420, LevelWhite), 1500);
+    EXPECT_GT(countdown.CountTop(560, 720, 220, 420, LevelWhite), 4000);
+    EXPECT_LT(course.CountTop(560, 720, 220, 420, LevelWhite), 1500);
     for (const LevelShot* s : {&countdown, &course}) {
         // The yellow bus left of the middle (its rider hides a little of the roof), the sky over
         // the town, the road under it.
-        EXPECT_GT(s->Count(300, 300, 660, 440, BusYellow), 11000);
-        EXPECT_GT(s->Count(0, 200, 1280, 330, Sky), 20000);
-        EXPECT_GT(s->Count(0, 380, 1280, 500, Asphalt), 20000);
+        EXPECT_GT(s->CountTop(300, 660, 300, 440, BusYellow), 11000);
+        EXPECT_GT(s->CountTop(0, 1280, 200, 330, Sky), 20000);
+        EXPECT_GT(s->CountTop(0, 1280, 380, 500, Asphalt), 20000);
     }
     // The scenery has moved on: the first pink house is gone from behind the bus.
     auto pink = [](int r, int g, int b) { return r > 230 && g < 170 && b > 200; };
-    EXPECT_GT(countdown.Count(360, 120, 600, 330, pink), 10000);
-    EXPECT_LT(course.Count(360, 120, 600, 330, pink), 500);
+    EXPECT_GT(countdown.CountTop(360, 600, 120, 330, pink), 10000);
+    EXPECT_LT(course.CountTop(360, 600, 120, 330, pink), 500);
     fs::remove_all(dir);
 }
 

@@ -1,7 +1,6 @@
 // The stunt rider drawn in a real window on a virtual X display: a bus on a plain stage, the
 // rider caught mid-flip and mid-"no hands", and the two pictures told apart by their pixels.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,36 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/GameProcess.h"
+#include "tests/support/Picture.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 const fs::path kRiderData = fs::path(GAME_SOURCE_DIR) / "data";
 
-struct RiderShot {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-    bool Load(const fs::path& file) {
-        int channels = 0;
-        unsigned char* data = stbi_load(file.c_str(), &width, &height, &channels, 3);
-        if (!data) return false;
-        rgb.assign(data, data + static_cast<size_t>(width) * height * 3);
-        stbi_image_free(data);
-        return true;
-    }
-    // Pixels in [x0, x1) x [y0, y1) (rows from the top) that pass the test: count and mean row.
-    int Count(int x0, int x1, int y0, int y1, bool (*match)(int, int, int), double* meanY = nullptr) const {
-        int n = 0;
-        double sy = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-                if (match(p[0], p[1], p[2])) ++n, sy += y;
-            }
-        if (meanY) *meanY = n ? sy / n : -1;
-        return n;
-    }
-};
+using RiderShot = testsupport::Picture;
 
 bool Shirt(int r, int g, int b) { return r > 120 && g < r / 2 && b < r / 2; }  // car1's rider wears red
 bool RiderSky(int r, int g, int b) { return r == 0x8f && g == 0xc6 && b == 0xff; }
@@ -85,23 +64,10 @@ TEST(RiderWindowTest, TheRiderMidFlipAndMidNoHandsLooksLikeTwoDifferentTricks) {
     std::ofstream(script) << "wait 1\nscreenshot " << idle.string() << "\nclick Canvas/Flip\nwait 0.4\nscreenshot "
                           << flip.string() << "\nwait 2\nclick Canvas/Hands\nwait 0.6\nscreenshot " << hands.string()
                           << "\n";
-    int display = 100 + static_cast<int>(::getpid() % 400);
-    std::string cmd = "xvfb-run -a -n " + std::to_string(display) +
-                      " -s '-screen 0 1280x720x24' env ASAN_OPTIONS=detect_leaks=0 " + std::string(GAME_BINARY_DIR) +
-                      "/apps/game/game --window --size 1280x720 --mute --data " + (dir / "data").string() + " --save " +
-                      (dir / "save").string() + " --script " + script.string() + " 2>&1";
     std::string out;
-    int code = -1;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        out.clear();
-        FILE* p = ::popen(cmd.c_str(), "r");
-        ASSERT_TRUE(p);
-        char buf[512];
-        while (fgets(buf, sizeof buf, p)) out += buf;
-        int status = ::pclose(p);
-        code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        if (out.find("Xvfb failed to start") == std::string::npos) break;
-    }
+    const int code = testsupport::RunGameInWindow(
+        "--mute --data " + (dir / "data").string() + " --save " + (dir / "save").string() + " --script " + script.string(),
+        &out);
     ASSERT_EQ(code, 0) << out;
     RiderShot a, b, c;
     ASSERT_TRUE(a.Load(idle) && b.Load(flip) && c.Load(hands)) << out;
@@ -110,8 +76,8 @@ TEST(RiderWindowTest, TheRiderMidFlipAndMidNoHandsLooksLikeTwoDifferentTricks) {
     // The shirt rides low over the rail, flies well above it at the top of the flip, and sits
     // higher again with the rider standing, arms up, hands off the rail.
     double yIdle = 0, yFlip = 0, yHands = 0;
-    int nIdle = a.Count(0, 1280, 0, 720, Shirt, &yIdle), nFlip = b.Count(0, 1280, 0, 720, Shirt, &yFlip),
-        nHands = c.Count(0, 1280, 0, 720, Shirt, &yHands);
+    int nIdle = a.CountTop(0, 1280, 0, 720, Shirt, nullptr, &yIdle), nFlip = b.CountTop(0, 1280, 0, 720, Shirt, nullptr, &yFlip),
+        nHands = c.CountTop(0, 1280, 0, 720, Shirt, nullptr, &yHands);
     EXPECT_GT(nIdle, 150) << out;
     EXPECT_GT(nFlip, 150);
     EXPECT_GT(nHands, 150);
@@ -126,7 +92,7 @@ TEST(RiderWindowTest, TheRiderMidFlipAndMidNoHandsLooksLikeTwoDifferentTricks) {
         }
     EXPECT_GT(differ, 1500);
     // Both stand out against the sky around the rider.
-    EXPECT_LT(b.Count(300, 980, 0, 420, RiderSky), 680 * 420);
+    EXPECT_LT(b.CountTop(300, 980, 0, 420, RiderSky), 680 * 420);
     fs::remove_all(dir);
 }
 

@@ -1,6 +1,5 @@
 // Runs the real game in a window on a virtual X display and looks at what it drew.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +17,8 @@
 
 #include "apps/game/GameApp.h"
 #include "apps/game/ScriptDriver.h"
+#include "tests/support/GameProcess.h"
+#include "tests/support/Picture.h"
 
 namespace fs = std::filesystem;
 
@@ -25,35 +26,12 @@ namespace {
 
 const fs::path kWindowFixture = fs::path(GAME_SOURCE_DIR) / "tests/apps/fixtures/window";
 
-struct Rgb {
-    int r, g, b;
-};
+using testsupport::Picture;
+using testsupport::Rgb;
 
-// A screenshot read back from its PNG; At counts rows from the bottom like the engine does.
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> pixels;
-    bool Load(const fs::path& file) {
-        int channels = 0;
-        unsigned char* data = stbi_load(file.c_str(), &width, &height, &channels, 3);
-        if (!data) return false;
-        pixels.assign(data, data + static_cast<size_t>(width) * height * 3);
-        stbi_image_free(data);
-        return true;
-    }
-    Rgb At(int x, int y) const {
-        const unsigned char* p = &pixels[(static_cast<size_t>(height - 1 - y) * width + x) * 3];
-        return {p[0], p[1], p[2]};
-    }
-};
+bool Near(Rgb a, Rgb b, int tolerance = 10) { return testsupport::Within(a, b, tolerance); }
 
-bool Near(Rgb a, Rgb b, int tolerance = 10) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
-
-std::string Show(Rgb c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
-}
+using testsupport::Show;
 
 const Rgb kBackground{32, 32, 32};
 
@@ -74,29 +52,12 @@ protected:
                      const std::string& size = "1280x720", const std::string& scene = "") {
         fs::path file = dir / "script.txt";
         std::ofstream(file) << script;
-        // Tests run side by side: each looks for a free display from its own starting number.
-        // The system's GL driver and desktop bus keep a few allocations to the end of the
-        // process; leak checks of our own code run in the headless tests.
-        int display = 100 + static_cast<int>(::getpid() % 400);
-        std::string env = "ASAN_OPTIONS=detect_leaks=0";
-        if (!soundFile.empty()) env += " SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + soundFile.string();
-        std::string cmd = "xvfb-run -a -n " + std::to_string(display) + " -s '-screen 0 1280x720x24' env " + env + " " +
-                          std::string(GAME_BINARY_DIR) + "/apps/game/game --window --size " + size + " --data " +
-                          kWindowFixture.string() + " --save " + (dir / "save").string() + " --script " + file.string() +
-                          (mute ? " --mute" : "") + (scene.empty() ? "" : " --scene " + scene) + " 2>&1";
-        int code = -1;
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            output->clear();
-            FILE* p = ::popen(cmd.c_str(), "r");
-            if (!p) return -1;
-            char buf[512];
-            while (fgets(buf, sizeof buf, p)) *output += buf;
-            int status = ::pclose(p);
-            code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            // Two servers can still race for one number; only that is worth another go.
-            if (output->find("Xvfb failed to start") == std::string::npos) break;
-        }
-        return code;
+        std::string env;
+        if (!soundFile.empty()) env = "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + soundFile.string();
+        return testsupport::RunGameInWindow("--data " + kWindowFixture.string() + " --save " + (dir / "save").string() +
+                                                " --script " + file.string() + (mute ? " --mute" : "") +
+                                                (scene.empty() ? "" : " --scene " + scene),
+                                            output, size, env);
     }
 
     fs::path dir;

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the real game executable from a test, as a player's shell would, and reads back its output.
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -21,6 +22,24 @@ inline int RunCommand(const std::string& cmd, std::string* output) {
 // The game of this build with these arguments (say --headless for a run without a window).
 inline int RunGame(const std::string& args, std::string* output) {
     return RunCommand(std::string(GAME_BINARY_DIR) + "/apps/game/game " + args, output);
+}
+
+// The game of this build in a window of `size` ("WxH", at most 1280x720) on a virtual X display
+// of its own, with `env` ("NAME=value ...") set; args follow --window --size. Leaks are not
+// checked in the child: the system's GL driver and desktop bus keep allocations to the end.
+inline int RunGameInWindow(const std::string& args, std::string* output, const std::string& size = "1280x720",
+                           const std::string& env = "") {
+    const int display = 500 + static_cast<int>(::getpid() % 400);
+    const std::string cmd = "xvfb-run -a -n " + std::to_string(display) + " -s '-screen 0 1280x720x24' env ASAN_OPTIONS=detect_leaks=0 " + env + " " + GAME_BINARY_DIR +
+                            "/apps/game/game --window --size " + size + " " + args;
+    int code = -1;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        output->clear();
+        code = RunCommand(cmd, output);
+        // Two servers can still race for one display number; only that is worth another go.
+        if (output->find("Xvfb failed to start") == std::string::npos) break;
+    }
+    return code;
 }
 
 }  // namespace testsupport

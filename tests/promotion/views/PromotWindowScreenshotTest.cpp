@@ -1,7 +1,6 @@
 // The real game in a window on a virtual X display, its promotion views fed by the local
 // peer: the house banner and the more-games window, read back from screenshots.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,35 +9,15 @@
 #include <fstream>
 
 #include "tests/promotion/PromotManagerFixture.h"
+#include "tests/support/GameProcess.h"
+#include "tests/support/Picture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Type = PromotSystem::PromotResourceType;
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> px;
-    bool Load(const fs::path& f) {
-        int c = 0;
-        unsigned char* d = stbi_load(f.c_str(), &width, &height, &c, 3);
-        if (!d) return false;
-        px.assign(d, d + static_cast<size_t>(width) * height * 3);
-        stbi_image_free(d);
-        return true;
-    }
-    // y from the top.
-    std::array<int, 3> At(int x, int y) const {
-        const unsigned char* p = &px[(static_cast<size_t>(y) * width + x) * 3];
-        return {p[0], p[1], p[2]};
-    }
-    int Count(std::array<int, 3> c, int tol = 12) const {
-        int n = 0;
-        for (size_t i = 0; i + 2 < px.size(); i += 3)
-            n += std::abs(px[i] - c[0]) <= tol && std::abs(px[i + 1] - c[1]) <= tol && std::abs(px[i + 2] - c[2]) <= tol;
-        return n;
-    }
-};
+using testsupport::Picture;
 
 class PromotWindowScreenshotTest : public promotion_test::PromotManagerTest {
 protected:
@@ -68,25 +47,12 @@ protected:
     int Play(const fs::path& data, const std::string& script, std::string* out) {
         fs::path file = root / "script.txt";
         std::ofstream(file) << script;
-        int display = 100 + static_cast<int>((::getpid() + 307) % 400);
-        std::string cmd = "xvfb-run -a -n " + std::to_string(display) +
-                          " -s '-screen 0 1280x720x24' env ASAN_OPTIONS=detect_leaks=0 XDG_CACHE_HOME=" + (root / "cache").string() + " PROMOT_APP_SECRET=" +
-                          promotion_test::kSecret + " CURL_CA_BUNDLE=" + server.caFile().string() + " " GAME_BINARY_DIR
-                          "/apps/game/game --window --size 1280x720 --data " +
-                          data.string() + " --save " + (root / "save").string() + " --script " + file.string() +
-                          " --mute 2>&1";
-        int code = -1;
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            out->clear();
-            FILE* p = ::popen(cmd.c_str(), "r");
-            if (!p) return -1;
-            char buf[512];
-            while (fgets(buf, sizeof buf, p)) *out += buf;
-            int status = ::pclose(p);
-            code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            if (out->find("Xvfb failed to start") == std::string::npos) break;
-        }
-        return code;
+        return testsupport::RunGameInWindow("--mute --data " + data.string() + " --save " + (root / "save").string() +
+                                                " --script " + file.string(),
+                                            out, "1280x720",
+                                            "XDG_CACHE_HOME=" + (root / "cache").string() +
+                                                " PROMOT_APP_SECRET=" + promotion_test::kSecret +
+                                                " CURL_CA_BUNDLE=" + server.caFile().string());
     }
     // Games with flat-coloured icons made here.
     void ServeGames() {
@@ -116,12 +82,12 @@ TEST_F(PromotWindowScreenshotTest, BannerAtTheTopShowsAGameFromThePeer) {
     Picture pic;
     ASSERT_TRUE(pic.Load(shot)) << out;
     // The white banner, 768 x 100 at the top centre, over the sky-blue clear colour.
-    EXPECT_GT(pic.Count({255, 255, 255}), 768 * 100 / 3) << out;
-    auto mid = pic.At(700, 92);  // under the name, inside the banner
-    EXPECT_GT(mid[0], 240);
-    auto below = pic.At(640, 200);
-    EXPECT_LT(below[0], 180);  // sky
-    EXPECT_GT(pic.Count({39, 174, 96}, 20), 1000);  // the install button
+    EXPECT_GT(pic.CountNear({255, 255, 255}), 768 * 100 / 3) << out;
+    auto mid = pic.Top(700, 92);  // under the name, inside the banner
+    EXPECT_GT(mid.r, 240);
+    auto below = pic.Top(640, 200);
+    EXPECT_LT(below.r, 180);  // sky
+    EXPECT_GT(pic.CountNear({39, 174, 96}, 20), 1000);  // the install button
     EXPECT_FALSE(Requests("/game/promote/active/list").empty());
     EXPECT_GE(FileHits("ia.png") + FileHits("ib.png") + FileHits("ic.png") + FileHits("id.png"), 1);
 }
@@ -135,8 +101,8 @@ TEST_F(PromotWindowScreenshotTest, MoreGamesWindowListsThePeersGames) {
     Picture pic;
     ASSERT_TRUE(pic.Load(shot)) << out;
     // Four icons of the games' own colours.
-    EXPECT_GT(pic.Count({242, 89, 77}, 20), 500) << out;
-    EXPECT_GT(pic.Count({140, 102, 230}, 20), 500) << out;
+    EXPECT_GT(pic.CountNear({242, 89, 77}, 20), 500) << out;
+    EXPECT_GT(pic.CountNear({140, 102, 230}, 20), 500) << out;
 }
 
 }  // namespace

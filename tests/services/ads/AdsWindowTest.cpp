@@ -1,6 +1,5 @@
 // The game in a window on a virtual X display, its ads driven by a script as a player would.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "tests/support/GameProcess.h"
+#include "tests/support/Picture.h"
 
 namespace fs = std::filesystem;
 
@@ -29,34 +31,15 @@ protected:
     int Play(const std::string& script, std::string* output) {
         fs::path file = dir / "script.txt";
         std::ofstream(file) << script;
-        int display = 500 + static_cast<int>(::getpid() % 400);
-        std::string cmd = "xvfb-run -a -n " + std::to_string(display) +
-                          " -s '-screen 0 1280x720x24' env ASAN_OPTIONS=detect_leaks=0 " + std::string(GAME_BINARY_DIR) +
-                          "/apps/game/game --window --size 1280x720 --mute --data " + kFixture.string() + " --save " +
-                          (dir / "save").string() + " --script " + file.string() + " 2>&1";
-        int code = -1;
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            output->clear();
-            FILE* p = ::popen(cmd.c_str(), "r");
-            if (!p) return -1;
-            char buf[512];
-            while (fgets(buf, sizeof buf, p)) *output += buf;
-            int status = ::pclose(p);
-            code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            if (output->find("Xvfb failed to start") == std::string::npos) break;
-        }
-        return code;
+        return testsupport::RunGameInWindow("--mute --data " + kFixture.string() + " --save " + (dir / "save").string() +
+                                                " --script " + file.string(),
+                                            output);
     }
 
     // The colour at a pixel counted from the top left.
     static bool PixelNear(const fs::path& png, int x, int y, int r, int g, int b) {
-        int w = 0, h = 0, n = 0;
-        unsigned char* data = stbi_load(png.c_str(), &w, &h, &n, 3);
-        if (!data) return false;
-        const unsigned char* p = data + (static_cast<size_t>(y) * w + x) * 3;
-        bool near = std::abs(p[0] - r) <= 12 && std::abs(p[1] - g) <= 12 && std::abs(p[2] - b) <= 12;
-        stbi_image_free(data);
-        return near;
+        testsupport::Picture picture;
+        return picture.Load(png) && testsupport::Within(picture.Top(x, y), {r, g, b}, 12);
     }
 
     fs::path dir;

@@ -65,8 +65,12 @@ TEST_F(InfoViewers, ReanchoringKeepsTheElementWhereItStands) {
             EXPECT_NEAR(after[i].y, before[i].y, 0.01f) << "mode " << mode;
         }
         Vector2 anchor = viewer->valueInfo.inParentAnchor;
-        if (mode != 1) EXPECT_EQ(item->anchorMin().x, anchor.x);
-        if (mode != 0) EXPECT_EQ(item->anchorMax().y, anchor.y);
+        if (mode != 1) {
+            EXPECT_EQ(item->anchorMin().x, anchor.x);
+        }
+        if (mode != 0) {
+            EXPECT_EQ(item->anchorMax().y, anchor.y);
+        }
         EXPECT_EQ(viewer->valueInfo.rectSize, Vector2(item->rect().width, item->rect().height));
     }
     Log::Capture log;

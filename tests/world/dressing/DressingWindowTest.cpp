@@ -1,7 +1,6 @@
 // Dressing and effects in the real game window on a virtual X display: batching draws the same
 // picture in fewer calls, a course shows its dressing, the flip banner pops up.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,25 +10,14 @@
 #include <vector>
 
 #include "tests/support/GameProcess.h"
+#include "tests/support/Picture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct DressingPicture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-    bool Load(const fs::path& file) {
-        int channels = 0;
-        unsigned char* data = stbi_load(file.c_str(), &width, &height, &channels, 3);
-        if (!data) return false;
-        rgb.assign(data, data + static_cast<size_t>(width) * height * 3);
-        stbi_image_free(data);
-        return true;
-    }
-    // Rows from the bottom, as the engine counts them.
-    const unsigned char* At(int x, int y) const { return &rgb[(static_cast<size_t>(height - 1 - y) * width + x) * 3]; }
-};
+using testsupport::Picture;
+using testsupport::Rgb;
 
 class DressingWindowTest : public ::testing::Test {
 protected:
@@ -45,16 +33,8 @@ protected:
         fs::path file = dir / "script.txt";
         std::ofstream(file) << script;
         fs::remove_all(dir / "save");
-        std::string cmd = "xvfb-run -a -s '-screen 0 1280x720x24' env ASAN_OPTIONS=detect_leaks=0 " GAME_BINARY_DIR
-                          "/apps/game/game --window --size 1280x720 --mute --data " +
-                          data + " --save " + (dir / "save").string() + " --script " + file.string();
-        int code = -1;
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            out->clear();
-            code = testsupport::RunCommand(cmd, out);
-            if (out->find("Xvfb failed to start") == std::string::npos) break;
-        }
-        return code;
+        return testsupport::RunGameInWindow(
+            "--mute --data " + data + " --save " + (dir / "save").string() + " --script " + file.string(), out);
     }
     static int DrawCalls(const std::string& out) {
         std::smatch m;
@@ -68,7 +48,7 @@ const std::string kFixtures = GAME_SOURCE_DIR "/tests/world/dressing/fixtures/";
 
 TEST_F(DressingWindowTest, BatchingDrawsTheSamePictureInFarFewerCalls) {
     int calls[2];
-    DressingPicture shots[2];
+    Picture shots[2];
     const char* games[2] = {"batched", "loose"};
     for (int i = 0; i < 2; ++i) {
         std::string out;
@@ -100,20 +80,17 @@ TEST_F(DressingWindowTest, TheFlipBannerPopsUpOverTheLevel) {
                    &out),
               0)
         << out;
-    DressingPicture p, q;
+    Picture p, q;
     ASSERT_TRUE(p.Load(shot));
     ASSERT_TRUE(q.Load(later));
     // The blue banner above the middle of the screen, with white or golden letters on it.
-    const unsigned char* band = p.At(885, 490);
-    EXPECT_TRUE(band[2] > 180 && band[0] < 110) << int(band[0]) << "," << int(band[1]) << "," << int(band[2]);
-    int letters = 0;
-    for (int x = 420; x < 860; ++x)
-        for (int y = 500; y < 560; ++y)
-            if (p.At(x, y)[0] > 220 && p.At(x, y)[1] > 200) ++letters;
+    const Rgb band = p.At(885, 490);
+    EXPECT_TRUE(band.b > 180 && band.r < 110) << testsupport::Show(band);
+    const int letters = p.CountAt(420, 860, 500, 560, [](int r, int g, int) { return r > 220 && g > 200; });
     EXPECT_GT(letters, 300);
     // A second later it has gone again, back to the backdrop.
-    const unsigned char* bg = q.At(885, 490);
-    EXPECT_TRUE(bg[2] < 110 && bg[0] < 80) << int(bg[0]) << "," << int(bg[1]) << "," << int(bg[2]);
+    const Rgb bg = q.At(885, 490);
+    EXPECT_TRUE(bg.b < 110 && bg.r < 80) << testsupport::Show(bg);
 }
 
 TEST_F(DressingWindowTest, TheFirstCourseShowsItsLampsBollardsAndSigns) {
@@ -125,28 +102,17 @@ TEST_F(DressingWindowTest, TheFirstCourseShowsItsLampsBollardsAndSigns) {
                    &out),
               0)
         << out;
-    DressingPicture p;
+    Picture p;
     ASSERT_TRUE(p.Load(shot));
     // Bollards stand in a row just behind the road: red and white posts above the kerb.
-    int red = 0, white = 0;
-    for (int x = 0; x < p.width; ++x)
-        for (int y = 310; y < 345; ++y) {
-            const unsigned char* c = p.At(x, y);
-            if (c[0] > 200 && c[1] < 90 && c[2] < 90) ++red;
-            if (c[0] > 235 && c[1] > 235 && c[2] > 235) ++white;
-        }
-    EXPECT_GT(red, 40);
-    EXPECT_GT(white, 40);
+    EXPECT_GT(p.CountAt(0, p.width, 310, 345, [](int r, int g, int b) { return r > 200 && g < 90 && b < 90; }), 40);
+    EXPECT_GT(p.CountAt(0, p.width, 310, 345, [](int r, int g, int b) { return r > 235 && g > 235 && b > 235; }), 40);
     // The batched course stays within a modest number of draw calls.
     EXPECT_GT(DrawCalls(out), 0);
     EXPECT_LT(DrawCalls(out), 40);
     // The lamp's glow: a warm, bright head near the left.
-    int glow = 0;
-    for (int x = 90; x < 170; ++x)
-        for (int y = 430; y < 480; ++y) {
-            const unsigned char* c = p.At(x, y);
-            if (c[0] > 240 && c[1] > 225 && c[2] > 150 && c[2] < 215) ++glow;
-        }
+    const int glow =
+        p.CountAt(90, 170, 430, 480, [](int r, int g, int b) { return r > 240 && g > 225 && b > 150 && b < 215; });
     EXPECT_GT(glow, 20);
 }
 

@@ -77,8 +77,8 @@ TEST_F(ScreenshotCaptureTest, WithoutPreviewTheScreenIsSavedMarkedAndUnlockedAtO
     ASSERT_TRUE(pic.Load(records[0]->path));
     EXPECT_EQ(pic.width, 640);
     EXPECT_EQ(pic.height, 360);
-    EXPECT_TRUE(shottest::Near(pic.At(639, 0), {255, 140, 66, 255}, 8));
-    EXPECT_TRUE(shottest::Near(pic.At(320, 180), {0, 0, 0, 255}, 8));  // headless frames are black
+    EXPECT_TRUE(shottest::Near(pic.At(639, 0), {255, 140, 66}, 8));
+    EXPECT_TRUE(shottest::Near(pic.At(320, 180), {0, 0, 0}, 8));  // headless frames are black
 }
 
 TEST_F(ScreenshotCaptureTest, ThePreviewHoldsTimeAndTheSaveFlightCountsThePictureOnLanding) {

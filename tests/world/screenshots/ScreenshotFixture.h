@@ -2,7 +2,6 @@
 // A pictures folder of its own, an in-memory preference store, the game's resources and a
 // fixed clock, for driving the screenshot module headless.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,6 +18,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/time/Clock.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/Picture.h"
 #include "world/screenshots/MobileScreenshotBrowerButton.h"
 #include "world/screenshots/MobileScreenshotManager.h"
 #include "world/screenshots/TextureUtility.h"
@@ -32,27 +32,9 @@ inline engine::Clock::time_point At(int y, unsigned m, unsigned d, int hh = 0, i
     return sys_days{year{y} / month{m} / day{d}} + hours{hh} + minutes{mm} + seconds{ss};
 }
 
-// A decoded picture file; At counts rows from the bottom like the engine.
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> pixels;
-    bool Load(const fs::path& file) {
-        int channels = 0;
-        unsigned char* data = stbi_load(file.c_str(), &width, &height, &channels, 3);
-        if (!data) return false;
-        pixels.assign(data, data + static_cast<size_t>(width) * height * 3);
-        stbi_image_free(data);
-        return true;
-    }
-    engine::Color32 At(int x, int y) const {
-        const unsigned char* p = &pixels[(static_cast<size_t>(height - 1 - y) * width + x) * 3];
-        return {p[0], p[1], p[2], 255};
-    }
-};
+using testsupport::Picture;
 
-inline bool Near(engine::Color32 a, engine::Color32 b, int tolerance = 6) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
+inline bool Near(testsupport::Rgb a, testsupport::Rgb b, int tolerance = 6) { return testsupport::Within(a, b, tolerance); }
 
 class ScreenshotTest : public enginetest::EngineTest {
 protected:

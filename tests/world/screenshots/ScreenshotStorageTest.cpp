@@ -46,9 +46,9 @@ TEST_F(ScreenshotStorageTest, PngAndJpgAreWrittenWithTheLogoAndReadBack) {
         ASSERT_TRUE(pic.Load(path));
         EXPECT_EQ(pic.width, 320);
         EXPECT_EQ(pic.height, 180);
-        EXPECT_TRUE(Near(pic.At(319, 0), {255, 140, 66, 255}, ext == ".png" ? 0 : 8));   // the logo's corner
-        EXPECT_TRUE(Near(pic.At(300, 10), {20, 40, 200, 255}, ext == ".png" ? 0 : 8));   // beside it
-        EXPECT_TRUE(Near(pic.At(160, 90), {20, 40, 200, 255}, ext == ".png" ? 0 : 8));
+        EXPECT_TRUE(Near(pic.At(319, 0), {255, 140, 66}, ext == ".png" ? 0 : 8));   // the logo's corner
+        EXPECT_TRUE(Near(pic.At(300, 10), {20, 40, 200}, ext == ".png" ? 0 : 8));   // beside it
+        EXPECT_TRUE(Near(pic.At(160, 90), {20, 40, 200}, ext == ".png" ? 0 : 8));
     }
 }
 

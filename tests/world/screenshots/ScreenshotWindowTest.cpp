@@ -1,7 +1,6 @@
 // The player's screenshot in the real game window on a virtual X display: capture from the
 // garage, the preview, the flight into the gallery button and its counter, the gallery.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,38 +14,16 @@
 
 #include "engine/prefs/Prefs.h"
 #include "engine/time/Clock.h"
+#include "tests/support/GameProcess.h"
+#include "tests/support/Picture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> pixels;
-    bool Load(const fs::path& file) {
-        int channels = 0;
-        unsigned char* data = stbi_load(file.c_str(), &width, &height, &channels, 3);
-        if (!data) return false;
-        pixels.assign(data, data + static_cast<size_t>(width) * height * 3);
-        stbi_image_free(data);
-        return true;
-    }
-    // Rows from the bottom, as the engine counts them.
-    Rgb At(int x, int y) const {
-        const unsigned char* p = &pixels[(static_cast<size_t>(height - 1 - y) * width + x) * 3];
-        return {p[0], p[1], p[2]};
-    }
-};
-
-std::string Show(Rgb c) {
-    char text[48];
-    std::snprintf(text, sizeof text, "(%d, %d, %d)", c.r, c.g, c.b);
-    return text;
-}
+using testsupport::Picture;
+using testsupport::Rgb;
+using testsupport::Show;
 
 class ScreenshotWindowTest : public ::testing::Test {
 protected:
@@ -60,30 +37,9 @@ protected:
     int Play(const std::string& script, std::string* output, const std::string& data = GAME_SOURCE_DIR "/data") {
         fs::path file = dir / "script.txt";
         std::ofstream(file) << script;
-        int display = 100 + static_cast<int>((::getpid() + 211) % 400);
-        std::string cmd = "xvfb-run -a -n ";
-        cmd += std::to_string(display);
-        cmd += " -s '-screen 0 1280x720x24' env ASAN_OPTIONS=detect_leaks=0 XDG_PICTURES_DIR=";
-        cmd += (dir / "Pictures").string();
-        cmd += " " GAME_BINARY_DIR "/apps/game/game --window --size 1280x720 --data ";
-        cmd += data;
-        cmd += " --save ";
-        cmd += (dir / "save").string();
-        cmd += " --script ";
-        cmd += file.string();
-        cmd += " --mute 2>&1";
-        int code = -1;
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            output->clear();
-            FILE* p = ::popen(cmd.c_str(), "r");
-            if (!p) return -1;
-            char buf[512];
-            while (fgets(buf, sizeof buf, p)) *output += buf;
-            int status = ::pclose(p);
-            code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            if (output->find("Xvfb failed to start") == std::string::npos) break;
-        }
-        return code;
+        return testsupport::RunGameInWindow("--mute --data " + data + " --save " + (dir / "save").string() +
+                                                " --script " + file.string(),
+                                            output, "1280x720", "XDG_PICTURES_DIR=" + (dir / "Pictures").string());
     }
 
     fs::path dir;
