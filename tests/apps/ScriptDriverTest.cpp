@@ -16,6 +16,7 @@
 #include "engine/prefs/PrefsStore.h"
 #include "engine/time/Clock.h"
 #include "tests/apps/fixtures/ClickToLoad.h"
+#include "tests/support/GameProcess.h"
 
 namespace fs = std::filesystem;
 
@@ -51,13 +52,8 @@ protected:
     }
     // Runs the real executable; returns its exit code and what it printed.
     int RunExecutable(const std::string& args, std::string* output, bool addGame = true) {
-        std::string cmd = (addGame ? std::string(GAME_BINARY_DIR) + "/apps/game/game " : std::string()) + args + " 2>&1";
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p) return -1;
-        char buf[512];
-        while (fgets(buf, sizeof buf, p)) *output += buf;
-        int status = ::pclose(p);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return testsupport::RunCommand((addGame ? std::string(GAME_BINARY_DIR) + "/apps/game/game " : std::string()) + args,
+                                       output);
     }
     fs::path dir;
 };

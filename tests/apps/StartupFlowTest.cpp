@@ -9,6 +9,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/GameProcess.h"
 
 namespace fs = std::filesystem;
 
@@ -39,14 +40,9 @@ protected:
         std::ofstream(file) << script;
         std::string cmd = "LANG=C.UTF-8 LC_ALL= LC_MESSAGES= " + std::string(GAME_BINARY_DIR) +
                           "/apps/game/game --headless --data " + kData.string() + " --save " + (dir / "save").string() +
-                          " --script " + file.string() + " 2>&1";
+                          " --script " + file.string();
         out.clear();
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p) return -1;
-        char buf[512];
-        while (fgets(buf, sizeof buf, p)) out += buf;
-        int status = ::pclose(p);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return testsupport::RunCommand(cmd, &out);
     }
     fs::path dir;
     std::string out;

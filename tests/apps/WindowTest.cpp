@@ -180,13 +180,8 @@ TEST_F(WindowTest, WithoutADisplayOrAWorkingWindowTheGameRunsHeadless) {
         std::ofstream(file) << "frames 2\nscreenshot " << (dir / "none.png").string() << "\n";
         std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 " + env + " " +
                           std::string(GAME_BINARY_DIR) + "/apps/game/game " + args + " --data " + kWindowFixture.string() +
-                          " --save " + (dir / "save").string() + " --script " + file.string() + " 2>&1";
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p) return -1;
-        char buf[512];
-        while (fgets(buf, sizeof buf, p)) *out += buf;
-        int status = ::pclose(p);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                          " --save " + (dir / "save").string() + " --script " + file.string();
+        return testsupport::RunCommand(cmd, out);
     };
     // No display and no --window: headless, so the script's screenshot is refused.
     std::string out;

@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "tests/support/GameProcess.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
@@ -24,14 +26,11 @@ protected:
     // Exit code; *out gets stdout and stderr together.
     int Run(const std::string& object, const std::string& component, const std::string& op, std::string* out = nullptr) {
         std::string cmd = std::string(GAME_BINARY_DIR) + "/apps/tools/scene-tool run " + file.string() + " '" + object + "' " +
-                          component + " " + op + " --data " GAME_SOURCE_DIR "/data 2>&1";
-        FILE* p = ::popen(cmd.c_str(), "r");
+                          component + " " + op + " --data " GAME_SOURCE_DIR "/data";
         std::string text;
-        char buf[4096];
-        while (size_t n = std::fread(buf, 1, sizeof buf, p)) text.append(buf, n);
-        int rc = ::pclose(p);
+        const int rc = testsupport::RunCommand(cmd, &text);
         if (out) *out = text;
-        return WEXITSTATUS(rc);
+        return rc;
     }
     json Doc() const {
         std::ifstream in(file);

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "tests/support/GameProcess.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -21,14 +23,11 @@ protected:
 
     int Run(const std::string& args, std::string* out = nullptr) {
         std::string cmd = std::string(GAME_BINARY_DIR) + "/apps/tools/scene-tool " + args + " --data " GAME_SOURCE_DIR
-                          "/data 2>&1";
-        FILE* p = ::popen(cmd.c_str(), "r");
+                          "/data";
         std::string text;
-        char buf[4096];
-        while (size_t n = std::fread(buf, 1, sizeof buf, p)) text.append(buf, n);
-        int rc = ::pclose(p);
+        const int rc = testsupport::RunCommand(cmd, &text);
         if (out) *out = text;
-        return WEXITSTATUS(rc);
+        return rc;
     }
     std::string Text() const {
         std::ifstream in(file);
