@@ -126,6 +126,10 @@ PrefsStore::OpenResult PrefsStore::OpenFile(const std::filesystem::path& file) {
     OpenResult result;
     result.problem = AccessProblem(file, result.error);
     if (result.problem != Problem::None) return result;
+    // A store made now has nothing to keep as found, so it takes its log mode before the
+    // table is made: made in the log, the table costs one sync instead of a journal's ten.
+    std::error_code ec;
+    const bool fresh = !std::filesystem::exists(file, ec) || std::filesystem::file_size(file, ec) == 0;
     std::unique_ptr<PrefsStore> store(new PrefsStore);
     int rc = sqlite3_open_v2(file.c_str(), &store->db_,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -148,15 +152,19 @@ PrefsStore::OpenResult PrefsStore::OpenFile(const std::filesystem::path& file) {
         store->Failed(result, rc);
         return result;
     }
+    // WAL with NORMAL sync: a commit reaches the OS before the call returns, so a killed
+    // process keeps it, without paying an fsync per set.
+    auto useLog = [&] {
+        if (Exec(store->db_, "PRAGMA journal_mode=WAL", rc) && Exec(store->db_, "PRAGMA synchronous=NORMAL", rc))
+            return true;
+        store->Failed(result, rc);
+        return false;
+    };
+    if (fresh && !useLog()) return result;
     // Checked before the journal mode changes the header, so a file that is not ours is
     // moved aside exactly as found.
     if (!store->CheckIntegrity(result) || !store->Prepare(result)) return result;
-    // WAL with NORMAL sync: a commit reaches the OS before the call returns, so a killed
-    // process keeps it, without paying an fsync per set.
-    if (!Exec(store->db_, "PRAGMA journal_mode=WAL", rc) || !Exec(store->db_, "PRAGMA synchronous=NORMAL", rc)) {
-        store->Failed(result, rc);
-        return result;
-    }
+    if (!fresh && !useLog()) return result;
     if (!store->CheckWritable(result)) return result;
     store->Reload();
     result.store = std::move(store);
