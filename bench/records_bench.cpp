@@ -19,10 +19,8 @@ void UseGameData() {
     engine::Resources::SetRoot(fs::path(GAME_SOURCE_DIR) / "data/Resources");
 }
 
-// Reads the file again, parses it and builds every record of every schema once.
-size_t LoadAndBuildEverything() {
-    engine::Resources::UnloadAll();
-    RecordDataExtensions::ResetRecordStore();
+// Builds every record of every schema once from the document already read.
+size_t BuildEverything() {
     size_t built = 0;
     built += RecordDataExtensions::GetDataList<UserDataRecord>().size();
     built += RecordDataExtensions::GetDataList<CarRecord>().size();
@@ -34,6 +32,13 @@ size_t LoadAndBuildEverything() {
     built += RecordDataExtensions::GetDataList<UnlockTypeRecord>().size();
     built += RecordDataExtensions::GetDataList<ItemTypeRecord>().size();
     return built;
+}
+
+// Reads the file again, parses it and builds every record of every schema once.
+size_t LoadAndBuildEverything() {
+    engine::Resources::UnloadAll();
+    RecordDataExtensions::ResetRecordStore();
+    return BuildEverything();
 }
 
 void BM_ParseDocument(benchmark::State& state) {
@@ -59,24 +64,52 @@ void BM_LoadAndBuildEveryRecord_PrefsInMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadAndBuildEveryRecord_PrefsInMemory)->Unit(benchmark::kMillisecond);
 
-// The same with the player's store on disk holding some progress, as in the game.
+// The player's store on disk holding some progress, as in the game; removed with the benchmark.
+class SavedProgress {
+public:
+    SavedProgress() {
+        std::string pattern = (fs::temp_directory_path() / "records-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return;
+        dir_ = pattern;
+        if (!Prefs::Open(dir_ / "prefs.db")) return;
+        Prefs::SetInt("UserData_money", 1234);
+        Prefs::SetString("car1_nowpaint", "car1_Paint2");
+        Prefs::SetInt("level1_nowStars", 3);
+        Prefs::SetInt("level2_isunlcok", 1);
+    }
+    ~SavedProgress() {
+        Prefs::Close();
+        std::error_code ec;
+        if (!dir_.empty()) fs::remove_all(dir_, ec);
+    }
+    bool ok() const { return Prefs::IsOpen(); }
+
+private:
+    fs::path dir_;
+};
+
 void BM_LoadAndBuildEveryRecord_PrefsFile(benchmark::State& state) {
     UseGameData();
-    std::string pattern = (fs::temp_directory_path() / "records-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return state.SkipWithError("no temporary folder");
-    fs::path dir = pattern;
-    if (!Prefs::Open(dir / "prefs.db")) return state.SkipWithError("could not open the store");
-    Prefs::SetInt("UserData_money", 1234);
-    Prefs::SetString("car1_nowpaint", "car1_Paint2");
-    Prefs::SetInt("level1_nowStars", 3);
-    Prefs::SetInt("level2_isunlcok", 1);
+    SavedProgress save;
+    if (!save.ok()) return state.SkipWithError("could not open the store");
     size_t built = 0;
     for (auto _ : state) benchmark::DoNotOptimize(built = LoadAndBuildEverything());
     state.counters["records"] = static_cast<double>(built);
-    Prefs::Close();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 BENCHMARK(BM_LoadAndBuildEveryRecord_PrefsFile)->Unit(benchmark::kMillisecond);
+
+// The building alone, the document read once before: what every later fetch pays.
+void BM_BuildEveryRecord_PrefsFile(benchmark::State& state) {
+    UseGameData();
+    SavedProgress save;
+    if (!save.ok()) return state.SkipWithError("could not open the store");
+    engine::Resources::UnloadAll();
+    RecordDataExtensions::ResetRecordStore();
+    RecordDataExtensions::InitRecordStore();
+    size_t built = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(built = BuildEverything());
+    state.counters["records"] = static_cast<double>(built);
+}
+BENCHMARK(BM_BuildEveryRecord_PrefsFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace

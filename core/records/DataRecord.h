@@ -10,9 +10,10 @@
 #include "engine/prefs/Prefs.h"
 
 // Base of every game-data record: an item key plus typed fields. Records are plain
-// objects, built fresh on every fetch (RecordDataExtensions); setters write a changed
-// value to the preferences at once under Key + "_" + field. A write that fails leaves
-// the record's value as it was, so setting the same value again retries it.
+// objects, a fresh one on every fetch and for every reference (RecordDataExtensions);
+// setters write a changed value to the preferences at once under Key + "_" + field.
+// A write that fails leaves the record's value as it was, so setting the same value
+// again retries it.
 class DataRecord {
 public:
     DataRecord() = default;
@@ -47,6 +48,10 @@ protected:
 
 private:
     friend struct RecordFieldAccess;
+    friend class RecordDataExtensions;
+    // Makes this (a default-made record of the same type) a deep copy of `from`: references
+    // are copied too, never shared. What a fetch does for a record it has built already.
+    virtual void CopyFrom(const DataRecord& from) = 0;
     template <class V>
     void RememberForBatch(V& field);
     void ReportSaveFailure(const char* field) const;
@@ -135,14 +140,20 @@ public:                                                                         
     const char* RecordTypeName() const override { return kTypeName; }              \
     const char* SchemaName() const override { return kSchema; }                    \
     void LoadFromDict(const std::string& key, const RecordFieldTable* table) override; \
-    void LoadFromSavedData(const std::string& key) override;
+    void LoadFromSavedData(const std::string& key) override;                       \
+                                                                                   \
+private:                                                                           \
+    void CopyFrom(const DataRecord& from) override;                                \
+                                                                                   \
+public:
 
 // In the record's .cpp, after including core/records/RecordFields.h.
 #define RECORD_LOADING(Type)                                                             \
     void Type::LoadFromDict(const std::string& key, const RecordFieldTable* table) {     \
         RecordFieldAccess::LoadFromDict(*this, key, table);                              \
     }                                                                                    \
-    void Type::LoadFromSavedData(const std::string& key) { RecordFieldAccess::LoadFromSavedData(*this, key); }
+    void Type::LoadFromSavedData(const std::string& key) { RecordFieldAccess::LoadFromSavedData(*this, key); } \
+    void Type::CopyFrom(const DataRecord& from) { RecordFieldAccess::Copy(*this, static_cast<const Type&>(from)); }
 
 // Getter name() and saving setter set_name(value) of a field stored in name_.
 // Pass `override` when the pair implements a property interface.

@@ -1,9 +1,12 @@
 #include "core/records/RecordDataExtensions.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
 
 using engine::Log;
 
@@ -15,6 +18,29 @@ RecordStore& Store() {
 }
 
 bool g_needsInit = true;
+
+// What the fetch in progress has built. Only whole, problem-free builds are kept: those give
+// the same record wherever in the fetch they are made.
+struct FetchState {
+    int depth = 0;
+    std::uint64_t changes = 0;  // the store's change count the kept records were read at
+    std::unordered_map<std::string_view, std::unordered_map<std::string, std::shared_ptr<const DataRecord>>> built;
+};
+
+FetchState& Fetches() {
+    static FetchState state;
+    return state;
+}
+
+// Records read before a write no longer match the store.
+void ForgetIfChanged(FetchState& s) {
+    const std::uint64_t now = engine::Prefs::ChangeCount();
+    if (s.changes == now) return;
+    s.built.clear();
+    s.changes = now;
+}
+
+std::uint64_t ReadProblems() { return RecordStore::ProblemCount() + engine::Prefs::ReadProblemCount(); }
 
 // Items being built right now, outermost first. References are built recursively, so a
 // document whose references loop would otherwise never finish.
@@ -41,6 +67,36 @@ std::string DescribeStack(const char* type, const std::string& key) {
 }
 
 }  // namespace
+
+RecordDataExtensions::Fetch::Fetch() : problems_(ReadProblems()), changes_(engine::Prefs::ChangeCount()) {
+    FetchState& s = Fetches();
+    if (s.depth++ > 0) return;
+    s.built.clear();
+    s.changes = changes_;
+}
+
+RecordDataExtensions::Fetch::~Fetch() {
+    FetchState& s = Fetches();
+    if (--s.depth == 0) s.built.clear();
+}
+
+const DataRecord* RecordDataExtensions::Fetch::Built(const char* type, const std::string& key) const {
+    FetchState& s = Fetches();
+    if (s.built.empty()) return nullptr;
+    ForgetIfChanged(s);
+    auto byType = s.built.find(type);
+    if (byType == s.built.end()) return nullptr;
+    auto it = byType->second.find(key);
+    return it == byType->second.end() ? nullptr : it->second.get();
+}
+
+void RecordDataExtensions::Fetch::Keep(const char* type, const std::string& key,
+                                       std::shared_ptr<const DataRecord> record) const {
+    if (ReadProblems() != problems_ || engine::Prefs::ChangeCount() != changes_) return;
+    FetchState& s = Fetches();
+    ForgetIfChanged(s);
+    s.built[type].emplace(key, std::move(record));
+}
 
 void RecordDataExtensions::InitRecordStore() {
     if (!g_needsInit) return;
@@ -71,23 +127,26 @@ bool RecordDataExtensions::BuildRecord(DataRecord& record, const std::string& ke
     const char* type = record.RecordTypeName();
     if (const RecordFieldTable* table = Store().FindItem(key)) {
         if (IsBeingBuilt(type, key)) {
-            Log::Error("GameData: reference cycle " + DescribeStack(type, key) + "; the last reference is left unbound");
+            RecordStore::Problem(engine::LogLevel::Error, "GameData: reference cycle " + DescribeStack(type, key) +
+                                                              "; the last reference is left unbound");
             record.SetNullDataState();
             return false;
         }
         if (std::string schema = Store().SchemaOf(key); schema != record.SchemaName())
-            Log::Warning("GameData: " + key + " is an item of schema \"" + schema + "\", read as " + type);
+            RecordStore::Problem(engine::LogLevel::Warning,
+                                 "GameData: " + key + " is an item of schema \"" + schema + "\", read as " + type);
         BuildFrame frame(type, key);
         record.LoadFromDict(key, table);
         return true;
     }
     record.LoadFromSavedData(key);
     record.SetNullDataState();
-    Log::Error("Null Item Of Target Key: (" + std::string(type) + ").(" + key + ")");
+    RecordStore::Problem(engine::LogLevel::Error, "Null Item Of Target Key: (" + std::string(type) + ").(" + key + ")");
     return false;
 }
 
 void RecordDataExtensions::ResetRecordStore() {
+    Fetches().built.clear();
     Store().Clear();
     g_needsInit = true;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,10 @@
 // The only way game code reaches the game data: loads the document once per run, lists
 // item keys by schema, builds records by key (a fresh object every time, saved values
 // over the document's) and finds records in lists. Main thread only.
+//
+// One fetch (a record with all it references, or a whole list) builds each item once: every
+// further reference to it within the fetch gets a copy of that record, the same as building
+// it again would give, as its own object.
 class RecordDataExtensions {
 public:
     RecordDataExtensions() = delete;
@@ -38,8 +43,15 @@ public:
     // holding what was saved under the key) and false.
     template <class T>
     static bool TryGetCustom(const std::string& key, std::shared_ptr<T>& out) {
+        Fetch fetch;
         out = std::make_shared<T>();
-        return BuildRecord(*out, key);
+        if (const DataRecord* built = fetch.Built(T::kTypeName, key)) {
+            static_cast<DataRecord&>(*out).CopyFrom(*built);
+            return true;
+        }
+        bool found = BuildRecord(*out, key);
+        if (found) fetch.Keep(T::kTypeName, key, out);
+        return found;
     }
     // The same, but none for a missing item.
     template <class T>
@@ -65,6 +77,7 @@ public:
     // One record per key, in order; keys without an item are skipped.
     template <class T>
     static std::vector<std::shared_ptr<T>> GetDataList(const std::vector<std::string>& keys) {
+        Fetch fetch;
         std::vector<std::shared_ptr<T>> list;
         list.reserve(keys.size());
         for (const auto& key : keys)
@@ -112,6 +125,26 @@ public:
     static void ResetRecordStore();
 
 private:
+    // Open while a fetch runs; the outermost one keeps the records built in it, by type and
+    // key, for the references that follow, and forgets them when it ends.
+    class Fetch {
+    public:
+        Fetch();
+        ~Fetch();
+        Fetch(const Fetch&) = delete;
+        Fetch& operator=(const Fetch&) = delete;
+
+        // The record of that type and key built earlier in this fetch, or null.
+        const DataRecord* Built(const char* type, const std::string& key) const;
+        // Keeps a record just built for the rest of the fetch, unless its build met a problem
+        // (logged again by each build) or the saved values changed meanwhile.
+        void Keep(const char* type, const std::string& key, std::shared_ptr<const DataRecord> record) const;
+
+    private:
+        std::uint64_t problems_;
+        std::uint64_t changes_;
+    };
+
     static int ReportEmptyKey();
     static void ReportNullEntry(size_t index);
 };

@@ -31,6 +31,16 @@ struct RecordFieldAccess {
         record.VisitFields(reader);
     }
 
+    // A deep copy: every field as it is, a new record for every reference.
+    template <class R>
+    static void Copy(R& to, const R& from) {
+        to.key_ = from.key_;
+        FieldAddresses source;
+        const_cast<R&>(from).VisitFields(source);  // only reads
+        FieldCopier copier{source.fields};
+        to.VisitFields(copier);
+    }
+
     // (field name, type word) in declared order, as the document's schema members describe them.
     template <class R>
     static std::vector<std::pair<std::string, std::string>> FieldTypes() {
@@ -82,7 +92,8 @@ private:
             std::string stored = RecordStore::GetSaved(PrefsKey(name), f->Key());
             if (stored == f->Key()) return;
             if (stored.empty()) {
-                engine::Log::Warning("RecordStore: saved reference \"" + PrefsKey(name) + "\" is empty; ignored");
+                RecordStore::Problem(engine::LogLevel::Warning,
+                                     "RecordStore: saved reference \"" + PrefsKey(name) + "\" is empty; ignored");
                 return;
             }
             RecordDataExtensions::TryGetCustom<R>(stored, f);
@@ -90,6 +101,46 @@ private:
         // Reference lists have no setter, so nothing is ever saved for them.
         template <class R>
         void operator()(const char*, std::vector<std::shared_ptr<R>>&) {}
+    };
+
+    struct FieldAddresses {
+        std::vector<const void*> fields;
+        template <class V>
+        void operator()(const char*, V& f) {
+            fields.push_back(&f);
+        }
+    };
+
+    // Fills the fields of a record of the same type in the same order as FieldAddresses saw them.
+    struct FieldCopier {
+        const std::vector<const void*>& from;
+        size_t next = 0;
+        template <class V>
+        const V& Source() {
+            return *static_cast<const V*>(from[next++]);
+        }
+        template <class R>
+        static std::shared_ptr<R> CopyOf(const std::shared_ptr<R>& record) {
+            if (!record) return nullptr;
+            auto copy = std::make_shared<R>();
+            Copy(*copy, *record);
+            return copy;
+        }
+        template <class V>
+        void operator()(const char*, V& f) {
+            f = Source<V>();
+        }
+        template <class R>
+        void operator()(const char*, std::shared_ptr<R>& f) {
+            f = CopyOf(Source<std::shared_ptr<R>>());
+        }
+        template <class R>
+        void operator()(const char*, std::vector<std::shared_ptr<R>>& f) {
+            const auto& list = Source<std::vector<std::shared_ptr<R>>>();
+            f.clear();
+            f.reserve(list.size());
+            for (const auto& record : list) f.push_back(CopyOf(record));
+        }
     };
 
     struct TypeLister {

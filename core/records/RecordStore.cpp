@@ -98,7 +98,8 @@ const RecordFieldTable* Member(const RecordFieldTable& table, const char* field)
 }
 
 void Unreadable(const std::string& itemKey, const char* field, const char* wanted) {
-    Log::Warning("GameData: " + itemKey + "." + field + " is not " + wanted + "; using the default");
+    RecordStore::Problem(engine::LogLevel::Warning,
+                         "GameData: " + itemKey + "." + field + " is not " + wanted + "; using the default");
 }
 
 }  // namespace
@@ -293,7 +294,8 @@ engine::Color RecordStore::GetSaved(const std::string& prefsKey, const engine::C
     std::string text = Prefs::GetString(prefsKey, kNothingStored);
     if (text == kNothingStored) return defaultValue;
     if (auto c = DecodeColor(text)) return *c;
-    Log::Error("RecordStore: saved colour \"" + prefsKey + "\" is unreadable; keeping the game-data value");
+    Problem(engine::LogLevel::Error,
+            "RecordStore: saved colour \"" + prefsKey + "\" is unreadable; keeping the game-data value");
     return defaultValue;
 }
 
@@ -302,8 +304,8 @@ std::vector<engine::Vector3> RecordStore::GetSaved(const std::string& prefsKey,
     std::string text = Prefs::GetString(prefsKey, kNothingStored);
     if (text == kNothingStored) return defaultValue;
     if (auto points = DecodePoints(text)) return std::move(*points);
-    Log::Error("RecordStore: saved point list \"" + prefsKey +
-               "\" is not a valid point block; keeping the game-data value");
+    Problem(engine::LogLevel::Error,
+            "RecordStore: saved point list \"" + prefsKey + "\" is not a valid point block; keeping the game-data value");
     return defaultValue;
 }
 
@@ -319,6 +321,22 @@ bool RecordStore::Save(const std::string& prefsKey, const engine::Color& value) 
 bool RecordStore::Save(const std::string& prefsKey, const std::vector<engine::Vector3>& points) {
     return Prefs::SetString(prefsKey, EncodePoints(points));
 }
+
+// ---- problems ----
+
+namespace {
+std::uint64_t& Problems() {
+    static std::uint64_t count = 0;
+    return count;
+}
+}  // namespace
+
+void RecordStore::Problem(engine::LogLevel level, const std::string& message) {
+    ++Problems();
+    Log::Write(level, message);
+}
+
+std::uint64_t RecordStore::ProblemCount() { return Problems(); }
 
 // ---- stored forms ----
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Color.h"
+#include "engine/core/Log.h"
 #include "engine/core/Vector3.h"
 
 // One item of the game data: field name -> value, in document order.
@@ -79,6 +81,11 @@ public:
     static std::optional<std::vector<engine::Vector3>> DecodePoints(std::string_view base64);
     static std::string EncodeColor(const engine::Color& color);
     static std::optional<engine::Color> DecodeColor(std::string_view text);
+
+    // Logs a problem met while building a record (an unreadable value, a missing item) and
+    // counts it: a build that met none is the same wherever it happens, so it may be copied.
+    static void Problem(engine::LogLevel level, const std::string& message);
+    static std::uint64_t ProblemCount();
 
 private:
     ItemTable items_;

@@ -27,6 +27,8 @@ struct State {
     std::uint64_t batchEpoch = 0;
     Prefs::OpenProblem openProblem = Prefs::OpenProblem::None;
     std::string openError;
+    std::uint64_t changes = 0;
+    std::uint64_t readProblems = 0;
 };
 
 State& S() {
@@ -68,6 +70,7 @@ void EndBatch(State& s) {
 }
 
 void CloseLocked(State& s) {
+    ++s.changes;
     if (s.batchDepth > 0) {
         if (s.batchOpen) {
             Log::Warning("Prefs: store closed with a batch in progress; the batch is rolled back");
@@ -90,6 +93,7 @@ template <class Op>
 bool Write(std::string_view op, const std::string& key, Op&& write) {
     State& s = S();
     std::lock_guard lock(s.mutex);
+    ++s.changes;
     if (!s.store) {
         Log::Error(Describe(op, key) + " failed: no store is open");
         return false;
@@ -110,6 +114,7 @@ std::optional<PrefsStore::Value> Read(const std::string& key) {
     if (!s.store) return std::nullopt;
     std::optional<PrefsStore::Value> value;
     if (!s.store->Get(key, value)) {
+        ++s.readProblems;
         Log::Error("Prefs: reading \"" + key + "\" failed: " + s.store->Error());
         return std::nullopt;
     }
@@ -235,6 +240,11 @@ int Prefs::GetInt(const std::string& key, int defaultValue) {
     auto value = Read(key);
     if (!value || value->type != PrefsStore::Type::Int) return defaultValue;
     if (value->integer < std::numeric_limits<int>::min() || value->integer > std::numeric_limits<int>::max()) {
+        {
+            State& s = S();
+            std::lock_guard lock(s.mutex);
+            ++s.readProblems;
+        }
         Log::Warning("Prefs: \"" + key + "\" holds a number too large for an int");
         return defaultValue;
     }
@@ -270,7 +280,10 @@ bool Prefs::HasKey(const std::string& key) {
     std::lock_guard lock(s.mutex);
     if (!s.store) return false;
     bool found = false;
-    if (!s.store->Has(key, found)) Log::Error("Prefs: HasKey(\"" + key + "\") failed: " + s.store->Error());
+    if (!s.store->Has(key, found)) {
+        ++s.readProblems;
+        Log::Error("Prefs: HasKey(\"" + key + "\") failed: " + s.store->Error());
+    }
     return found;
 }
 
@@ -306,6 +319,18 @@ std::vector<std::string> Prefs::Keys() {
 
 void Prefs::Save() {}
 
+std::uint64_t Prefs::ChangeCount() {
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    return s.changes;
+}
+
+std::uint64_t Prefs::ReadProblemCount() {
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    return s.readProblems;
+}
+
 void Prefs::SetWriteFailureForTesting(bool fail) {
     State& s = S();
     std::lock_guard lock(s.mutex);
@@ -316,6 +341,7 @@ void Prefs::SetWriteFailureForTesting(bool fail) {
 Prefs::Batch::Batch() {
     State& s = S();
     std::lock_guard lock(s.mutex);
+    ++s.changes;
     if (s.batchDepth == 0) {
         owner_ = true;
         s.batchFailed = false;
@@ -336,6 +362,7 @@ Prefs::Batch::~Batch() {
 bool Prefs::Batch::Commit() {
     State& s = S();
     std::lock_guard lock(s.mutex);
+    ++s.changes;
     if (!active_) {
         Log::Error("Prefs: Batch::Commit on a batch that has already ended");
         return false;
@@ -364,6 +391,7 @@ bool Prefs::Batch::Commit() {
 void Prefs::Batch::Rollback() {
     State& s = S();
     std::lock_guard lock(s.mutex);
+    ++s.changes;
     if (!active_) return;
     active_ = false;
     if (epoch_ != s.batchEpoch) return;

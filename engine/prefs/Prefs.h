@@ -69,6 +69,12 @@ public:
         bool active_ = false;
     };
 
+    // For caches of what was read (records built from saved values): ChangeCount moves on with
+    // every write, delete, batch end, open and close, landed or not; ReadProblemCount with every
+    // problem a read logged.
+    static std::uint64_t ChangeCount();
+    static std::uint64_t ReadProblemCount();
+
     // Makes every following write fail as a disk error would, until turned off.
     static void SetWriteFailureForTesting(bool fail);
 };

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -87,6 +88,33 @@ void BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
     sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
+constexpr const char* kMismatch = "the stored row does not match its type";
+
+// Reads a row's type (column `first`) and value (the next one); false when they do not match.
+bool DecodeRow(sqlite3_stmt* stmt, int first, PrefsStore::Value& value) {
+    using Type = PrefsStore::Type;
+    auto typeText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, first));
+    auto type = TypeFromName(typeText ? typeText : "");
+    const int column = first + 1;
+    int storage = sqlite3_column_type(stmt, column);
+    bool fits = false;
+    if (type == Type::Int) {
+        fits = storage == SQLITE_INTEGER;
+        value.integer = sqlite3_column_int64(stmt, column);
+    } else if (type == Type::Float) {
+        // SQLite keeps NaN as NULL.
+        fits = storage == SQLITE_FLOAT || storage == SQLITE_NULL;
+        value.real =
+            storage == SQLITE_NULL ? std::numeric_limits<double>::quiet_NaN() : sqlite3_column_double(stmt, column);
+    } else if (type == Type::String) {
+        fits = storage == SQLITE_TEXT;
+        auto text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        value.text.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
+    }
+    if (fits) value.type = *type;
+    return fits;
+}
+
 bool Exec(sqlite3* db, const char* sql, int& rc) {
     rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
     return rc == SQLITE_OK;
@@ -98,6 +126,10 @@ PrefsStore::OpenResult PrefsStore::OpenFile(const std::filesystem::path& file) {
     OpenResult result;
     result.problem = AccessProblem(file, result.error);
     if (result.problem != Problem::None) return result;
+    // A store made now has nothing to keep as found, so it takes its log mode before the
+    // table is made: made in the log, the table costs one sync instead of a journal's ten.
+    std::error_code ec;
+    const bool fresh = !std::filesystem::exists(file, ec) || std::filesystem::file_size(file, ec) == 0;
     std::unique_ptr<PrefsStore> store(new PrefsStore);
     int rc = sqlite3_open_v2(file.c_str(), &store->db_,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -120,16 +152,21 @@ PrefsStore::OpenResult PrefsStore::OpenFile(const std::filesystem::path& file) {
         store->Failed(result, rc);
         return result;
     }
+    // WAL with NORMAL sync: a commit reaches the OS before the call returns, so a killed
+    // process keeps it, without paying an fsync per set.
+    auto useLog = [&] {
+        if (Exec(store->db_, "PRAGMA journal_mode=WAL", rc) && Exec(store->db_, "PRAGMA synchronous=NORMAL", rc))
+            return true;
+        store->Failed(result, rc);
+        return false;
+    };
+    if (fresh && !useLog()) return result;
     // Checked before the journal mode changes the header, so a file that is not ours is
     // moved aside exactly as found.
     if (!store->CheckIntegrity(result) || !store->Prepare(result)) return result;
-    // WAL with NORMAL sync: a commit reaches the OS before the call returns, so a killed
-    // process keeps it, without paying an fsync per set.
-    if (!Exec(store->db_, "PRAGMA journal_mode=WAL", rc) || !Exec(store->db_, "PRAGMA synchronous=NORMAL", rc)) {
-        store->Failed(result, rc);
-        return result;
-    }
+    if (!fresh && !useLog()) return result;
     if (!store->CheckWritable(result)) return result;
+    store->Reload();
     result.store = std::move(store);
     return result;
 }
@@ -145,12 +182,13 @@ PrefsStore::OpenResult PrefsStore::OpenMemory() {
     }
     sqlite3_extended_result_codes(store->db_, 1);
     if (!store->Prepare(result)) return result;
+    store->Reload();
     result.store = std::move(store);
     return result;
 }
 
 PrefsStore::~PrefsStore() {
-    for (sqlite3_stmt* stmt : {get_, has_, keys_, put_, delete_, deleteAll_, begin_, commit_, rollback_})
+    for (sqlite3_stmt* stmt : {all_, get_, has_, keys_, put_, delete_, deleteAll_, begin_, commit_, rollback_})
         sqlite3_finalize(stmt);
     sqlite3_close_v2(db_);
 }
@@ -212,6 +250,7 @@ bool PrefsStore::Prepare(OpenResult& result) {
         const char* sql;
     };
     const Entry entries[] = {
+        {&all_, "SELECT key, type, value FROM prefs"},
         {&get_, "SELECT type, value FROM prefs WHERE key = ?1"},
         {&has_, "SELECT 1 FROM prefs WHERE key = ?1"},
         {&keys_, "SELECT key FROM prefs ORDER BY key"},
@@ -238,39 +277,49 @@ bool PrefsStore::Prepare(OpenResult& result) {
 
 bool PrefsStore::Get(const std::string& key, std::optional<Value>& out) {
     out.reset();
+    if (cached_) {
+        auto it = cache_.find(key);
+        if (it == cache_.end()) return true;
+        if (it->second.mismatched) {
+            error_ = kMismatch;
+            return false;
+        }
+        out = it->second.value;
+        return true;
+    }
     StatementUse use{get_};
     BindText(get_, 1, key);
     int rc = sqlite3_step(get_);
     if (rc == SQLITE_DONE) return true;
     if (rc != SQLITE_ROW) return Fail();
-
-    auto typeText = reinterpret_cast<const char*>(sqlite3_column_text(get_, 0));
-    auto type = TypeFromName(typeText ? typeText : "");
-    int storage = sqlite3_column_type(get_, 1);
     Value value;
-    bool fits = false;
-    if (type == Type::Int) {
-        fits = storage == SQLITE_INTEGER;
-        value.integer = sqlite3_column_int64(get_, 1);
-    } else if (type == Type::Float) {
-        // SQLite keeps NaN as NULL.
-        fits = storage == SQLITE_FLOAT || storage == SQLITE_NULL;
-        value.real = storage == SQLITE_NULL ? std::numeric_limits<double>::quiet_NaN() : sqlite3_column_double(get_, 1);
-    } else if (type == Type::String) {
-        fits = storage == SQLITE_TEXT;
-        auto text = reinterpret_cast<const char*>(sqlite3_column_text(get_, 1));
-        value.text.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(get_, 1)));
-    }
-    if (!fits) {
-        error_ = "the stored row does not match its type";
+    if (!DecodeRow(get_, 0, value)) {
+        error_ = kMismatch;
         return false;
     }
-    value.type = *type;
     out = std::move(value);
     return true;
 }
 
+void PrefsStore::Reload() {
+    cache_.clear();
+    cached_ = false;
+    StatementUse use{all_};
+    int rc;
+    while ((rc = sqlite3_step(all_)) == SQLITE_ROW) {
+        auto text = reinterpret_cast<const char*>(sqlite3_column_text(all_, 0));
+        Cached& entry = cache_[std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(all_, 0)))];
+        entry.mismatched = !DecodeRow(all_, 1, entry.value);
+    }
+    if (rc == SQLITE_DONE) cached_ = true;
+    else cache_.clear();
+}
+
 bool PrefsStore::Has(const std::string& key, bool& out) {
+    if (cached_) {
+        out = cache_.contains(key);
+        return true;
+    }
     StatementUse use{has_};
     BindText(has_, 1, key);
     int rc = sqlite3_step(has_);
@@ -296,27 +345,53 @@ bool PrefsStore::PutText(const std::string& key, std::string_view value) {
 }
 
 bool PrefsStore::Put(const std::string& key, Type type, std::int64_t integer, double real, std::string_view text) {
-    StatementUse use{put_};
-    BindText(put_, 1, key);
-    BindText(put_, 2, TypeName(type));
-    if (type == Type::Int)
-        sqlite3_bind_int64(put_, 3, integer);
-    else if (type == Type::Float)
-        sqlite3_bind_double(put_, 3, real);
-    else
-        BindText(put_, 3, text);
-    return StepWrite(put_);
+    bool ok;
+    {
+        StatementUse use{put_};
+        BindText(put_, 1, key);
+        BindText(put_, 2, TypeName(type));
+        if (type == Type::Int)
+            sqlite3_bind_int64(put_, 3, integer);
+        else if (type == Type::Float)
+            sqlite3_bind_double(put_, 3, real);
+        else
+            BindText(put_, 3, text);
+        ok = StepWrite(put_);
+    }
+    if (!ok) return WriteFailed();
+    if (cached_) {
+        Cached& entry = cache_[key];
+        entry.mismatched = false;
+        entry.value.type = type;
+        entry.value.integer = integer;
+        // What the table gives back: NaN is kept as NULL and read as a quiet NaN.
+        entry.value.real = std::isnan(real) ? std::numeric_limits<double>::quiet_NaN() : real;
+        entry.value.text.assign(text);
+    }
+    return true;
 }
 
 bool PrefsStore::Delete(const std::string& key) {
-    StatementUse use{delete_};
-    BindText(delete_, 1, key);
-    return StepWrite(delete_);
+    bool ok;
+    {
+        StatementUse use{delete_};
+        BindText(delete_, 1, key);
+        ok = StepWrite(delete_);
+    }
+    if (!ok) return WriteFailed();
+    cache_.erase(key);
+    return true;
 }
 
 bool PrefsStore::DeleteAll() {
-    StatementUse use{deleteAll_};
-    return StepWrite(deleteAll_);
+    bool ok;
+    {
+        StatementUse use{deleteAll_};
+        ok = StepWrite(deleteAll_);
+    }
+    if (!ok) return WriteFailed();
+    cache_.clear();
+    return true;
 }
 
 bool PrefsStore::Begin() {
@@ -325,13 +400,22 @@ bool PrefsStore::Begin() {
 }
 
 bool PrefsStore::Commit() {
-    StatementUse use{commit_};
-    return StepWrite(commit_);
+    bool ok;
+    {
+        StatementUse use{commit_};
+        ok = StepWrite(commit_);
+    }
+    return ok || WriteFailed();
 }
 
 bool PrefsStore::Rollback() {
-    StatementUse use{rollback_};
-    return Step(rollback_);
+    bool ok;
+    {
+        StatementUse use{rollback_};
+        ok = Step(rollback_);
+    }
+    Reload();
+    return ok;
 }
 
 bool PrefsStore::InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
@@ -351,6 +435,13 @@ bool PrefsStore::Step(sqlite3_stmt* stmt) {
 
 bool PrefsStore::Fail() {
     error_ = sqlite3_errmsg(db_);
+    return false;
+}
+
+// A write that did not land may have taken back more than itself (SQLite ends the whole
+// transaction on some errors), so the copy is read again from what the table now holds.
+bool PrefsStore::WriteFailed() {
+    Reload();
     return false;
 }
 

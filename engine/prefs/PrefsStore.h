@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -14,6 +15,10 @@ namespace engine {
 
 // One SQLite connection holding the prefs table, with its statements prepared once.
 // Behind Prefs; it reports failures through Error() and leaves logging to the caller.
+// Reads come from a copy of the table read in one query at open: the connection holds the
+// file's lock for the whole session, so only this store's own writes change it. Each write
+// that lands updates the copy; a failed write or a rollback reads the table again, so the
+// copy always answers what the table would.
 class PrefsStore {
 public:
     enum class Type { Int, Float, String };
@@ -68,8 +73,20 @@ private:
     bool StepWrite(sqlite3_stmt* stmt);
     bool Step(sqlite3_stmt* stmt);
     bool Fail();
+    // Reads the whole table into the copy; on failure reads go to the table from then on.
+    void Reload();
+    bool WriteFailed();  // Reload, then false
+
+    // A row whose value does not match its type reads as an error, as it does from the table.
+    struct Cached {
+        Value value;
+        bool mismatched = false;
+    };
+    std::unordered_map<std::string, Cached> cache_;
+    bool cached_ = false;
 
     sqlite3* db_ = nullptr;
+    sqlite3_stmt* all_ = nullptr;
     sqlite3_stmt* get_ = nullptr;
     sqlite3_stmt* has_ = nullptr;
     sqlite3_stmt* keys_ = nullptr;

@@ -171,4 +171,85 @@ TEST_F(RecordTest, AStoredPointBlockOfTheWrongFormIsIgnored) {
     }
 }
 
+// An item's values as a fetch gives them, down its whole tree, and whether any object of that
+// tree is one of `others`.
+std::string LookupItemValues(const std::shared_ptr<ItemRecord>& item) {
+    if (!item) return "none";
+    std::string text = item->Key() + " owned=" + std::to_string(item->isunlcok()) + " res=" + item->resouce() +
+                       " colour=" + RecordStore::EncodeColor(item->paintcolor());
+    if (const auto& unlock = item->unLockItem()) {
+        text += " unlock=" + unlock->Key() + " count=" + std::to_string(unlock->goodCount()) +
+                " coin=" + std::to_string(unlock->coin());
+        if (unlock->unlockType()) text += " way=" + unlock->unlockType()->TypeName();
+        if (unlock->itemType()) text += " kind=" + unlock->itemType()->TypeName();
+    }
+    return text;
+}
+
+bool LookupSharesAnObject(const std::shared_ptr<ItemRecord>& a, const std::shared_ptr<ItemRecord>& b) {
+    if (a == b) return true;
+    const auto& ua = a->unLockItem();
+    const auto& ub = b->unLockItem();
+    return ua && (ua == ub || (ua->unlockType() && ua->unlockType() == ub->unlockType()) ||
+                  (ua->itemType() && ua->itemType() == ub->itemType()));
+}
+
+TEST_F(RecordTest, EveryReferenceInAFetchIsItsOwnCopyOfWhatAFreshBuildGives) {
+    Prefs::SetInt("car1_Paint2_isunlcok", 1);
+    Prefs::SetInt("carPaintUnlock_goodCount", 5);
+    Prefs::SetString("car1_nowpaint", "car1_Paint2");
+    Prefs::SetString("car1_Paint1_paintcolor", RecordStore::EncodeColor({0, 1, 0, 1}));
+    auto cars = RecordDataExtensions::GetDataList<CarRecord>();
+    ASSERT_EQ(cars.size(), 2u);
+    const auto& car1 = cars[0];
+    const auto& car2 = cars[1];
+    ASSERT_EQ(car2->paint_list.size(), 3u);
+    const struct {
+        const char* name;
+        std::shared_ptr<ItemRecord> a, b;
+    } pairs[] = {
+        {"saved reference and list entry", car1->nowpaint(), car1->paint_list[1]},
+        {"two fields of one vehicle", car1->temppaint(), car1->paint_list[0]},
+        {"two vehicles of one list", car2->paint_list[0], car1->paint_list[0]},
+        {"a vehicle's field and another's list", car2->nowpaint(), car1->temppaint()},
+    };
+    for (const auto& p : pairs) {
+        SCOPED_TRACE(p.name);
+        ASSERT_TRUE(p.a && p.b);
+        EXPECT_EQ(LookupItemValues(p.a), LookupItemValues(p.b));
+        EXPECT_EQ(LookupItemValues(p.a), LookupItemValues(Fetch<ItemRecord>(p.a->Key())));
+        EXPECT_FALSE(LookupSharesAnObject(p.a, p.b));
+    }
+    EXPECT_EQ(LookupItemValues(car1->nowpaint()),
+              "car1_Paint2 owned=1 res=car1_02 colour=0,0,0,1 unlock=carPaintUnlock count=5 coin=30 way=Coin kind=Paint");
+    EXPECT_EQ(RecordStore::EncodeColor(car1->paint_list[0]->paintcolor()), "0,1,0,1");
+    EXPECT_NE(car1->upgradeItem(), car2->upgradeItem());
+
+    // Changing one copy leaves the others as they were; the next fetch reads the change.
+    EXPECT_TRUE(car1->paint_list[0]->unLockItem()->set_goodCount(4));
+    EXPECT_EQ(car2->paint_list[0]->unLockItem()->goodCount(), 5);
+    EXPECT_EQ(car1->nowpaint()->unLockItem()->goodCount(), 5);
+    EXPECT_EQ(RecordDataExtensions::GetDataList<CarRecord>()[1]->paint_list[2]->unLockItem()->goodCount(), 4);
+}
+
+TEST_F(RecordTest, EveryReferenceThatMeetsAProblemReportsItAgain) {
+    recordtest::UseDocument(recordtest::Fixture("repeated"));
+    auto count = [this](const std::string& text) {
+        size_t n = 0;
+        for (const auto& e : log.Entries()) n += e.message.find(text) != std::string::npos;
+        return n;
+    };
+    auto car = Fetch<CarRecord>("car1");
+    ASSERT_TRUE(car && car->nowpaint() && car->unLockItem());
+    // badPaint four times: two fields and two list entries; the wheel twice.
+    EXPECT_EQ(count("GameData: badPaint.isunlcok is not true or false"), 4u);
+    EXPECT_EQ(count("Null Item Of Target Key: (ItemRecord).(noSuchWheel)"), 2u);
+    for (const auto& paint : {car->nowpaint(), car->temppaint(), car->paint_list[0], car->paint_list[1]}) {
+        EXPECT_EQ(LookupItemValues(paint), "badPaint owned=0 res=p1 colour=0,0,0,1 unlock=goodUnlock count=2 coin=10 "
+                                           "way=Coin kind=Paint");
+    }
+    EXPECT_NE(car->unLockItem(), car->upgradeItem());
+    EXPECT_EQ(car->upgradeItem()->unlockType()->TypeName(), "Coin");
+}
+
 }  // namespace

@@ -11,10 +11,12 @@
 #include <cmath>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -502,6 +504,126 @@ TEST_F(PrefsFileTest, AStoreTheGameMayNotOpenIsLeftInPlace) {
     fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
     ASSERT_TRUE(Prefs::Open(file_));
     EXPECT_EQ(Prefs::GetInt("coins"), 1000);
+}
+
+// What the store says of each key as "type:value", through Prefs...
+std::map<std::string, std::string> PrefsViewOf(const std::vector<std::string>& keys) {
+    std::map<std::string, std::string> view;
+    char number[32];
+    for (const std::string& key : keys) {
+        auto type = Prefs::TypeOf(key);
+        if (!type) continue;
+        if (*type == Prefs::Type::Int) view[key] = "int:" + std::to_string(Prefs::GetInt(key));
+        if (*type == Prefs::Type::String) view[key] = "string:" + Prefs::GetString(key);
+        if (*type == Prefs::Type::Float) {
+            std::snprintf(number, sizeof number, "%.9g", Prefs::GetFloat(key));
+            view[key] = std::string("float:") + number;
+        }
+    }
+    return view;
+}
+
+// ...and as the closed file holds it.
+std::map<std::string, std::string> PrefsViewOfFile(const fs::path& file) {
+    std::map<std::string, std::string> view;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* rows = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &rows, nullptr);
+    char number[32];
+    while (sqlite3_step(rows) == SQLITE_ROW) {
+        std::string key = reinterpret_cast<const char*>(sqlite3_column_text(rows, 0));
+        std::string type = reinterpret_cast<const char*>(sqlite3_column_text(rows, 1));
+        std::string value = reinterpret_cast<const char*>(sqlite3_column_text(rows, 2));
+        if (type == "float") {
+            std::snprintf(number, sizeof number, "%.9g", static_cast<float>(sqlite3_column_double(rows, 2)));
+            value = number;
+        }
+        view[key] = type + ":" + value;
+    }
+    sqlite3_finalize(rows);
+    sqlite3_close(db);
+    return view;
+}
+
+TEST_F(PrefsFileTest, ReadsAnswerWhatTheFileHoldsAfterEveryKindOfChange) {
+    const std::vector<std::string> keys = {"coins", "name", "car", "volume", "a"};
+    auto failing = [](bool fail) { Prefs::SetWriteFailureForTesting(fail); };
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"set and change type",
+         [] { Prefs::SetInt("coins", 5), Prefs::SetString("name", "7"), Prefs::SetFloat("volume", 0.3f); }},
+        {"delete", [] { Prefs::DeleteKey("name"); }},
+        {"delete all, then set", [] { Prefs::DeleteAll(), Prefs::SetInt("a", 1); }},
+        {"batch committed",
+         [] {
+             Prefs::Batch b;
+             Prefs::SetInt("coins", 50), Prefs::DeleteKey("name"), Prefs::SetString("car", "red");
+             b.Commit();
+         }},
+        {"batch rolled back",
+         [] {
+             Prefs::Batch b;
+             Prefs::SetInt("coins", 50), Prefs::DeleteAll(), Prefs::SetString("car", "red");
+         }},
+        {"inner rollback sinks the outer",
+         [] {
+             Prefs::Batch outer;
+             Prefs::SetString("car", "red");
+             { Prefs::Batch inner; Prefs::SetInt("coins", 50); }
+             outer.Commit();
+         }},
+        {"failed write inside a batch",
+         [&] {
+             Prefs::Batch b;
+             Prefs::SetInt("coins", 50);
+             failing(true), Prefs::SetString("car", "red"), failing(false);
+             b.Commit();
+         }},
+        {"failed commit",
+         [&] {
+             Prefs::Batch b;
+             Prefs::SetInt("coins", 50);
+             failing(true), b.Commit(), failing(false);
+         }},
+        {"failed writes alone", [&] { failing(true), Prefs::SetInt("coins", 1), Prefs::DeleteAll(), failing(false); }},
+        {"closed during a batch",
+         [this] {
+             Prefs::Batch b;
+             Prefs::SetInt("coins", 50);
+             Prefs::Close();
+             Prefs::Open(file_);
+             Prefs::SetString("car", "blue");
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(Prefs::Open(file_));
+        Prefs::DeleteAll();
+        Prefs::SetInt("coins", 100), Prefs::SetString("name", "old");
+        {
+            engine::Log::Capture quiet;
+            change();
+        }
+        const auto seen = PrefsViewOf(keys);
+        Prefs::Close();
+        EXPECT_EQ(seen, PrefsViewOfFile(file_));
+        ASSERT_TRUE(Prefs::Open(file_));
+        EXPECT_EQ(PrefsViewOf(keys), seen) << "after reopening";
+        Prefs::Close();
+    }
+
+    // Rows another program wrote between sessions are read as they are, a wrong one as an error.
+    sqlite3* db = nullptr;
+    sqlite3_open(file_.c_str(), &db);
+    sqlite3_exec(db, "INSERT OR REPLACE INTO prefs VALUES ('coins', 'int', 9), ('bad', 'int', 'nine')", nullptr,
+                 nullptr, nullptr);
+    sqlite3_close(db);
+    ASSERT_TRUE(Prefs::Open(file_));
+    EXPECT_EQ(Prefs::GetInt("coins"), 9);
+    engine::Log::Capture cap;
+    EXPECT_TRUE(Prefs::HasKey("bad"));
+    EXPECT_EQ(Prefs::GetInt("bad", kNoInt), kNoInt);
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, "does not match its type"));
 }
 
 }  // namespace
