@@ -284,6 +284,9 @@ function(_game_batch_sources target)
       set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_batch_${index}.cpp)
       file(CONFIGURE OUTPUT ${out} CONTENT "// Made by the build: one batch of ${target}'s sources.\n${batch}")
       target_sources(${target} PRIVATE ${out})
+      # A test's fixture in an anonymous namespace is its own; gcc warns only because the batch
+      # includes the file.
+      set_source_files_properties(${out} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
       set(batch "")
       set(count 0)
       math(EXPR index "${index} + 1")

@@ -193,7 +193,9 @@ TEST_F(PromotCacheTest, RefusedLinksSizesAndPicturesFailTheirLoader) {
     for (auto& r : {tooLarge, fileLink, ftpLink, hop}) failed.push_back(m->GetResourceLoader(true, r));
     auto picture = m->GetResourceLoader(true, huge);
     ASSERT_TRUE(SettleDownloads(m));
-    for (auto& l : failed) EXPECT_EQ(l->state, LState::Failed) << l->ToString();
+    for (auto& l : failed) {
+        EXPECT_EQ(l->state, LState::Failed) << l->ToString();
+    }
     EXPECT_FALSE(std::filesystem::exists(Folder() / "4_big.mp4"));
     ASSERT_EQ(picture->state, LState::Success) << "the bytes are good";
     EXPECT_EQ(picture->GetSprite(), nullptr) << "but too big to decode";

@@ -105,7 +105,9 @@ TEST_F(PromotFlowTest, ListCullsInstalledGamesAndPagesReplaceThem) {
     engine::SceneManager::LoadSceneFromJson("Other", Json{{"objects", Json::array()}});
     Frames(2);
     EXPECT_EQ(Ids(m->promotGames), (std::vector<std::string>{"c", "x"}));
-    for (auto& g : m->promotBannerResourceReadyGames) EXPECT_NE(g->game_id, "a");
+    for (auto& g : m->promotBannerResourceReadyGames) {
+        EXPECT_NE(g->game_id, "a");
+    }
 
     // Everything installed: the lists are fetched again, keeping the flag.
     engine::Device::SetInstalledApps({"com.pub.a", "com.pub.b", "com.pub.c", "com.pub.x"});
@@ -223,7 +225,9 @@ TEST_F(PromotFlowTest, InitAbandonsARequestUnderWayAndItsBusyFlag) {
     release = true;
     ASSERT_TRUE(Settle());
     EXPECT_TRUE(m->enablePromot());
-    for (const auto& e : log.Entries()) EXPECT_EQ(e.message.find("RequestPromotFlagFail"), std::string::npos) << e.message;
+    for (const auto& e : log.Entries()) {
+        EXPECT_EQ(e.message.find("RequestPromotFlagFail"), std::string::npos) << e.message;
+    }
     EXPECT_FALSE(ServerConnector::inActioning());
 }
 
@@ -278,7 +282,9 @@ TEST_F(PromotFlowTest, ChoiceAvoidsTheShownGameUnlessItIsTheOnlyOne) {
     std::map<std::string, int> picks;
     for (int i = 0; i < 3000; ++i) ++picks[m->GetPromotBannerInfo(shown)->game_id];
     EXPECT_EQ(picks.count("g0"), 0u);
-    for (const char* id : {"g1", "g2", "g3"}) EXPECT_NEAR(picks[id], 1000, 150) << id;
+    for (const char* id : {"g1", "g2", "g3"}) {
+        EXPECT_NEAR(picks[id], 1000, 150) << id;
+    }
 
     m->promotGames.resize(1);
     EXPECT_EQ(m->GetPromotBannerInfo(shown), shown) << "the only game is given even when shown";

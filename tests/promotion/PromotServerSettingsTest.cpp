@@ -85,7 +85,9 @@ TEST_F(PromotionSettingsTest, SecretNeverReachesTheLog) {
     engine::Log::Capture log;
     EXPECT_FALSE(ServerConnector::ConfigureFromFiles(Settings(), Save()));
     ASSERT_FALSE(log.Entries().empty());
-    for (const auto& e : log.Entries()) EXPECT_EQ(e.message.find(kEnvSecret), std::string::npos) << e.message;
+    for (const auto& e : log.Entries()) {
+        EXPECT_EQ(e.message.find(kEnvSecret), std::string::npos) << e.message;
+    }
 }
 
 TEST_F(PromotionSettingsTest, GameSettingsNameServerButHoldNoSecret) {

@@ -102,7 +102,9 @@ TEST(PromotionSecret, IsCheckedForItsFormAndHiddenFromChildPrograms) {
         engine::Log::Capture log;
         auto s = PromotServerSettings::Load(folder / "none.json", folder);
         EXPECT_EQ(s.appSecret, accepted ? secret : "") << secret;
-        for (const auto& e : log.Entries()) EXPECT_EQ(e.message.find(secret), std::string::npos) << e.message;
+        for (const auto& e : log.Entries()) {
+            EXPECT_EQ(e.message.find(secret), std::string::npos) << e.message;
+        }
         for (const auto& entry : engine::Application::ChildEnvironment())
             EXPECT_FALSE(entry.starts_with(std::string(PromotServerSettings::kSecretVariable) + "=")) << entry;
     }

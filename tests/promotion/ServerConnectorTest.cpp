@@ -345,7 +345,9 @@ TEST_F(PromotionServerTest, DebugLogShowsTrafficButNeverTheSecret) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Info, R"(Start Connect Body:{"bundle":"com.example.game","platform":"0"})"));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Info, R"( -> Result Text:{"code":"0000","msg":"ok"})"));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Info, server.url("/game/promote/enable Use Time:")));
-    for (const auto& e : log.Entries()) EXPECT_EQ(e.message.find(kSecret), std::string::npos) << e.message;
+    for (const auto& e : log.Entries()) {
+        EXPECT_EQ(e.message.find(kSecret), std::string::npos) << e.message;
+    }
 }
 
 }  // namespace

@@ -182,7 +182,9 @@ TEST_F(SceneFlowTest, LevelPanelListsEveryLevelInPagesWithStarsAndLocks) {
     EXPECT_EQ(maker->list[10]->name, "Level_10");
     // Four pages of ten, page backgrounds behind the entries.
     Transform* pages = maker->transform();
-    for (int p = 0; p < 4; ++p) EXPECT_NE(pages->Find("PageBg_" + std::to_string(p)), nullptr) << p;
+    for (int p = 0; p < 4; ++p) {
+        EXPECT_NE(pages->Find("PageBg_" + std::to_string(p)), nullptr) << p;
+    }
     EXPECT_EQ(pages->Find("PageBg_4"), nullptr);
     EXPECT_EQ(pages->Find("Level"), nullptr);  // the template is gone
     auto place = [&](int i) { return static_cast<RectTransform*>(maker->list[i]->transform())->anchoredPosition(); };

@@ -128,7 +128,9 @@ TEST_F(MainTest, TheBalanceStopsAtTheLimitsOfAnInt) {
 TEST_F(MainTest, PayingForAnItemChargesItsPriceAndConsumesItsStock) {
     auto paint = Item("carPaintUnlock");  // unlimited, 30 coins
     EXPECT_TRUE(Main::CheckEnoughtMoney(paint));
-    for (int i = 0; i < 10; ++i) EXPECT_TRUE(Main::PayMoeny(paint, false));
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_TRUE(Main::PayMoeny(paint, false));
+    }
     EXPECT_EQ(paint->goodCount(), -1);
     EXPECT_FALSE(Prefs::HasKey("carPaintUnlock_goodCount"));
     EXPECT_EQ(Money(), 100 - 300);

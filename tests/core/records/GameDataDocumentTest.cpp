@@ -153,7 +153,9 @@ TEST_F(GameDataTest, ANewPlayerStartsWithTheFirstOfEverythingOpen) {
     EXPECT_EQ(Unlocked<SceneDataRecord>(), std::vector<std::string>{"scene1"});
     EXPECT_EQ(Unlocked<CarRecord>(), std::vector<std::string>{"car1"});
     auto stunts = RecordDataExtensions::GetDataList<StuntRecord>();
-    for (const auto& s : stunts) EXPECT_EQ(s->isunlcok(), s->needStars() == 0) << s->Key();
+    for (const auto& s : stunts) {
+        EXPECT_EQ(s->isunlcok(), s->needStars() == 0) << s->Key();
+    }
 }
 
 TEST_F(GameDataTest, VehiclesCostMoreTheFurtherDownTheListAndComeWithTheirFirstPartsOwned) {

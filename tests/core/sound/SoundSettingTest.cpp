@@ -165,7 +165,9 @@ TEST_F(SoundSettingTest, DestroyedAndMissingSourcesAreSkipped) {
     SoundSetting::AdditionSoundAudio(static_cast<AudioSource*>(nullptr), false);
     SoundSetting::AdditionSoundAudio(std::vector<AudioSource*>{nullptr}, true);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "empty audio source"));
-    for (auto& ref : SoundSetting::additionSoundList) EXPECT_TRUE(ref) << "destroyed entries were dropped";
+    for (auto& ref : SoundSetting::additionSoundList) {
+        EXPECT_TRUE(ref) << "destroyed entries were dropped";
+    }
     ASSERT_EQ(SoundSetting::additionSoundList.size(), 1u);
     EXPECT_EQ(SoundSetting::additionSoundList[0].get(), kept);
 }

@@ -214,7 +214,9 @@ TEST_F(GraphTest, ComponentTriggerFiltersByTagAndComponentAndTracksStay) {
             Frames(1);
             EXPECT_EQ(bb->GetValue<int>("hits") > before, c.fired[i]) << "frame " << i;
         }
-        if (c.fired.front() || c.fired.back()) EXPECT_EQ(bb->GetValue<Ref<Object>>("who").get(), good);
+        if (c.fired.front() || c.fired.back()) {
+            EXPECT_EQ(bb->GetValue<Ref<Object>>("who").get(), good);
+        }
         Destroy(host);
     }
     auto desc = TaskRegistry::Get().Find("CheckComponentTrigger");

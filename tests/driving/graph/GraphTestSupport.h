@@ -67,7 +67,9 @@ protected:
         assets_.push_back(engine::GraphAsset::FromJson("Graphs/Test", graph, errors));
         for (auto& e : errors) ADD_FAILURE() << e;
         auto* owner = go->AddComponent<engine::GraphOwner>();
-        if (assets_.back()) EXPECT_TRUE(owner->Load(*assets_.back()));
+        if (assets_.back()) {
+            EXPECT_TRUE(owner->Load(*assets_.back()));
+        }
         return owner;
     }
     engine::GameObject* NewObject(const std::string& name) { return engine::World::Get().NewObject(name, scene, false); }

@@ -81,7 +81,9 @@ TEST_F(PlayerCarGraphTest, GroundAndAirStatesSwitchOnARampJump) {
         std::string s = owner->currentStateName();
         if (states.empty() || states.back() != s) states.push_back(s);
         longestAir = std::max(longestAir, bb->GetValue<float>("airTime"));
-        if (s == "InAir") EXPECT_EQ(State(), Car::CarState::InAir);
+        if (s == "InAir") {
+            EXPECT_EQ(State(), Car::CarState::InAir);
+        }
     }
     ASSERT_GE(states.size(), 3u) << ::testing::PrintToString(states);
     EXPECT_EQ(states[0], "Ground");
@@ -187,7 +189,9 @@ TEST_F(PlayerCarGraphTest, BoostsPushAndCapTheSpeed) {
         Vector3 v = rb->velocity();
         if (c.boost || c.stuntBoost) {
             EXPECT_NEAR(v.magnitude() * 3, c.cap, c.cap * 0.05f);
-            if (!c.pushed) EXPECT_NEAR(v.y / v.z, 30.0f / 40.0f, 0.01f);
+            if (!c.pushed) {
+                EXPECT_NEAR(v.y / v.z, 30.0f / 40.0f, 0.01f);
+            }
         } else {
             EXPECT_GT(v.magnitude(), 45);  // the normal cap is the controller's, not a rescale
         }

@@ -224,7 +224,9 @@ TEST_F(LevelTest, ExitsGoThroughTheLoadingScene) {
         EXPECT_EQ(SceneName(), c.scene);
         EXPECT_EQ(User()->nowlevel(), c.levelAfter);
         EXPECT_EQ(TimeManager::scale(), 1);
-        if (c.exit == &CarParkGameRule::SkipToNextLevel) EXPECT_TRUE(LevelRecord(3)->isunlcok());
+        if (c.exit == &CarParkGameRule::SkipToNextLevel) {
+            EXPECT_TRUE(LevelRecord(3)->isunlcok());
+        }
     }
 }
 

@@ -113,9 +113,10 @@ TEST_P(MissionBot, WinsTheLevelWithinItsClock) {
     std::string why;
     const double t = PlayToWin(c, why);
     EXPECT_GE(t, 0) << "level " << c.level << " not won: " << why;
-    if (c.plan == Plan::Bus && t >= 0)
+    if (c.plan == Plan::Bus && t >= 0) {
         EXPECT_EQ(CarParkGameRule::single->nowGoods, CarParkGameRule::single->totalGood)
             << "level " << c.level << ": every stop served";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, MissionBot, ::testing::ValuesIn(kLevels),

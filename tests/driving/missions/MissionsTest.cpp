@@ -184,8 +184,12 @@ TEST_F(LevelTest, ParkingBayNeedsTheVehicleAtRestInsideIt) {
             Frames(1);
         }
         EXPECT_EQ(b.area->succeed, c.completes);
-        if (!c.completes) EXPECT_EQ(b.area->time, 0);
-        if (c.completes) EXPECT_EQ(GameObject::Find("ParkInfo(Clone)"), nullptr) << "the bar goes on success";
+        if (!c.completes) {
+            EXPECT_EQ(b.area->time, 0);
+        }
+        if (c.completes) {
+            EXPECT_EQ(GameObject::Find("ParkInfo(Clone)"), nullptr) << "the bar goes on success";
+        }
     }
 }
 
@@ -264,7 +268,9 @@ TEST_F(LevelTest, PassengersBoardOneByOneThenControlComesBack) {
     Ref<GameObject> first = stop->list[0]->gameObject();
     stop->ParkOK(GameObject::Find("ParkCube"));
     EXPECT_TRUE(stop->list[0]->walkToTarget);
-    if (stop->list.size() == 2) EXPECT_FALSE(stop->list[1]->walkToTarget) << "the second waits 2 s";
+    if (stop->list.size() == 2) {
+        EXPECT_FALSE(stop->list[1]->walkToTarget) << "the second waits 2 s";
+    }
     Ref<BusParkMission> alive(stop);
     double t = 0;
     while (alive && t < 30) {

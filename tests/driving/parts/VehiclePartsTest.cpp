@@ -76,7 +76,9 @@ TEST_F(PartsTest, GhostCopiesGrowOneAFrameAndTheBlurDiscTakesOverAtSpeed) {
     Frames(3);
     EXPECT_TRUE(ghost->inGhostEffectState);
     EXPECT_FALSE(source->activeSelf());
-    for (auto& g : ghost->ghostItems) EXPECT_FALSE(g->activeSelf());
+    for (auto& g : ghost->ghostItems) {
+        EXPECT_FALSE(g->activeSelf());
+    }
     EXPECT_TRUE(blur->gameObject()->activeSelf());
     EXPECT_NEAR(blur->speedPercent, (5000 - 3600) / 3600.f, 1e-4);
     screw->SetSpeed(0);

@@ -53,7 +53,9 @@ TEST_F(RiderStuntTest, EveryBusCarriesARiderHoldingTheGripsAndPegsWithEveryStunt
         Log::Capture log;
         GameObject* bus = Bus(n);
         Frames(3);
-        for (const auto& e : log.Entries()) EXPECT_NE(e.level, LogLevel::Error) << e.message;
+        for (const auto& e : log.Entries()) {
+            EXPECT_NE(e.level, LogLevel::Error) << e.message;
+        }
         auto* player = bus->GetComponent<StuntSkillConfigure>();
         ASSERT_TRUE(player && player->targetAnimator && player->targetAnimator->graph());
         EXPECT_EQ(player->targetAnimator->currentState(), "MotorbikeIdle");
@@ -290,8 +292,12 @@ TEST_F(StuntPlayerTest, TheRiderLeansWithTheSteeringAndIsThrownBackByAJolt) {
         Frames(2);
         body->SetVelocity(Vector3(0, 0, c.jolt));
         Frames(c.steer != 0 ? 20 : 1);
-        if (c.lean < 0) EXPECT_LT(man->angleInputDir, -0.05f);
-        if (c.lean == 0) EXPECT_FLOAT_EQ(man->angleInputDir, 0);
+        if (c.lean < 0) {
+            EXPECT_LT(man->angleInputDir, -0.05f);
+        }
+        if (c.lean == 0) {
+            EXPECT_FLOAT_EQ(man->angleInputDir, 0);
+        }
         if (c.lean > 0) {
             EXPECT_GT(man->angleInputDir, 0.9f);
             EXPECT_GT(man->pelvisPosition->localPosition().z, 0.15f);  // toward the forward pose

@@ -418,7 +418,9 @@ TEST_F(AnimationGraphTest, LookAtTurnsTheHeadTowardTheTargetByWeight) {
         EXPECT_NEAR(Vector3::Angle(head->transform()->forward(), to), c.headLeft, 1) << c.weight << " " << c.body;
         // The chest shares the turn only with a body weight.
         float chestTurn = Vector3::Angle(chest->transform()->forward(), Vector3(0, 0, 1));
-        if (c.body > 0) EXPECT_GT(chestTurn, 10);
+        if (c.body > 0) {
+            EXPECT_GT(chestTurn, 10);
+        }
         else EXPECT_LT(chestTurn, 0.01f);
         DestroyImmediate(guy);
     }

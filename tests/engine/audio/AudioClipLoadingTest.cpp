@@ -51,7 +51,9 @@ TEST_F(AudioClipLoadingTest, EachSupportedFormatLoadsWithItsSamples) {
         EXPECT_FLOAT_EQ(clip->length(), static_cast<float>(clip->samples()) / c.rate);
         std::vector<float> back(wave.size());
         ASSERT_TRUE(clip->GetData(back.data(), static_cast<int>(back.size()), 0));
-        for (size_t i = 0; i < wave.size(); ++i) EXPECT_NEAR(back[i], wave[i], c.tolerance + 1e-6f) << "sample " << i;
+        for (size_t i = 0; i < wave.size(); ++i) {
+            EXPECT_NEAR(back[i], wave[i], c.tolerance + 1e-6f) << "sample " << i;
+        }
         EXPECT_FLOAT_EQ(clip->Sample(1, c.channels - 1), back[c.channels + c.channels - 1]);
     }
 }
@@ -135,7 +137,9 @@ TEST(ShippedSoundData, EveryGroupAndPlaylistLoadsItsClips) {
                                         "LevelComplete", "level_star1", "level_star2", "level_star3", "Fail",
                                         "TimeOut", "Crash", "EatStar", "Explo_Small", "RockStartBreak",
                                         "RockBreaked", "Fireball", "Ride", "good", "Paint", "WheelUpdate"};
-    for (const auto& name : used) EXPECT_TRUE(file.groups.count(name)) << "no sound group " << name;
+    for (const auto& name : used) {
+        EXPECT_TRUE(file.groups.count(name)) << "no sound group " << name;
+    }
     EXPECT_TRUE(lists.count("Cover")) << "the menu music's playlist";
     for (auto& [name, group] : file.groups) {
         EXPECT_TRUE(group.bus.empty() || file.buses.count(group.bus)) << name << " names an unknown bus";
@@ -148,7 +152,9 @@ TEST(ShippedSoundData, EveryGroupAndPlaylistLoadsItsClips) {
         }
     }
     for (auto& [name, list] : lists)
-        for (auto& song : list.songs) EXPECT_NE(Resources::Load<AudioClip>(song.clip), nullptr) << name;
+        for (auto& song : list.songs) {
+            EXPECT_NE(Resources::Load<AudioClip>(song.clip), nullptr) << name;
+        }
     Resources::SetRoot("data/Resources");
 }
 

@@ -210,7 +210,9 @@ TEST_F(LifecycleTest, DestroyingManyInOneFrameKeepsListsRightForHooksAndAfter) {
         else
             for (GameObject* go : parent->scene()->GetRootGameObjects()) left += go->name;
         EXPECT_EQ(left, k.left) << k.destroyed;
-        for (auto& r : refs) EXPECT_FALSE(r);
+        for (auto& r : refs) {
+            EXPECT_FALSE(r);
+        }
         EXPECT_EQ(World::Get().ObjectCount(), 1 + k.left.size() - (k.underParent ? 0 : 1));
     }
 }

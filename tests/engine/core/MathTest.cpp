@@ -476,7 +476,9 @@ TEST_F(RandomTest, SeedIsDeterministic) {
     for (int i = 0; i < 20; ++i) a.push_back(Random::value());
     int ia = Random::Range(0, 1000);
     Random::InitState(1234);
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(Random::value(), a[i]);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(Random::value(), a[i]);
+    }
     EXPECT_EQ(Random::Range(0, 1000), ia);
     Random::InitState(1235);
     EXPECT_NE(Random::value(), a[0]);

@@ -225,7 +225,9 @@ TEST_F(ApplicationOpenURL, OpensAllowedSchemes) {
     const std::vector<std::string> links = {"http://example.com/", "https://example.com/a?b=c",
                                             "market://details?id=com.studio.other", "mailto:help@example.com",
                                             "HTTPS://EXAMPLE.COM"};
-    for (const auto& link : links) EXPECT_TRUE(Application::OpenURL(link)) << link;
+    for (const auto& link : links) {
+        EXPECT_TRUE(Application::OpenURL(link)) << link;
+    }
     EXPECT_EQ(opened_, links);
 }
 

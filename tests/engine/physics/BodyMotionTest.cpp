@@ -19,7 +19,9 @@ TEST_F(PhysicsTest, InterpolatedBodiesDrawBetweenSteps) {
         Frames(1, 0.01);
         xs.push_back(b->transform()->position().x);
     }
-    for (size_t i = 3; i < xs.size(); ++i) EXPECT_GT(xs[i], xs[i - 1]) << i;
+    for (size_t i = 3; i < xs.size(); ++i) {
+        EXPECT_GT(xs[i], xs[i - 1]) << i;
+    }
     // Drawing between steps does not count as moving the body.
     EXPECT_NEAR(rb->velocity().x, 10, 1e-4f);
 }

@@ -61,7 +61,9 @@ TEST_F(WalkTest, SlopesBeyondTheLimitAreWalls) {
         Walk({}, 0.2f);
         Walk({0, 0, 3}, 2);
         float y = walker->transform()->position().y;
-        if (angle < cc->slopeLimit) EXPECT_GT(y, 2.5f) << angle;
+        if (angle < cc->slopeLimit) {
+            EXPECT_GT(y, 2.5f) << angle;
+        }
         else EXPECT_LT(y, 1.6f) << angle;
         DestroyImmediate(slope);
     }

@@ -175,7 +175,9 @@ TEST_F(PrefsTest, AwkwardTextRoundTripsAsKeyAndAsValue) {
         std::string(10000, 'z'),
     };
     ASSERT_TRUE(Prefs::SetInt("canary", 1));
-    for (const std::string& text : texts) ASSERT_TRUE(Prefs::SetString(text, text));
+    for (const std::string& text : texts) {
+        ASSERT_TRUE(Prefs::SetString(text, text));
+    }
     for (const std::string& text : texts) {
         SCOPED_TRACE(text.substr(0, 40));
         EXPECT_TRUE(Prefs::HasKey(text));

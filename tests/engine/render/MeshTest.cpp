@@ -68,7 +68,9 @@ TEST(MeshTest, SubMeshesKeepTheirOwnTrianglesAndPiecesCombine) {
 TEST(MeshTest, ClockwiseFacesFaceTheViewer) {
     auto m = Triangle();  // clockwise when seen from -Z
     m->RecalculateNormals();
-    for (auto& n : m->normals()) EXPECT_TRUE(Vector3::Approximately(n, {0, 0, -1}));
+    for (auto& n : m->normals()) {
+        EXPECT_TRUE(Vector3::Approximately(n, {0, 0, -1}));
+    }
 }
 
 TEST(MeshTest, BuiltInShapesAreClosedOutwardsAndSized) {

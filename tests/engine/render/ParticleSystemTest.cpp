@@ -92,12 +92,16 @@ TEST_F(ParticleSystemTest, ParticlesAreBornMoveGrowFadeAndDieAndAreDrawnFacingTh
     EXPECT_NEAR(ps->ColorOf(oldest).a, 1 - oldest.age / 2, 0.05f);
     Seconds(2);
     EXPECT_NEAR(ps->particleCount(), 20, 1);  // two seconds' worth live at once
-    for (const auto& p : ps->particles()) EXPECT_LT(p.age, 2);
+    for (const auto& p : ps->particles()) {
+        EXPECT_LT(p.age, 2);
+    }
     // The billboards: four corners a particle, square to the camera's view (it looks along -x).
     Mesh* mesh = go->GetComponent<MeshFilter>()->sharedMesh();
     ASSERT_TRUE(mesh);
     EXPECT_EQ(mesh->vertexCount(), ps->particleCount() * 4);
-    for (const Vector3& v : mesh->vertices()) EXPECT_NEAR(v.x, 0, 1e-3f);
+    for (const Vector3& v : mesh->vertices()) {
+        EXPECT_NEAR(v.x, 0, 1e-3f);
+    }
     ps->Stop();
     Seconds(2.1);  // no new ones; the last die out
     EXPECT_EQ(ps->particleCount(), 0);

@@ -36,7 +36,9 @@ TEST_F(TerrainTest, MeshCoversTheGridFacingUp) {
     EXPECT_EQ(m->vertexCount(), 25);
     EXPECT_EQ(m->triangles().size(), 16u * 6);
     EXPECT_EQ(m->vertices().back(), Vector3(40, 10, 20));
-    for (const Vector3& n : m->normals()) EXPECT_GT(n.y, 0.5f);
+    for (const Vector3& n : m->normals()) {
+        EXPECT_GT(n.y, 0.5f);
+    }
     EXPECT_EQ(t->DrawMesh(), m);  // unchanged data keeps the mesh
     Bounds b;
     ASSERT_TRUE(t->LocalBounds(b));

@@ -127,7 +127,9 @@ TEST_F(BadInputTest, EachBrokenSceneGivesItsMessageAndBuildsWhatItCan) {
         Log::Capture log;
         Scene* s = Load(c.scene);
         EXPECT_TRUE(log.Contains(c.message)) << (log.Entries().empty() ? "(no message)" : log.Entries().back().message);
-        if (c.objects < 0) EXPECT_EQ(s, nullptr);
+        if (c.objects < 0) {
+            EXPECT_EQ(s, nullptr);
+        }
         else EXPECT_EQ(Objects(s), c.objects);
     }
 }

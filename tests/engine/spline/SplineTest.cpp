@@ -127,7 +127,9 @@ TEST_F(SplineTest, StaticBatchingFoldsMeshesPerMaterial) {
     EXPECT_EQ(vertices, 10 * Primitives::Get(PrimitiveType::Cube)->vertexCount());
     // Combined meshes live in the root's space: the last cube ends near z = 18.5.
     for (auto* r : root->GetComponentsInChildren<MeshRenderer>())
-        if (r->enabled()) EXPECT_LE(r->GetComponent<MeshFilter>()->sharedMesh()->bounds().max().z, 18.5f + 1e-3f);
+        if (r->enabled()) {
+            EXPECT_LE(r->GetComponent<MeshFilter>()->sharedMesh()->bounds().max().z, 18.5f + 1e-3f);
+        }
 }
 
 }  // namespace

@@ -46,7 +46,9 @@ TEST(AnimationCurveTest, HermiteUsesTheTangents) {
         {1, 1.0f},         // s = 0.5: 0.125 * 4 + 0.5
         {2, 1},
     };
-    for (auto p : points) EXPECT_NEAR(c.Evaluate(p.t), p.expected, 1e-6f) << "t = " << p.t;
+    for (auto p : points) {
+        EXPECT_NEAR(c.Evaluate(p.t), p.expected, 1e-6f) << "t = " << p.t;
+    }
 }
 
 TEST(AnimationCurveTest, FlatTangentsGiveTheSmoothStep) {
@@ -196,7 +198,9 @@ TEST(GradientTest, FixedTakesTheNextKey) {
     const GradientPoint points[] = {
         {0, Color::red()}, {0.25f, Color::green()}, {0.5f, Color::green()}, {0.6f, Color::blue()}, {1, Color::blue()},
     };
-    for (auto p : points) EXPECT_EQ(g.Evaluate(p.t), p.expected) << "t = " << p.t;
+    for (auto p : points) {
+        EXPECT_EQ(g.Evaluate(p.t), p.expected) << "t = " << p.t;
+    }
     g.mode = GradientMode::Blend;
     EXPECT_TRUE(Color::Approximately(g.Evaluate(0.75f), Color(0, 0.5f, 0.5f, 1)));
 }

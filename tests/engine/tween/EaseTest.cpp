@@ -139,7 +139,9 @@ TEST(EaseTest, ParametersShapeBackElasticAndFlash) {
         {"one trip is linear", Ease::Flash, {1, 0}, 0.3f, 0.3f},
         {"trips below one count as one", Ease::InFlash, {-4, 0}, 0.5f, 0.25f},
     };
-    for (const ParamRow& r : rows) EXPECT_NEAR(Easing::Evaluate(r.ease, r.t, r.params), r.expected, 1e-5f) << r.what;
+    for (const ParamRow& r : rows) {
+        EXPECT_NEAR(Easing::Evaluate(r.ease, r.t, r.params), r.expected, 1e-5f) << r.what;
+    }
 }
 
 }  // namespace

@@ -478,7 +478,9 @@ TEST_F(TweenTest, ShakesRepeatWithTheSameRandomSeed) {
     std::vector<Quaternion> first = path();
     std::vector<Quaternion> second = path();
     ASSERT_EQ(first.size(), second.size());
-    for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << i;
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(first[i], second[i]) << i;
+    }
 }
 
 TEST_F(TweenTest, PunchScaleSwingsThroughTheStartAndSettles) {
@@ -505,7 +507,9 @@ TEST_F(TweenTest, ShakePathsAreBoundedForSillySettings) {
     EXPECT_EQ(ShakeTween::ShakePath(0, Vector3::one(), -5, NAN, true).size(), 2u);
     Log::Capture log;
     auto still = ShakeTween::PunchPath(1, Vector3(NAN, 0, 0), 10, 1);
-    for (const Vector3& p : still) EXPECT_EQ(p, Vector3::zero());
+    for (const Vector3& p : still) {
+        EXPECT_EQ(p, Vector3::zero());
+    }
     EXPECT_TRUE(log.Contains(LogLevel::Error, "punch is not a number"));
 }
 

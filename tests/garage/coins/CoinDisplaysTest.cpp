@@ -149,7 +149,9 @@ TEST_F(CoinsTest, DoublingPaysTheDifferenceOnceAndCountsUp) {
         Seconds(4.5);
         EXPECT_EQ(r->TargetText->text(), c.wantReward);
         EXPECT_EQ(r->TargetTotalText->text(), c.wantTotal);
-        if (c.wantPaid) EXPECT_EQ(r->TargetMultiText->text(), "x4");
+        if (c.wantPaid) {
+            EXPECT_EQ(r->TargetMultiText->text(), "x4");
+        }
         DestroyImmediate(root);
     }
 }

@@ -102,7 +102,9 @@ TEST_F(DailyWindowTest, ADayClaimedOnlyOnTheDailyPanelShowsNoCell) {
     Prefs::SetInt("NowDay", DayNumber(2026, 6, 1));
     EXPECT_EQ(Visit(w, 2026, 6, 1, true), -1);
     EXPECT_EQ(Money(), 0);
-    for (auto& cell : w->list) EXPECT_FALSE(cell->isToDay);
+    for (auto& cell : w->list) {
+        EXPECT_FALSE(cell->isToDay);
+    }
 }
 
 TEST_F(DailyWindowTest, AStoredDayOfTheYearIsReadAsThisYear) {

@@ -51,7 +51,9 @@ TEST_F(ShopTest, AVideoPaysAThousandCoinsAndTheWaitCountsDownInMinutes) {
         Clock::SetFixed(At(2026, 2, 19, 10, 0, 0) + std::chrono::seconds(s.second));
         Frames(1);
         EXPECT_EQ(shop->wait, s.waiting) << s.second;
-        if (s.waiting) EXPECT_EQ(shop->text->text(), s.label) << s.second;
+        if (s.waiting) {
+            EXPECT_EQ(shop->text->text(), s.label) << s.second;
+        }
     }
     EXPECT_EQ(Prefs::GetInt("CanWatch"), 1);
 }

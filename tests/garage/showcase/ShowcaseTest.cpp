@@ -51,7 +51,9 @@ protected:
 
 TEST_F(ShowcaseTest, TheDragSpeedFollowsTheScreenWidth) {
     const std::pair<int, float> cases[] = {{1280, 0.5f}, {640, 1.0f}, {2560, 0.25f}};
-    for (auto [width, speed] : cases) EXPECT_FLOAT_EQ(MakeRig(width)->speed, speed) << width;
+    for (auto [width, speed] : cases) {
+        EXPECT_FLOAT_EQ(MakeRig(width)->speed, speed) << width;
+    }
 }
 
 TEST_F(ShowcaseTest, PitchStaysInItsRangeAndAHorizontalDragStopsTheTurntable) {

@@ -24,7 +24,9 @@ TEST_F(DropDown, InitMakesOneElementPerChoiceAndShowsTheSelection) {
     Log::Capture log;
     dd->Init(Strings{"One", "Two", "Three"}, "Two");
     EXPECT_THAT(Labels(dd), ElementsAre("One", "Two", "Three"));
-    for (auto& e : dd->itemButtons) EXPECT_EQ(e->gameObject()->name, e->text());
+    for (auto& e : dd->itemButtons) {
+        EXPECT_EQ(e->gameObject()->name, e->text());
+    }
     EXPECT_EQ(dd->Value(), "Two");
     EXPECT_EQ(dd->selectValue->text(), "Two");
     EXPECT_THAT(Marks(dd), ElementsAre(false, true, false));
@@ -55,7 +57,9 @@ TEST_P(InitSelection, AChoiceIsKeptAnythingElseBecomesEmpty) {
     dd->Init(c.choices, c.select);
     EXPECT_EQ(dd->Value(), c.value) << c.what;
     ASSERT_EQ(static_cast<int>(changes.size()), c.events) << c.what;
-    for (DropDownItem* d : changes) EXPECT_EQ(d, dd) << "the event carries the drop-down";
+    for (DropDownItem* d : changes) {
+        EXPECT_EQ(d, dd) << "the event carries the drop-down";
+    }
     if (c.logLine) {
         EXPECT_TRUE(log.Contains(LogLevel::Error, c.logLine)) << c.what;
         EXPECT_THAT(Marks(dd), ::testing::Each(false)) << c.what;
@@ -79,7 +83,9 @@ TEST_F(DropDown, LaterInitsReuseElementsAndDropTheSurplus) {
     for (auto& e : dd->itemButtons) first.push_back(e->gameObject());
     dd->Init(Strings{"A", "B", "C", "D", "E"}, "E");
     ASSERT_THAT(Labels(dd), ElementsAre("A", "B", "C", "D", "E"));
-    for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(dd->itemButtons[i]->gameObject(), first[i]) << "reused";
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(dd->itemButtons[i]->gameObject(), first[i]) << "reused";
+    }
     EXPECT_THAT(Marks(dd), ElementsAre(false, false, false, false, true));
 
     dd->Init(Strings{"x", "y"}, "y");

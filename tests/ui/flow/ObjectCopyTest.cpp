@@ -93,7 +93,9 @@ protected:
         Json a = Describe(direct, originalSet, backDirect);
         Json b = Describe(viaFile, originalSet, backFile);
         ASSERT_EQ(a.size(), b.size()) << what;
-        for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i], b[i]) << what << " entry " << i;
+        for (size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i], b[i]) << what << " entry " << i;
+        }
         EXPECT_TRUE(backDirect.empty()) << what << ": the copy points into the original at " << backDirect.front();
         EXPECT_EQ(backDirect, backFile) << what;
         ++compared;

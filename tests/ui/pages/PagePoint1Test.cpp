@@ -66,7 +66,9 @@ TEST_F(PageDots, APageBeyondTheDotsLightsNone) {
     pages->maxPage = 8;
     pages->SetNowPage(6);
     Frames(1);
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(SpriteOf(k), other.get());
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(SpriteOf(k), other.get());
+    }
     dots->Creat();
     Frames(1);
     ASSERT_EQ(dots->points.size(), 8u);

@@ -64,7 +64,9 @@ TEST_F(UITweenListTest, GroupsStartAnIntervalApartPlusTheirDelays) {
         MakeList(c.delays, c.interval);
         EXPECT_NEAR(list->ShowTweens(), c.total, 1e-5f);
         std::vector<float> at = StartTimes(true, 1.2f);
-        for (size_t i = 0; i < at.size(); ++i) EXPECT_NEAR(at[i], c.starts[i], 1e-4f) << "group " << i;
+        for (size_t i = 0; i < at.size(); ++i) {
+            EXPECT_NEAR(at[i], c.starts[i], 1e-4f) << "group " << i;
+        }
         for (WidgetTween* t : items) engine::DestroyImmediate(t->gameObject());
         engine::DestroyImmediate(list->gameObject());
     }

@@ -104,7 +104,9 @@ TEST_F(WidgetButtonTest, CloseAllCachesTheStackAndTheNextPressRebuildsIt) {
     EXPECT_EQ(StackIds(), (std::vector<WidgetName>{WidgetName::ShopPanle, WidgetName::TopBar, WidgetName::DailyPanel}));
     EXPECT_EQ(WidgetPopAndCacheButton::cacheWidgetCount(), 0);
     Seconds(0.5);
-    for (int i = 0; i < manager->nowStackSize(); ++i) EXPECT_TRUE(Shown(manager->GetWidget(i))) << i;
+    for (int i = 0; i < manager->nowStackSize(); ++i) {
+        EXPECT_TRUE(Shown(manager->GetWidget(i))) << i;
+    }
     EXPECT_TRUE(Clickable(manager->GetTopWidget()));
 }
 

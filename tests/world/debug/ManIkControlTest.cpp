@@ -37,7 +37,9 @@ TEST_F(ManIkControlTest, TurnsTheHeadToTheTargetAndTheBodyUnlessOnlyHead) {
         Vector3 to = target->transform()->position() - head->transform()->position();
         EXPECT_LT(Vector3::Angle(head->transform()->forward(), to), 1) << onlyHead;
         float chestTurn = Vector3::Angle(chest->transform()->forward(), Vector3(0, 0, 1));
-        if (onlyHead) EXPECT_LT(chestTurn, 0.01f);
+        if (onlyHead) {
+            EXPECT_LT(chestTurn, 0.01f);
+        }
         else EXPECT_GT(chestTurn, 10);
         DestroyImmediate(man);
         DestroyImmediate(target);

@@ -40,13 +40,17 @@ TEST_F(EffectsTest, ShakesStartItemByItemAndARepeatRestartsThemAllFromScaleOne) 
     EXPECT_TRUE(Shaking(icons[2]));
 
     shaker->ShakeItems();
-    for (auto* icon : icons) EXPECT_EQ(icon->localScale(), engine::Vector3::one());
+    for (auto* icon : icons) {
+        EXPECT_EQ(icon->localScale(), engine::Vector3::one());
+    }
     Frames(3, 0.02);
     EXPECT_TRUE(Shaking(icons[0]));
     EXPECT_FALSE(Shaking(icons[2]));  // its delay counts from the new start
     shaker->ResetItems();
     Seconds(1.5);
-    for (auto* icon : icons) EXPECT_EQ(icon->localScale(), engine::Vector3::one());
+    for (auto* icon : icons) {
+        EXPECT_EQ(icon->localScale(), engine::Vector3::one());
+    }
 }
 
 TEST_F(EffectsTest, EachFlipReplaysItsBannerFromHiddenWithItsBurst) {

@@ -40,7 +40,9 @@ TEST_F(ScreenshotStorageTest, PngAndJpgAreWrittenWithTheLogoAndReadBack) {
         ASSERT_NE(record->tex, nullptr);
         EXPECT_EQ(record->tex->width(), 320);
         auto head = Head(path, 2);
-        if (ext == ".png") EXPECT_EQ(head[0], 0x89);
+        if (ext == ".png") {
+            EXPECT_EQ(head[0], 0x89);
+        }
         else EXPECT_EQ(head, (std::vector<uint8_t>{0xFF, 0xD8}));
         Picture pic;
         ASSERT_TRUE(pic.Load(path));
@@ -78,7 +80,9 @@ TEST_F(ScreenshotStorageTest, ListingIsNewestFirstAndOnlyOurCapturesAreListedOrC
     auto* go = engine::GameObject::Create("Manager", scene);
     go->AddComponent<MobileScreenshotManager>()->ClearAllScreenshots();
     EXPECT_TRUE(MobileScreenshotManager::LoadScreenshotPaths().empty());
-    for (const char* name : foreign) EXPECT_TRUE(fs::exists(folder + name)) << name;
+    for (const char* name : foreign) {
+        EXPECT_TRUE(fs::exists(folder + name)) << name;
+    }
     EXPECT_EQ(Count(), 0);
 }
 

@@ -78,7 +78,9 @@ TEST_F(SplineEditToolsTest, SegmentManagerThinsAndFills) {
         mgr->AddSegment(f);
         auto zs = Zs(f);
         ASSERT_EQ(zs.size(), c.zs.size()) << c.end;
-        for (size_t i = 0; i < zs.size(); ++i) EXPECT_NEAR(zs[i], c.zs[i], 1e-3) << c.end;
+        for (size_t i = 0; i < zs.size(); ++i) {
+            EXPECT_NEAR(zs[i], c.zs[i], 1e-3) << c.end;
+        }
     }
 
     Log::Capture log;

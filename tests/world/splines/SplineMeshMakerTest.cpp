@@ -45,8 +45,9 @@ TEST_F(SplineMeshMakerTest, TubeCountsFollowFacesCapsAndHollow) {
         EXPECT_EQ(mesh->vertexCount(), c.vertices);
         EXPECT_EQ(mesh->triangles().size(), static_cast<size_t>(c.indices));
         EXPECT_FALSE(m->refresh);
-        if (!c.closed && c.dir != NormalDirection::None)
+        if (!c.closed && c.dir != NormalDirection::None) {
             for (auto& n : mesh->normals()) EXPECT_GT(n.magnitude(), 0.5f);  // no cancelled normals
+        }
     }
 }
 
@@ -139,9 +140,13 @@ TEST_F(SplineMeshMakerTest, SectionProfileUvModes) {
         auto mesh = SplineSectionAssetMaker::CreateSectionMesh(s, c.mirror, false, false, uvList, c.align, c.mode, 20, 1, 0);
         ASSERT_NE(mesh, nullptr);
         ASSERT_EQ(uvList.size(), 3u);
-        for (int i = 0; i < 3; ++i) EXPECT_NEAR(uvList[i], c.u[i], 1e-5);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(uvList[i], c.u[i], 1e-5);
+        }
         EXPECT_TRUE(mesh->triangles().empty());
-        if (c.mirror) EXPECT_EQ(mesh->vertices()[0], Vector3(-10, 0, 0));
+        if (c.mirror) {
+            EXPECT_EQ(mesh->vertices()[0], Vector3(-10, 0, 0));
+        }
     }
     std::vector<float> custom{7, 8, 9};
     SplineSectionAssetMaker::CreateSectionMesh(s, false, false, false, custom, SectionHorizontalUvAlign::Middle,
