@@ -3,7 +3,6 @@
 #include <dlfcn.h>
 
 #include <mutex>
-#include <optional>
 
 #include "engine/core/FrameHooks.h"
 #include "engine/core/Log.h"
@@ -20,7 +19,9 @@ struct State {
     std::mutex mutex;
     std::vector<std::string> names;  // empty: the defaults
     bool tried = false;
-    std::optional<FFmpegApi> api;
+    // Filled once a load succeeds and never emptied: decoders keep a pointer to it.
+    FFmpegApi api;
+    bool loaded = false;  // by the latest attempt
     std::string error;
     void* handles[kLibCount] = {};
 };
@@ -63,12 +64,13 @@ bool LoadInto(State& s, const std::vector<std::string>& names) {
     ENGINE_FFMPEG_FUNCTIONS(ENGINE_FFMPEG_RESOLVE)
 #undef ENGINE_FFMPEG_RESOLVE
     s.api = api;
+    s.loaded = true;
     return true;
 }
 
 void Forget(State& s) {
     s.tried = false;
-    s.api.reset();
+    s.loaded = false;
     s.error.clear();
 }
 
@@ -100,10 +102,10 @@ std::vector<std::string> FFmpegLibrary::LibraryNames() {
 const FFmpegApi* FFmpegLibrary::Get() {
     State& s = S();
     std::lock_guard lock(s.mutex);
-    if (s.tried) return s.api ? &*s.api : nullptr;
+    if (s.tried) return s.loaded ? &s.api : nullptr;
     s.tried = true;
     std::vector<std::string> names = s.names.empty() ? DefaultLibraryNames() : s.names;
-    if (LoadInto(s, names)) return &*s.api;
+    if (LoadInto(s, names)) return &s.api;
     CloseAll(s);
     Log::Error("video: FFmpeg is not available (" + s.error + "); videos will not play");
     return nullptr;
