@@ -41,21 +41,21 @@ bool ValidHeader(const std::string& name, const std::string& value) {
 }
 
 // "scheme://host:port" in lower case, the port filled in; empty when the URL cannot be read.
-std::string Origin(const std::string& url) {
-    CURLU* u = curl_url();
+std::string Origin(const CurlApi* api, const std::string& url) {
+    CURLU* u = api->curl_url();
     if (!u) return {};
     std::string origin;
-    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    if (api->curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
         char *scheme = nullptr, *host = nullptr, *port = nullptr;
-        if (curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-            curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
-            curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK)
+        if (api->curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+            api->curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+            api->curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK)
             origin = Lower(scheme) + "://" + Lower(host) + ":" + port;
-        curl_free(scheme);
-        curl_free(host);
-        curl_free(port);
+        api->curl_free(scheme);
+        api->curl_free(host);
+        api->curl_free(port);
     }
-    curl_url_cleanup(u);
+    api->curl_url_cleanup(u);
     return origin;
 }
 
@@ -73,8 +73,6 @@ HttpClient& HttpClient::Get() {
 }
 
 HttpClient::HttpClient() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi = curl_multi_init();
     pollerId = MainThread::AddPoller([] { HttpClient::Get().Poll(); });
 }
 
@@ -84,18 +82,36 @@ HttpClient::~HttpClient() {
         if (r->transfer_) Release(*r->transfer_, multi);
     active.clear();
     rejected.clear();
-    curl_multi_cleanup(multi);
-    curl_global_cleanup();
+    if (!api) return;
+    api->curl_multi_cleanup(multi);
+    api->curl_global_cleanup();
+}
+
+bool HttpClient::Ready(std::string& why) {
+    const CurlApi* loaded = CurlLibrary::Get();
+    if (!loaded) {
+        why = "HTTP is not available: " + CurlLibrary::error();
+        return false;
+    }
+    if (!api) {
+        // Once, on the thread that sends (the main thread), before any other call.
+        api = loaded;
+        api->curl_global_init(CURL_GLOBAL_DEFAULT);
+        multi = api->curl_multi_init();
+    }
+    if (!multi) why = "HTTP client could not start";
+    return multi != nullptr;
 }
 
 void HttpClient::Release(HttpRequest::Transfer& t, CURLM* multi) {
+    const CurlApi* api = t.api;
     if (t.easy) {
-        curl_multi_remove_handle(multi, t.easy);
-        curl_easy_cleanup(t.easy);
+        api->curl_multi_remove_handle(multi, t.easy);
+        api->curl_easy_cleanup(t.easy);
         t.easy = nullptr;
     }
     if (t.headers) {
-        curl_slist_free_all(t.headers);
+        api->curl_slist_free_all(t.headers);
         t.headers = nullptr;
     }
     if (t.file) {
@@ -111,6 +127,7 @@ void HttpClient::Release(HttpRequest::Transfer& t, CURLM* multi) {
 
 size_t HttpClient::WriteBody(char* data, size_t size, size_t count, void* user) {
     auto& t = *static_cast<HttpRequest::Transfer*>(user);
+    const CurlApi* api = t.api;
     size_t len = size * count;
     if (t.maxBytes > 0 && len > t.maxBytes - std::min(t.received, t.maxBytes)) {
         t.tooLarge = true;
@@ -119,7 +136,7 @@ size_t HttpClient::WriteBody(char* data, size_t size, size_t count, void* user) 
     t.received += len;
     if (t.file) {
         long code = 0;
-        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
+        (api->curl_easy_getinfo)(t.easy, CURLINFO_RESPONSE_CODE, &code);
         // Error pages stay in memory so callers can read them; only good bodies reach the file
         // (with redirects followed by hand, not the redirect pages either).
         if (code < 300 || (code < 400 && !t.sameOriginOnly)) {
@@ -158,11 +175,16 @@ std::shared_ptr<HttpRequest> HttpClient::Start(Kind kind, const std::string& url
         }
     }
 
+    if (std::string why; !Ready(why)) {
+        Reject(request, why);
+        return request;
+    }
     request->transfer_ = std::make_unique<HttpRequest::Transfer>();
     auto& t = *request->transfer_;
+    t.api = api;
     t.maxBytes = options.maxResponseBytes;
     t.body = &request->body_;
-    t.easy = curl_easy_init();
+    t.easy = api->curl_easy_init();
     if (!t.easy) {
         Reject(request, "HTTP client could not create a transfer");
         return request;
@@ -182,7 +204,7 @@ std::shared_ptr<HttpRequest> HttpClient::Start(Kind kind, const std::string& url
 
     CURL* e = t.easy;
     bool ok = true;
-    auto set = [&](CURLoption opt, auto value) { ok = ok && curl_easy_setopt(e, opt, value) == CURLE_OK; };
+    auto set = [&](CURLoption opt, auto value) { ok = ok && (api->curl_easy_setopt)(e, opt, value) == CURLE_OK; };
     set(CURLOPT_URL, url.c_str());
     set(CURLOPT_PRIVATE, static_cast<void*>(request.get()));
     set(CURLOPT_NOSIGNAL, 1L);
@@ -190,7 +212,7 @@ std::shared_ptr<HttpRequest> HttpClient::Start(Kind kind, const std::string& url
     set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     if (options.sameOriginRedirectsOnly) {
         t.sameOriginOnly = true;
-        t.origin = Origin(url);
+        t.origin = Origin(api, url);
         set(CURLOPT_FOLLOWLOCATION, 0L);
     } else {
         set(CURLOPT_FOLLOWLOCATION, 1L);
@@ -214,11 +236,11 @@ std::shared_ptr<HttpRequest> HttpClient::Start(Kind kind, const std::string& url
 
     for (auto& [name, value] : headers) {
         std::string line = value.empty() ? name + ";" : name + ": " + value;
-        t.headers = curl_slist_append(t.headers, line.c_str());
+        t.headers = api->curl_slist_append(t.headers, line.c_str());
     }
     if (kind == Kind::Post) {
         // No 100-continue round trip for bodies of any size.
-        t.headers = curl_slist_append(t.headers, "Expect:");
+        t.headers = api->curl_slist_append(t.headers, "Expect:");
         set(CURLOPT_POST, 1L);
         set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
         set(CURLOPT_COPYPOSTFIELDS, body->data());
@@ -231,7 +253,7 @@ std::shared_ptr<HttpRequest> HttpClient::Start(Kind kind, const std::string& url
         Reject(request, "HTTP client set-up failed (libcurl lacks a required option)");
         return request;
     }
-    if (curl_multi_add_handle(multi, e) != CURLM_OK) {
+    if (api->curl_multi_add_handle(multi, e) != CURLM_OK) {
         Reject(request, "HTTP client could not start the transfer");
         return request;
     }
@@ -256,7 +278,7 @@ void HttpClient::Complete(HttpRequest& request) {
 void HttpClient::Finish(HttpRequest& r, CURLcode result) {
     auto& t = *r.transfer_;
     long code = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
+    (api->curl_easy_getinfo)(t.easy, CURLINFO_RESPONSE_CODE, &code);
 
     std::string error;
     bool httpError = false;
@@ -267,7 +289,7 @@ void HttpClient::Finish(HttpRequest& r, CURLcode result) {
     } else if (!t.fileError.empty()) {
         error = t.fileError;
     } else if (result != CURLE_OK) {
-        error = t.errorBuffer[0] ? std::string(t.errorBuffer) : std::string(curl_easy_strerror(result));
+        error = t.errorBuffer[0] ? std::string(t.errorBuffer) : std::string(api->curl_easy_strerror(result));
     } else if (code >= 400) {
         error = "HTTP " + std::to_string(code);
         httpError = true;
@@ -298,12 +320,12 @@ bool HttpClient::FollowSameOrigin(HttpRequest& r, CURLcode result) {
     auto& t = *r.transfer_;
     if (!t.sameOriginOnly || result != CURLE_OK || t.tooLarge) return false;
     long code = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
+    (api->curl_easy_getinfo)(t.easy, CURLINFO_RESPONSE_CODE, &code);
     if (code < 300 || code >= 400) return false;
     char* location = nullptr;
-    if (curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location) return false;
+    if ((api->curl_easy_getinfo)(t.easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location) return false;
     std::string target = location;
-    if (t.origin.empty() || Origin(target) != t.origin) {
+    if (t.origin.empty() || Origin(api, target) != t.origin) {
         // Only the scheme goes to the log: the target may carry whatever the request carried.
         auto sep = target.find("://");
         t.refusal = "Redirect to another address refused (" +
@@ -315,13 +337,13 @@ bool HttpClient::FollowSameOrigin(HttpRequest& r, CURLcode result) {
         return false;
     }
     ++t.redirects;
-    curl_multi_remove_handle(multi, t.easy);
-    bool ok = curl_easy_setopt(t.easy, CURLOPT_URL, target.c_str()) == CURLE_OK;
+    api->curl_multi_remove_handle(multi, t.easy);
+    bool ok = (api->curl_easy_setopt)(t.easy, CURLOPT_URL, target.c_str()) == CURLE_OK;
     // As browsers do: 307 and 308 repeat the request, the others fetch the target.
-    if (code != 307 && code != 308) ok = ok && curl_easy_setopt(t.easy, CURLOPT_HTTPGET, 1L) == CURLE_OK;
+    if (code != 307 && code != 308) ok = ok && (api->curl_easy_setopt)(t.easy, CURLOPT_HTTPGET, 1L) == CURLE_OK;
     t.body->clear();
     t.received = 0;
-    if (!ok || curl_multi_add_handle(multi, t.easy) != CURLM_OK) {
+    if (!ok || api->curl_multi_add_handle(multi, t.easy) != CURLM_OK) {
         t.refusal = "HTTP client could not follow the redirect";
         return false;
     }
@@ -334,9 +356,9 @@ void HttpClient::Poll() {
     std::vector<std::pair<std::shared_ptr<HttpRequest>, CURLcode>> finished;
     if (!active.empty()) {
         int running = 0;
-        curl_multi_perform(multi, &running);
+        api->curl_multi_perform(multi, &running);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* msg = api->curl_multi_info_read(multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             auto it = std::find_if(active.begin(), active.end(), [&](const std::shared_ptr<HttpRequest>& r) {
                 return r->transfer_ && r->transfer_->easy == msg->easy_handle;
@@ -375,7 +397,7 @@ void HttpClient::Abort(HttpRequest& request) {
 
 void HttpClient::Wait(int milliseconds) {
     if (active.empty()) return;
-    curl_multi_poll(multi, nullptr, 0, milliseconds, nullptr);
+    api->curl_multi_poll(multi, nullptr, 0, milliseconds, nullptr);
 }
 
 }  // namespace engine

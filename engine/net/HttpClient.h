@@ -1,18 +1,18 @@
 #pragma once
 // Internal to engine/net: the one curl multi handle and the transfers on it.
-#include <curl/curl.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/net/CurlLibrary.h"
 #include "engine/net/HttpRequest.h"
 
 namespace engine {
 
 struct HttpRequest::Transfer {
+    const CurlApi* api = nullptr;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -47,6 +47,8 @@ struct HttpClient {
     void Abort(HttpRequest& request);
     void Wait(int milliseconds);
 
+    // libcurl is opened, set up and given its multi handle by the first request.
+    const CurlApi* api = nullptr;
     CURLM* multi = nullptr;
     int pollerId = 0;
     HttpOptions defaults;
@@ -55,6 +57,8 @@ struct HttpClient {
     std::vector<std::shared_ptr<HttpRequest>> rejected;  // failed before starting; reported next poll
 
 private:
+    // True when libcurl is there and set up; else why not.
+    bool Ready(std::string& why);
     void Reject(const std::shared_ptr<HttpRequest>& request, std::string error);
     void Finish(HttpRequest& request, CURLcode result);
     // True when the transfer went on to a same-origin redirect target instead of finishing.

@@ -6,8 +6,9 @@
 
 namespace engine {
 
-// Reads a video file with FFmpeg: the first video stream frame by frame as RGBA (bottom row
-// first, as textures keep them) and each audio stream whole as interleaved float samples.
+// Reads a video file with FFmpeg (opened on the first Open, see FFmpegLibrary.h): the first
+// video stream frame by frame as RGBA (bottom row first, as textures keep them) and each audio
+// stream whole as interleaved float samples.
 // Frames larger than kMaxFrameSide on a side are refused. Not thread-safe; one owner.
 class VideoDecoder {
 public:
