@@ -9,6 +9,8 @@
 #include "core/flow/Loading.h"
 #include "core/main/Main.h"
 #include "core/records/RecordDataExtensions.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/EventSystem.h"
 #include "engine/core/Log.h"
 #include "engine/device/Screen.h"
 #include "engine/input/Input.h"
@@ -40,6 +42,19 @@ void Run(double seconds) {
     for (double t = 0; t < seconds; t += 1.0 / 60) GameLoop::Step(1.0 / 60);
 }
 
+// Per frame: canvases laid out again, draw orders collected, pointer hit tests.
+struct CanvasWork {
+    Canvas::UpdateCounts counts = Canvas::updateCounts();
+    long raycasts = EventSystem::current()->pointerRaycasts();
+    void Report(benchmark::State& state) const {
+        auto frames = static_cast<double>(state.iterations());
+        if (frames == 0) return;
+        state.counters["layouts"] = (Canvas::updateCounts().layoutRebuilds - counts.layoutRebuilds) / frames;
+        state.counters["orders"] = (Canvas::updateCounts().orderRebuilds - counts.orderRebuilds) / frames;
+        state.counters["raycasts"] = (EventSystem::current()->pointerRaycasts() - raycasts) / frames;
+    }
+};
+
 void BM_GarageLoadAndFirstFrame(benchmark::State& state) {
     Setup();
     SceneManager::LoadSceneNow("Garage");
@@ -56,7 +71,9 @@ void BM_GarageAtRest(benchmark::State& state) {
     Setup();
     if (!SceneManager::LoadSceneNow("Garage")) return state.SkipWithError("no Garage scene");
     Run(3);  // its opening tweens are over
+    CanvasWork work;
     for (auto _ : state) GameLoop::Step(1.0 / 60);
+    work.Report(state);
     Teardown();
 }
 BENCHMARK(BM_GarageAtRest)->Unit(benchmark::kMicrosecond);
@@ -103,7 +120,9 @@ void BM_CanvasOfThousandButtonsAtRest(benchmark::State& state) {
     Setup();
     if (!SceneManager::LoadSceneFromJson("Buttons", ThousandButtons())) return state.SkipWithError("no scene");
     Run(0.5);
+    CanvasWork work;
     for (auto _ : state) GameLoop::Step(1.0 / 60);
+    work.Report(state);
     Teardown();
 }
 BENCHMARK(BM_CanvasOfThousandButtonsAtRest)->Unit(benchmark::kMicrosecond);

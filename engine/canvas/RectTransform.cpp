@@ -1,5 +1,6 @@
 #include "engine/canvas/RectTransform.h"
 
+#include "engine/canvas/Canvas.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
@@ -52,6 +53,7 @@ void RectTransform::Apply(const Rect& before) {
     parentRectUsed_ = pr;
     Rect now = RectIn(pr);
     if (now == before) return;
+    Canvas::MarkLayout(this);
     for (Transform* child : children())
         if (auto* rt = ComponentCast<RectTransform>(child)) rt->FollowParent();
     if (now.size() != before.size()) NotifyDimensions();
@@ -217,11 +219,24 @@ void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
 RectTransform* RectTransform::Ensure(GameObject* go) {
     if (!go) return nullptr;
     if (auto* rt = ComponentCast<RectTransform>(go->transform())) return rt;
-    return go->AddComponent<RectTransform>();
+    auto* rt = go->AddComponent<RectTransform>();
+    Canvas::MarkStructure(rt);
+    return rt;
 }
+
+RectTransform::RectTransform() { hearsPoseWrites_ = true; }
+
+void RectTransform::OnPoseWritten() { Canvas::MarkLayout(this); }
+
+void RectTransform::OnEnable() { Canvas::MarkStructure(this); }
+
+void RectTransform::OnDisable() { Canvas::MarkStructure(this); }
+
+void RectTransform::OnTransformChildrenChanged() { Canvas::MarkStructure(this); }
 
 void RectTransform::CopyPoseFrom(const Transform& other) {
     Transform::CopyPoseFrom(other);
+    Canvas::MarkAll();
     if (auto* r = dynamic_cast<const RectTransform*>(&other)) {
         r->Reconcile();
         anchorMin_ = r->anchorMin_;
@@ -242,6 +257,8 @@ void RectTransform::CopyPoseFrom(const Transform& other) {
 }
 
 void RectTransform::OnTransformParentChanged() {
+    // The old scene root is not known any more: every canvas looks again.
+    Canvas::MarkAll();
     Vector3 lp = localPosition();
     bool moved = adopt_ || lp.x != writtenLocal_.x || lp.y != writtenLocal_.y;
     adopt_ = false;
