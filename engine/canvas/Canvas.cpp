@@ -293,6 +293,7 @@ void Canvas::OnEnable() {
 void Canvas::OnDisable() {
     std::erase_if(Registry(), [this](const Ref<Canvas>& c) { return !c || c.get() == this; });
     watched_.clear();
+    watchedAt_ = 0;
     MarkStructure(transform());
 }
 
@@ -320,7 +321,10 @@ void Canvas::UpdateChangedCanvases() {
         if (c) c->UpdateRoot();
     // A canvas that is nested now is looked after by its root.
     for (auto& c : s.registry)
-        if (c && !c->watched_.empty() && std::find(roots.begin(), roots.end(), c) == roots.end()) c->watched_.clear();
+        if (c && !c->watched_.empty() && std::find(roots.begin(), roots.end(), c) == roots.end()) {
+            c->watched_.clear();
+            c->watchedAt_ = 0;
+        }
     // Marks made while laying out are kept for the next pass, as a pass each frame would.
     std::vector<const Transform*> dirty;
     dirty.swap(s.dirtyRoots);
@@ -331,12 +335,13 @@ void Canvas::UpdateChangedCanvases() {
         if (!all && std::find(dirty.begin(), dirty.end(), c->transform()->root()) == dirty.end()) continue;
         ++s.counts.layoutRebuilds;
         LayoutRebuilder::Rebuild(c->rectTransform(), false);
-        if (c) c->CollectWatched();
+        if (c && c->watchedAt_ != s.structureVersion) c->CollectWatched();
     }
 }
 
 void Canvas::CollectWatched() {
     watched_.clear();
+    watchedAt_ = S().structureVersion;
     std::function<void(Transform*)> walk = [&](Transform* t) {
         for (auto& comp : t->gameObject()->components()) {
             if (!comp->IsAlive()) continue;
@@ -371,6 +376,8 @@ void Canvas::MarkLayout(const Transform* t) {
     if (!s.dirtyRoots.empty() && s.dirtyRoots.back() == root) return;
     if (std::find(s.dirtyRoots.begin(), s.dirtyRoots.end(), root) == s.dirtyRoots.end()) s.dirtyRoots.push_back(root);
 }
+
+void Canvas::MarkMoved() { ++S().version; }
 
 void Canvas::MarkStructure(const Transform* t) {
     ++S().structureVersion;

@@ -57,6 +57,8 @@ public:
     static void MarkLayout(const Transform* t);
     // Objects, components or the order below t's scene root changed as well.
     static void MarkStructure(const Transform* t);
+    // Something moved or turned without changing a size: only what the pointer hits may differ.
+    static void MarkMoved();
     // Everything is laid out and collected again.
     static void MarkAll();
     // Grows with every mark: what the pointer hits may have changed.
@@ -94,6 +96,7 @@ private:
     void CollectWatched();
     float scaleFactor_ = 1;
     std::vector<Watched> watched_;
+    uint64_t watchedAt_ = 0;
 };
 
 }  // namespace engine

@@ -132,8 +132,7 @@ GameObject* EventSystem::RaycastTop(Vector2 screenPoint) const {
 void EventSystem::Process() {
     InstallScriptHooks();
     if (!sendEvents) return;
-    // Values written into fields since the last frame count as changes for the hit tests.
-    Canvas::CheckWrittenFields();
+    fieldsChecked_ = false;
     if (Input::touchSupported) {
         if (auto mouse = pointers_.find(-1); mouse != pointers_.end()) {
             ForgetPointer(mouse->second);
@@ -187,9 +186,14 @@ void EventSystem::ProcessPointer(Pointer& p, int id, Vector2 position, bool pres
     p.seen = true;
     // A still pointer over an unchanged UI hits what it hit; scene objects in front of a
     // camera canvas may move at any time, so with a blocking test every frame looks again.
-    uint64_t version = Canvas::changeVersion();
-    bool still = !pressed && !released && scroll == Vector2::zero() && p.hitVersion == version &&
-                 p.hitPosition == position && !GraphicRaycaster::objectInFront && (p.hit || !p.hit.WasDestroyed());
+    bool still = !pressed && !released && scroll == Vector2::zero() && p.hitPosition == position &&
+                 !GraphicRaycaster::objectInFront && (p.hit || !p.hit.WasDestroyed());
+    if (still && !fieldsChecked_) {
+        // Values written into fields since the last frame count as changes too.
+        Canvas::CheckWrittenFields();
+        fieldsChecked_ = true;
+    }
+    still = still && p.hitVersion == Canvas::changeVersion();
     if (!still) {
         ++pointerRaycasts_;
         p.hit = RaycastTop(position);

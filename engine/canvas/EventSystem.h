@@ -72,6 +72,7 @@ private:
     Ref<GameObject> selected_;
     bool selecting_ = false;
     long pointerRaycasts_ = 0;
+    bool fieldsChecked_ = false;
 };
 
 }  // namespace engine

@@ -48,7 +48,10 @@ void RectTransform::Apply(const Rect& before) {
     Vector2 ref = AnchorReference(pr);
     Vector3 lp = localPosition();
     Vector3 want(ref.x + anchoredPosition_.x, ref.y + anchoredPosition_.y, lp.z);
-    if (want != lp) Transform::SetLocalPosition(want);
+    if (want != lp) {
+        Transform::SetLocalPosition(want);
+        Canvas::MarkMoved();
+    }
     writtenLocal_ = want;
     parentRectUsed_ = pr;
     Rect now = RectIn(pr);
@@ -226,7 +229,15 @@ RectTransform* RectTransform::Ensure(GameObject* go) {
 
 RectTransform::RectTransform() { hearsPoseWrites_ = true; }
 
-void RectTransform::OnPoseWritten() { Canvas::MarkLayout(this); }
+// A move or turn changes no size; a scale may (groups that scale their children).
+void RectTransform::OnPoseWritten() {
+    if (localScale() != scaleSeen_) {
+        scaleSeen_ = localScale();
+        Canvas::MarkLayout(this);
+    } else {
+        Canvas::MarkMoved();
+    }
+}
 
 void RectTransform::OnEnable() { Canvas::MarkStructure(this); }
 

@@ -91,6 +91,7 @@ private:
     mutable bool adopt_ = false;
     mutable bool unsynced_ = false;
     bool anchoredFromFile_ = false;
+    Vector3 scaleSeen_ = Vector3::one();
 };
 
 }  // namespace engine
