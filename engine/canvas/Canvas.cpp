@@ -131,6 +131,24 @@ uint64_t (*DigestFor(Component* c))(const Component*) {
     return nullptr;
 }
 
+bool HasLayoutController(const GameObject* go) {
+    for (auto& c : go->components())
+        if (c->isActiveAndEnabled() && (ComponentCast<LayoutGroup>(c.get()) || ComponentCast<ContentSizeFitter>(c.get())))
+            return true;
+    return false;
+}
+
+// Graphics give sizes only to a group above them or a fitter beside them; their other fields
+// (raycastTarget) and the hit-only parts matter to the pointer alone.
+bool LayoutReads(Component* c) {
+    if (ComponentCast<CanvasGroup>(c) || ComponentCast<GraphicRaycaster>(c) || ComponentCast<Mask>(c) ||
+        ComponentCast<RectMask2D>(c))
+        return false;
+    if (!ComponentCast<Graphic>(c)) return true;
+    Transform* parent = c->transform()->parent();
+    return HasLayoutController(c->gameObject()) || (parent && HasLayoutController(parent->gameObject()));
+}
+
 // What the draw order was collected with, per canvas: a change in any of it collects again.
 struct OrderEntry {
     const Canvas* canvas;
@@ -313,7 +331,7 @@ void Canvas::ForceUpdateCanvases() {
 
 void Canvas::UpdateChangedCanvases() {
     auto& s = S();
-    CheckWrittenFields();
+    CheckWrittenFields(false);
     std::vector<Ref<Canvas>> roots;
     for (auto& c : s.registry)
         if (c && c->isActiveAndEnabled() && c->IsAlive() && c->isRootCanvas()) roots.push_back(c);
@@ -342,21 +360,26 @@ void Canvas::UpdateChangedCanvases() {
 void Canvas::CollectWatched() {
     watched_.clear();
     watchedAt_ = S().structureVersion;
+    // Hidden objects and switched-off parts count for nothing; showing or switching them on
+    // marks the canvas, which collects them then.
     std::function<void(Transform*)> walk = [&](Transform* t) {
+        if (!t->gameObject()->activeSelf()) return;
         for (auto& comp : t->gameObject()->components()) {
-            if (!comp->IsAlive()) continue;
-            if (auto digest = DigestFor(comp.get())) watched_.push_back({comp.get(), digest, digest(comp.get())});
+            if (!comp->IsAlive() || !comp->isActiveAndEnabled()) continue;
+            if (auto digest = DigestFor(comp.get()))
+                watched_.push_back({comp.get(), digest, digest(comp.get()), LayoutReads(comp.get())});
         }
         for (Transform* child : t->children()) walk(child);
     };
     walk(transform());
 }
 
-void Canvas::CheckWrittenFields() {
+void Canvas::CheckWrittenFields(bool hitsToo) {
     for (auto& ref : S().registry) {
         Canvas* c = ref.get();
         if (!c) continue;
         for (auto& w : c->watched_) {
+            if (!hitsToo && !w.layoutReads) continue;
             Component* comp = w.component.get();
             uint64_t now = comp ? w.digest(comp) : 0;
             if (comp && now == w.last) continue;

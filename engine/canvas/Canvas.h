@@ -67,7 +67,9 @@ public:
     static uint64_t structureVersion();
     // Compares the public fields of the canvases' parts (raycastTarget, spacing, fontSize,
     // blocksRaycasts...) with what the last pass used and marks what differs.
-    static void CheckWrittenFields();
+    // Without hits, only the fields the layout reads (the frame's pass; the pointer handling
+    // looks at the rest before it decides whether to hit-test again).
+    static void CheckWrittenFields(bool hitsToo = true);
     // For diagnostics and tests: how often canvases were laid out and graphics collected.
     struct UpdateCounts {
         long layoutRebuilds = 0;
@@ -89,6 +91,7 @@ public:
         Ref<Component> component;
         uint64_t (*digest)(const Component*);
         uint64_t last;
+        bool layoutReads;  // a layout group or fitter reads it
     };
 
 private:
