@@ -183,7 +183,7 @@ std::vector<Ref<Canvas>>& Registry() { return S().registry; }
 Canvas* ParentCanvas(const Canvas* c) {
     for (Transform* t = c->transform()->parent(); t; t = t->parent())
         for (auto& comp : t->gameObject()->components())
-            if (auto* p = ComponentCast<Canvas>(comp.get()); p && !!comp->IsAlive() && p->isActiveAndEnabled())
+            if (auto* p = ComponentCast<Canvas>(comp.get()); p && p->isActiveAndEnabled())
                 return p;
     return nullptr;
 }

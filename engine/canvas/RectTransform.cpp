@@ -248,7 +248,7 @@ void RectTransform::OnTransformChildrenChanged() { Canvas::MarkStructure(this); 
 void RectTransform::CopyPoseFrom(const Transform& other) {
     Transform::CopyPoseFrom(other);
     Canvas::MarkAll();
-    if (auto* r = dynamic_cast<const RectTransform*>(&other)) {
+    if (auto* r = ComponentCast<RectTransform>(const_cast<Transform*>(&other))) {
         r->Reconcile();
         anchorMin_ = r->anchorMin_;
         anchorMax_ = r->anchorMax_;
