@@ -1,7 +1,7 @@
 // Headless frames of the game's menu scenes: the Garage's first frame (its load, the level
 // buttons cloned), the Garage at rest with the pointer still, the Loading screen, and a canvas
 // of a thousand buttons: still, with the pointer moving over it, with one button's colour and
-// one button's place tweening.
+// one button's place or size tweening.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -182,5 +182,20 @@ void BM_CanvasOfThousandButtonsOneMoveTween(benchmark::State& state) {
     Teardown();
 }
 BENCHMARK(BM_CanvasOfThousandButtonsOneMoveTween)->Unit(benchmark::kMicrosecond);
+
+void BM_CanvasOfThousandButtonsOneSizeTween(benchmark::State& state) {
+    Setup();
+    if (!SceneManager::LoadSceneFromJson("Buttons", ThousandButtons())) return state.SkipWithError("no scene");
+    Run(0.5);
+    GameObject* button = ButtonNamed("b500");
+    if (!button) return state.SkipWithError("no button");
+    auto* rect = ComponentCast<RectTransform>(button->transform());
+    CanvasTweens::SizeDelta(rect, Vector2(40, 30), 0.5f)->SetLoops(-1, LoopType::Yoyo);
+    CanvasWork work;
+    for (auto _ : state) GameLoop::Step(1.0 / 60);
+    work.Report(state);
+    Teardown();
+}
+BENCHMARK(BM_CanvasOfThousandButtonsOneSizeTween)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -160,12 +160,21 @@ struct OrderEntry {
     bool operator==(const OrderEntry&) const = default;
 };
 
+// A scene root with marks below it: the marked transforms (and their parents, in case the
+// marked one goes), or the whole tree once there are many.
+struct DirtyRoot {
+    const Transform* root;  // compared, never followed
+    bool whole = false;
+    std::vector<std::pair<Ref<Transform>, Ref<Transform>>> marks;
+};
+constexpr size_t kMarksBeforeWhole = 32;
+
 struct State {
     std::vector<Ref<Canvas>> registry;
     uint64_t version = 1;
     uint64_t structureVersion = 1;
     // Scene roots marked since the last pass (compared, never followed).
-    std::vector<const Transform*> dirtyRoots;
+    std::vector<DirtyRoot> dirtyRoots;
     bool allDirty = true;
     uint64_t orderBuiltAt = 0;
     std::vector<OrderEntry> orderEntries;
@@ -344,17 +353,54 @@ void Canvas::UpdateChangedCanvases() {
             c->watchedAt_ = 0;
         }
     // Marks made while laying out are kept for the next pass, as a pass each frame would.
-    std::vector<const Transform*> dirty;
+    std::vector<DirtyRoot> dirty;
     dirty.swap(s.dirtyRoots);
     bool all = s.allDirty;
     s.allDirty = false;
     for (auto& c : roots) {
         if (!c || !c->rectTransform()) continue;
-        if (!all && std::find(dirty.begin(), dirty.end(), c->transform()->root()) == dirty.end()) continue;
-        ++s.counts.layoutRebuilds;
-        LayoutRebuilder::Rebuild(c->rectTransform(), false);
+        const Transform* sceneRoot = c->transform()->root();
+        auto d = std::find_if(dirty.begin(), dirty.end(), [&](const DirtyRoot& r) { return r.root == sceneRoot; });
+        if (!all && d == dirty.end()) continue;
+        if (all || d->whole || !c->LayOutMarked(d->marks)) {
+            ++s.counts.layoutRebuilds;
+            LayoutRebuilder::Rebuild(c->rectTransform(), false);
+        }
         if (c && c->watchedAt_ != s.structureVersion) c->CollectWatched();
     }
+}
+
+namespace {
+// The topmost rect whose size a group or fitter above may set from it.
+RectTransform* LayoutRootOf(RectTransform* rt) {
+    for (;;) {
+        auto* parent = ComponentCast<RectTransform>(rt->parent());
+        if (!parent || !HasLayoutController(parent->gameObject())) return rt;
+        rt = parent;
+    }
+}
+}  // namespace
+
+bool Canvas::LayOutMarked(const std::vector<std::pair<Ref<Transform>, Ref<Transform>>>& marks) {
+    std::vector<RectTransform*> tops;
+    for (auto& [marked, parent] : marks) {
+        Transform* t = marked ? marked.get() : parent.get();
+        if (!t) continue;
+        if (!t->IsChildOf(transform())) continue;  // another canvas of this scene root
+        auto* rt = ComponentCast<RectTransform>(t);
+        if (!rt) return false;
+        RectTransform* top = LayoutRootOf(rt);
+        if (std::find(tops.begin(), tops.end(), top) == tops.end()) tops.push_back(top);
+    }
+    // Parts inside another part are laid out with it.
+    std::erase_if(tops, [&](RectTransform* t) {
+        return std::any_of(tops.begin(), tops.end(), [t](RectTransform* o) { return o != t && t->IsChildOf(o); });
+    });
+    for (RectTransform* top : tops) {
+        ++S().counts.layoutRebuilds;
+        LayoutRebuilder::Rebuild(top, false);
+    }
+    return true;
 }
 
 void Canvas::CollectWatched() {
@@ -396,8 +442,20 @@ void Canvas::MarkLayout(const Transform* t) {
     ++s.version;
     if (s.allDirty || !t) return;
     const Transform* root = t->root();
-    if (!s.dirtyRoots.empty() && s.dirtyRoots.back() == root) return;
-    if (std::find(s.dirtyRoots.begin(), s.dirtyRoots.end(), root) == s.dirtyRoots.end()) s.dirtyRoots.push_back(root);
+    auto d = std::find_if(s.dirtyRoots.begin(), s.dirtyRoots.end(), [&](const DirtyRoot& r) { return r.root == root; });
+    if (d == s.dirtyRoots.end()) {
+        s.dirtyRoots.push_back({root});
+        d = s.dirtyRoots.end() - 1;
+    }
+    if (d->whole) return;
+    if (!d->marks.empty() && d->marks.back().first.get() == t) return;
+    if (d->marks.size() >= kMarksBeforeWhole) {
+        d->whole = true;
+        d->marks.clear();
+        return;
+    }
+    auto* mt = const_cast<Transform*>(t);
+    d->marks.emplace_back(mt, mt->parent());
 }
 
 void Canvas::MarkMoved() { ++S().version; }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -97,6 +98,9 @@ public:
 private:
     void UpdateRoot();
     void CollectWatched();
+    // Lays out the parts below this canvas that hold the marked transforms; false when a mark
+    // cannot be placed and the whole canvas must be laid out.
+    bool LayOutMarked(const std::vector<std::pair<Ref<Transform>, Ref<Transform>>>& marks);
     float scaleFactor_ = 1;
     std::vector<Watched> watched_;
     uint64_t watchedAt_ = 0;

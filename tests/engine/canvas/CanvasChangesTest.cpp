@@ -10,6 +10,7 @@
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/ContentSizeFitter.h"
 #include "engine/canvas/HorizontalLayoutGroup.h"
+#include "engine/canvas/VerticalLayoutGroup.h"
 #include "engine/canvas/LayoutElement.h"
 #include "engine/canvas/ScrollRect.h"
 #include "engine/canvas/Text.h"
@@ -164,6 +165,46 @@ TEST_F(CanvasChangesTest, AStillFrameDoesNoCanvasWork) {
     // An explicit update still lays out everything.
     Canvas::ForceUpdateCanvases();
     EXPECT_EQ(Layouts(), settled + 2);
+}
+
+// Only the part holding a change is laid out again, but all of it: the groups and fitters above
+// the change that take sizes from below.
+TEST_F(CanvasChangesTest, AChangeDeepInsideLaysOutTheGroupsAboveIt) {
+    GameObject* canvas = MakeCanvas("Canvas");
+    RectTransform* column = MakeRect("Column", canvas, {0, 0}, {0, 0}, {100, 600}, {200, 10}, {0, 1});
+    auto* list = column->gameObject()->AddComponent<VerticalLayoutGroup>();
+    list->childForceExpandHeight = false;
+    column->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    std::vector<LayoutElement*> rows;
+    for (int i = 0; i < 3; ++i) {
+        RectTransform* row = MakeRect("Row" + std::to_string(i), column->gameObject(), {0, 0}, {0, 0}, {0, 0}, {10, 10});
+        auto* line = row->gameObject()->AddComponent<HorizontalLayoutGroup>();
+        line->childControlHeight = true;
+        RectTransform* cell = MakeRect("Cell", row->gameObject(), {0, 0}, {0, 0}, {0, 0}, {10, 10});
+        rows.push_back(cell->gameObject()->AddComponent<LayoutElement>());
+        rows.back()->preferredHeight = 20;
+    }
+    RectTransform* apart = MakeRect("Apart", canvas, {0, 0}, {0, 0}, {800, 300}, {50, 50});
+    apart->gameObject()->AddComponent<Text>()->SetText("apart");
+    Frames(10);
+    ASSERT_NEAR(column->rect().height, 60, 1e-3f);
+
+    long layouts = Layouts();
+    rows[0]->preferredHeight = 50;
+    Frames(1);
+    EXPECT_NEAR(column->rect().height, 90, 1e-3f);
+    EXPECT_NEAR(Left(rows[2]->GetComponent<RectTransform>()), 100, 1e-3f);
+    Vector3 c[4];
+    rows[2]->transform()->parent()->GetComponent<RectTransform>()->GetWorldCorners(c);
+    EXPECT_NEAR(c[1].y, 600 - 70, 1e-3f) << "the last row moved down";
+    EXPECT_EQ(Layouts(), layouts + 1) << "one part, the column";
+
+    // A text nobody lays out costs one look at itself.
+    Frames(10);
+    layouts = Layouts();
+    apart->GetComponent<Text>()->SetText("still apart");
+    Frames(1);
+    EXPECT_EQ(Layouts(), layouts + 1);
 }
 
 TEST_F(CanvasChangesTest, AStillPointerSeesWhatChangedUnderIt) {
