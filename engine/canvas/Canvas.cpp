@@ -444,7 +444,7 @@ void Canvas::MarkLayout(const Transform* t) {
     const Transform* root = t->root();
     auto d = std::find_if(s.dirtyRoots.begin(), s.dirtyRoots.end(), [&](const DirtyRoot& r) { return r.root == root; });
     if (d == s.dirtyRoots.end()) {
-        s.dirtyRoots.push_back({root});
+        s.dirtyRoots.push_back({root, false, {}});
         d = s.dirtyRoots.end() - 1;
     }
     if (d->whole) return;
