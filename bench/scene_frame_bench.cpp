@@ -1,6 +1,7 @@
 // Headless frames of the game's menu scenes: the Garage's first frame (its load, the level
 // buttons cloned), the Garage at rest with the pointer still, the Loading screen, and a canvas
-// of a thousand buttons.
+// of a thousand buttons: still, with the pointer moving over it, with one button's colour and
+// one button's place or size tweening.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -9,6 +10,12 @@
 #include "core/flow/Loading.h"
 #include "core/main/Main.h"
 #include "core/records/RecordDataExtensions.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/EventSystem.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/canvastween/CanvasTweens.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/device/Screen.h"
 #include "engine/input/Input.h"
@@ -40,6 +47,19 @@ void Run(double seconds) {
     for (double t = 0; t < seconds; t += 1.0 / 60) GameLoop::Step(1.0 / 60);
 }
 
+// Per frame: canvases laid out again, draw orders collected, pointer hit tests.
+struct CanvasWork {
+    Canvas::UpdateCounts counts = Canvas::updateCounts();
+    long raycasts = EventSystem::current()->pointerRaycasts();
+    void Report(benchmark::State& state) const {
+        auto frames = static_cast<double>(state.iterations());
+        if (frames == 0) return;
+        state.counters["layouts"] = (Canvas::updateCounts().layoutRebuilds - counts.layoutRebuilds) / frames;
+        state.counters["orders"] = (Canvas::updateCounts().orderRebuilds - counts.orderRebuilds) / frames;
+        state.counters["raycasts"] = (EventSystem::current()->pointerRaycasts() - raycasts) / frames;
+    }
+};
+
 void BM_GarageLoadAndFirstFrame(benchmark::State& state) {
     Setup();
     SceneManager::LoadSceneNow("Garage");
@@ -56,7 +76,9 @@ void BM_GarageAtRest(benchmark::State& state) {
     Setup();
     if (!SceneManager::LoadSceneNow("Garage")) return state.SkipWithError("no Garage scene");
     Run(3);  // its opening tweens are over
+    CanvasWork work;
     for (auto _ : state) GameLoop::Step(1.0 / 60);
+    work.Report(state);
     Teardown();
 }
 BENCHMARK(BM_GarageAtRest)->Unit(benchmark::kMicrosecond);
@@ -103,9 +125,77 @@ void BM_CanvasOfThousandButtonsAtRest(benchmark::State& state) {
     Setup();
     if (!SceneManager::LoadSceneFromJson("Buttons", ThousandButtons())) return state.SkipWithError("no scene");
     Run(0.5);
+    CanvasWork work;
     for (auto _ : state) GameLoop::Step(1.0 / 60);
+    work.Report(state);
     Teardown();
 }
 BENCHMARK(BM_CanvasOfThousandButtonsAtRest)->Unit(benchmark::kMicrosecond);
+
+void BM_CanvasOfThousandButtonsPointerMoving(benchmark::State& state) {
+    Setup();
+    if (!SceneManager::LoadSceneFromJson("Buttons", ThousandButtons())) return state.SkipWithError("no scene");
+    Run(0.5);
+    CanvasWork work;
+    int step = 0;
+    for (auto _ : state) {
+        // Across the rows of buttons and the gaps between them.
+        Input::SetMousePosition({static_cast<float>(40 + (step * 7) % 1200), static_cast<float>(60 + (step % 600))});
+        ++step;
+        GameLoop::Step(1.0 / 60);
+    }
+    work.Report(state);
+    Teardown();
+}
+BENCHMARK(BM_CanvasOfThousandButtonsPointerMoving)->Unit(benchmark::kMicrosecond);
+
+GameObject* ButtonNamed(const char* name) {
+    GameObject* go = GameObject::Find(name);
+    return go && go->GetComponent<Image>() ? go : nullptr;
+}
+
+void BM_CanvasOfThousandButtonsOneColourTween(benchmark::State& state) {
+    Setup();
+    if (!SceneManager::LoadSceneFromJson("Buttons", ThousandButtons())) return state.SkipWithError("no scene");
+    Run(0.5);
+    GameObject* button = ButtonNamed("b500");
+    if (!button) return state.SkipWithError("no button");
+    CanvasTweens::ColorTo(button->GetComponent<Image>(), Color(1, 0.5f, 0, 1), 0.5f)->SetLoops(-1, LoopType::Yoyo);
+    CanvasWork work;
+    for (auto _ : state) GameLoop::Step(1.0 / 60);
+    work.Report(state);
+    Teardown();
+}
+BENCHMARK(BM_CanvasOfThousandButtonsOneColourTween)->Unit(benchmark::kMicrosecond);
+
+void BM_CanvasOfThousandButtonsOneMoveTween(benchmark::State& state) {
+    Setup();
+    if (!SceneManager::LoadSceneFromJson("Buttons", ThousandButtons())) return state.SkipWithError("no scene");
+    Run(0.5);
+    GameObject* button = ButtonNamed("b500");
+    if (!button) return state.SkipWithError("no button");
+    auto* rect = ComponentCast<RectTransform>(button->transform());
+    CanvasTweens::AnchorPos(rect, rect->anchoredPosition() + Vector2(0, 40), 0.5f)->SetLoops(-1, LoopType::Yoyo);
+    CanvasWork work;
+    for (auto _ : state) GameLoop::Step(1.0 / 60);
+    work.Report(state);
+    Teardown();
+}
+BENCHMARK(BM_CanvasOfThousandButtonsOneMoveTween)->Unit(benchmark::kMicrosecond);
+
+void BM_CanvasOfThousandButtonsOneSizeTween(benchmark::State& state) {
+    Setup();
+    if (!SceneManager::LoadSceneFromJson("Buttons", ThousandButtons())) return state.SkipWithError("no scene");
+    Run(0.5);
+    GameObject* button = ButtonNamed("b500");
+    if (!button) return state.SkipWithError("no button");
+    auto* rect = ComponentCast<RectTransform>(button->transform());
+    CanvasTweens::SizeDelta(rect, Vector2(40, 30), 0.5f)->SetLoops(-1, LoopType::Yoyo);
+    CanvasWork work;
+    for (auto _ : state) GameLoop::Step(1.0 / 60);
+    work.Report(state);
+    Teardown();
+}
+BENCHMARK(BM_CanvasOfThousandButtonsOneSizeTween)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -9,6 +11,7 @@ namespace engine {
 
 class Graphic;
 class RectTransform;
+class Transform;
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
@@ -36,12 +39,44 @@ public:
     // The order this canvas draws with: its own, or its parent canvas's when nested without override.
     int sortingOrderInUse() const;
 
-    // Places the screen-space roots and runs the layout pass now (it also runs every frame).
+    // Places the screen-space roots and runs the layout pass over every canvas now.
     static void ForceUpdateCanvases();
+    // The pass each frame: places the roots and lays out again only the canvases under a
+    // scene root where something was marked since the last pass.
+    static void UpdateChangedCanvases();
     // Enabled canvases on active objects.
     static std::vector<Canvas*> ActiveCanvases();
     // Every graphic that can be hit by the pointer, in draw order (the last one is on top).
     static std::vector<Graphic*> GraphicsInDrawOrder();
+    // The same, kept between calls and collected again only after the hierarchy, a canvas's
+    // sorting or the set of graphics changed. Entries may since have been switched off.
+    static const std::vector<Ref<Graphic>>& CachedDrawOrder();
+
+    // Change marks. Setters of rect transforms, graphics and layout parts call them; values
+    // written straight into public fields are found by CheckWrittenFields.
+    // Sizes or layout values changed below t's scene root.
+    static void MarkLayout(const Transform* t);
+    // Objects, components or the order below t's scene root changed as well.
+    static void MarkStructure(const Transform* t);
+    // Something moved or turned without changing a size: only what the pointer hits may differ.
+    static void MarkMoved();
+    // Everything is laid out and collected again.
+    static void MarkAll();
+    // Grows with every mark: what the pointer hits may have changed.
+    static uint64_t changeVersion();
+    // Grows with every structure mark.
+    static uint64_t structureVersion();
+    // Compares the public fields of the canvases' parts (raycastTarget, spacing, fontSize,
+    // blocksRaycasts...) with what the last pass used and marks what differs.
+    // Without hits, only the fields the layout reads (the frame's pass; the pointer handling
+    // looks at the rest before it decides whether to hit-test again).
+    static void CheckWrittenFields(bool hitsToo = true);
+    // For diagnostics and tests: how often canvases were laid out and graphics collected.
+    struct UpdateCounts {
+        long layoutRebuilds = 0;
+        long orderRebuilds = 0;
+    };
+    static const UpdateCounts& updateCounts();
 
     // A root screen-space canvas takes the screen's size and place.
     void PlaceOnScreen();
@@ -52,9 +87,23 @@ public:
 
     static void Reflect(TypeInfo<Canvas>& t);
 
+    // A component whose public fields the canvas compares each frame.
+    struct Watched {
+        Ref<Component> component;
+        uint64_t (*digest)(const Component*);
+        uint64_t last;
+        bool layoutReads;  // a layout group or fitter reads it
+    };
+
 private:
     void UpdateRoot();
+    void CollectWatched();
+    // Lays out the parts below this canvas that hold the marked transforms; false when a mark
+    // cannot be placed and the whole canvas must be laid out.
+    bool LayOutMarked(const std::vector<std::pair<Ref<Transform>, Ref<Transform>>>& marks);
     float scaleFactor_ = 1;
+    std::vector<Watched> watched_;
+    uint64_t watchedAt_ = 0;
 };
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -20,6 +21,14 @@ public:
     static float GroupAlpha(const GameObject* go);
     static bool GroupsAllowInteraction(const GameObject* go);
     static bool GroupsAllowRaycasts(const GameObject* go);
+    // Changes when what GroupsAllowInteraction could answer may have changed: a group's
+    // interactable, ignoreParentGroups or enabled, groups coming or going, the hierarchy.
+    // Looked at once a frame.
+    static uint64_t InteractionVersion();
+
+    // Tell the canvas its layout or hits may differ.
+    void OnEnable() override;
+    void OnDisable() override;
 
     static void Reflect(TypeInfo<CanvasGroup>& t);
 

@@ -1,5 +1,7 @@
 #include "engine/canvas/ContentSizeFitter.h"
 
+#include "engine/canvas/Canvas.h"
+
 #include "engine/canvas/LayoutUtility.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/GameObject.h"
@@ -20,6 +22,10 @@ void ContentSizeFitter::SetLayout(int axis) {
 }
 
 void ContentSizeFitter::Awake() { RectTransform::Ensure(gameObject()); }
+
+void ContentSizeFitter::OnEnable() { Canvas::MarkStructure(transform()); }
+
+void ContentSizeFitter::OnDisable() { Canvas::MarkStructure(transform()); }
 
 void ContentSizeFitter::Reflect(TypeInfo<ContentSizeFitter>& t) {
     t.field("horizontalFit", &ContentSizeFitter::horizontalFit).field("verticalFit", &ContentSizeFitter::verticalFit);

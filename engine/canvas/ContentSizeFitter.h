@@ -16,6 +16,10 @@ public:
     void SetLayout(int axis);
     void Awake() override;
 
+    // Tell the canvas its layout or hits may differ.
+    void OnEnable() override;
+    void OnDisable() override;
+
     static void Reflect(TypeInfo<ContentSizeFitter>& t);
 };
 

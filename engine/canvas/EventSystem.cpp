@@ -78,6 +78,7 @@ void EventSystem::Reset() {
     selecting_ = false;
     pixelDragThreshold = 10;
     sendEvents = true;
+    pointerRaycasts_ = 0;
 }
 
 void EventSystem::SetSelectedGameObject(GameObject* go) {
@@ -111,24 +112,27 @@ const PointerEventData* EventSystem::GetPointerData(int pointerId) const {
 
 std::vector<GameObject*> EventSystem::RaycastAll(Vector2 screenPoint) const {
     std::vector<GameObject*> out;
-    auto graphics = Canvas::GraphicsInDrawOrder();
-    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it)
-        if (GraphicRaycaster::Hits(**it, screenPoint) &&
-            std::find(out.begin(), out.end(), (*it)->gameObject()) == out.end())
-            out.push_back((*it)->gameObject());
+    const auto& graphics = Canvas::CachedDrawOrder();
+    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
+        Graphic* g = it->get();
+        if (g && GraphicRaycaster::Hits(*g, screenPoint) &&
+            std::find(out.begin(), out.end(), g->gameObject()) == out.end())
+            out.push_back(g->gameObject());
+    }
     return out;
 }
 
 GameObject* EventSystem::RaycastTop(Vector2 screenPoint) const {
-    auto graphics = Canvas::GraphicsInDrawOrder();
+    const auto& graphics = Canvas::CachedDrawOrder();
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it)
-        if (GraphicRaycaster::Hits(**it, screenPoint)) return (*it)->gameObject();
+        if (Graphic* g = it->get(); g && GraphicRaycaster::Hits(*g, screenPoint)) return g->gameObject();
     return nullptr;
 }
 
 void EventSystem::Process() {
     InstallScriptHooks();
     if (!sendEvents) return;
+    fieldsChecked_ = false;
     if (Input::touchSupported) {
         if (auto mouse = pointers_.find(-1); mouse != pointers_.end()) {
             ForgetPointer(mouse->second);
@@ -180,7 +184,23 @@ void EventSystem::ProcessPointer(Pointer& p, int id, Vector2 position, bool pres
     e.delta = p.seen ? position - e.position : Vector2::zero();
     e.position = position;
     p.seen = true;
-    Ref<GameObject> hit = RaycastTop(position);
+    // A still pointer over an unchanged UI hits what it hit; scene objects in front of a
+    // camera canvas may move at any time, so with a blocking test every frame looks again.
+    bool still = !pressed && !released && scroll == Vector2::zero() && p.hitPosition == position &&
+                 !GraphicRaycaster::objectInFront && (p.hit || !p.hit.WasDestroyed());
+    if (still && !fieldsChecked_) {
+        // Values written into fields since the last frame count as changes too.
+        Canvas::CheckWrittenFields();
+        fieldsChecked_ = true;
+    }
+    still = still && p.hitVersion == Canvas::changeVersion();
+    if (!still) {
+        ++pointerRaycasts_;
+        p.hit = RaycastTop(position);
+        p.hitPosition = position;
+        p.hitVersion = Canvas::changeVersion();
+    }
+    Ref<GameObject> hit = p.hit;
     if (pressed) Press(p, hit.get());
     HandleEnterExit(p, hit.get());
     Drag(p);

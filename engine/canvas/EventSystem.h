@@ -39,6 +39,10 @@ public:
     int pixelDragThreshold = 10;
     bool sendEvents = true;
 
+    // Hit tests run by the frame's pointer handling: a pointer that has not moved over a UI
+    // that has not changed keeps its last hit. For diagnostics and tests.
+    long pointerRaycasts() const { return pointerRaycasts_; }
+
     // One frame of pointer handling.
     void Process();
     void Reset();
@@ -52,6 +56,10 @@ private:
         bool held = false;
         bool seen = false;
         bool useThreshold = true;
+        // The last hit and what it was found with.
+        Ref<GameObject> hit;
+        Vector2 hitPosition;
+        uint64_t hitVersion = 0;
     };
     void ProcessPointer(Pointer& p, int id, Vector2 position, bool pressed, bool released, Vector2 scroll);
     void Press(Pointer& p, GameObject* hit);
@@ -63,6 +71,8 @@ private:
     std::map<int, Pointer> pointers_;
     Ref<GameObject> selected_;
     bool selecting_ = false;
+    long pointerRaycasts_ = 0;
+    bool fieldsChecked_ = false;
 };
 
 }  // namespace engine

@@ -86,6 +86,10 @@ bool Graphic::Raycast(Vector2 screenPoint) const {
 
 void Graphic::Awake() { RectTransform::Ensure(gameObject()); }
 
+void Graphic::OnEnable() { Canvas::MarkStructure(transform()); }
+
+void Graphic::OnDisable() { Canvas::MarkStructure(transform()); }
+
 void Graphic::Reflect(TypeInfo<Graphic>& t) {
     t.property("color", &Graphic::color, &Graphic::SetColor).field("raycastTarget", &Graphic::raycastTarget);
 }

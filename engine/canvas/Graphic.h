@@ -39,6 +39,8 @@ public:
     virtual void SetNativeSize() {}
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     static void Reflect(TypeInfo<Graphic>& t);
 

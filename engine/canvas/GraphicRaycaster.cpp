@@ -33,6 +33,10 @@ bool GraphicRaycaster::Hits(const Graphic& graphic, Vector2 screenPoint) {
     return true;
 }
 
+void GraphicRaycaster::OnEnable() { Canvas::MarkStructure(transform()); }
+
+void GraphicRaycaster::OnDisable() { Canvas::MarkStructure(transform()); }
+
 void GraphicRaycaster::Reflect(TypeInfo<GraphicRaycaster>& t) {
     t.field("ignoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics)
         .field("blockingObjects", &GraphicRaycaster::blockingObjects);

@@ -30,6 +30,10 @@ public:
     // the point; set by the layer that can cast rays into the scene. Overlay canvases ignore it.
     static inline std::function<bool(const GraphicRaycaster&, Vector2, BlockingObjects)> objectInFront;
 
+    // Tell the canvas its layout or hits may differ.
+    void OnEnable() override;
+    void OnDisable() override;
+
     static void Reflect(TypeInfo<GraphicRaycaster>& t);
 };
 

@@ -10,6 +10,18 @@ namespace engine {
 
 void Image::SetFillAmount(float amount) { fillAmount_ = std::clamp(amount, 0.0f, 1.0f); }
 
+void Image::SetSprite(Sprite* s) {
+    if (sprite_.get() == s) return;
+    sprite_ = s;
+    Canvas::MarkLayout(transform());
+}
+
+void Image::SetOverrideSprite(Sprite* s) {
+    if (overrideSprite_.get() == s) return;
+    overrideSprite_ = s;
+    Canvas::MarkLayout(transform());
+}
+
 float Image::pixelsPerUnit() const {
     float spritePixels = overrideSprite() ? overrideSprite()->pixelsPerUnit() : 100.0f;
     Canvas* c = canvas();

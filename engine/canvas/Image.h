@@ -16,10 +16,10 @@ public:
     // Radial180 Bottom 0, Left 1, Top 2, Right 3; Radial360 Bottom 0, Right 1, Top 2, Left 3.
 
     Sprite* sprite() const { return sprite_.get(); }
-    void SetSprite(Sprite* s) { sprite_ = s; }
+    void SetSprite(Sprite* s);
     // Shown instead of sprite while set.
     Sprite* overrideSprite() const { return overrideSprite_ ? overrideSprite_.get() : sprite_.get(); }
-    void SetOverrideSprite(Sprite* s) { overrideSprite_ = s; }
+    void SetOverrideSprite(Sprite* s);
 
     // "imageType" in scene files ("type" there names the component).
     Type type = Type::Simple;

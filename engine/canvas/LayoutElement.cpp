@@ -1,5 +1,7 @@
 #include "engine/canvas/LayoutElement.h"
 
+#include "engine/canvas/Canvas.h"
+
 #include "engine/core/Registration.h"
 
 namespace engine {
@@ -21,6 +23,10 @@ float LayoutElement::LayoutValue(LayoutProperty property) const {
     }
     return -1;
 }
+
+void LayoutElement::OnEnable() { Canvas::MarkStructure(transform()); }
+
+void LayoutElement::OnDisable() { Canvas::MarkStructure(transform()); }
 
 void LayoutElement::Reflect(TypeInfo<LayoutElement>& t) {
     t.field("ignoreLayout", &LayoutElement::ignoreLayout)

@@ -20,6 +20,10 @@ public:
     float LayoutValue(LayoutProperty property) const override;
     int LayoutPriority() const override { return layoutPriority; }
 
+    // Tell the canvas its layout or hits may differ.
+    void OnEnable() override;
+    void OnDisable() override;
+
     static void Reflect(TypeInfo<LayoutElement>& t);
 };
 

@@ -1,5 +1,6 @@
 #include "engine/canvas/LayoutGroup.h"
 
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/LayoutElement.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/GameObject.h"
@@ -103,11 +104,13 @@ void LayoutGroup::Awake() { RectTransform::Ensure(gameObject()); }
 void LayoutGroup::OnEnable() {
     placed_[0].clear();
     placed_[1].clear();
+    Canvas::MarkStructure(transform());
 }
 
 void LayoutGroup::OnDisable() {
     placed_[0].clear();
     placed_[1].clear();
+    Canvas::MarkStructure(transform());
 }
 
 void LayoutGroup::Reflect(TypeInfo<LayoutGroup>& t) {

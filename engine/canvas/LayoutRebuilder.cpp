@@ -1,5 +1,6 @@
 #include "engine/canvas/LayoutRebuilder.h"
 
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/ContentSizeFitter.h"
 #include "engine/canvas/LayoutGroup.h"
 #include "engine/canvas/RectTransform.h"
@@ -56,5 +57,9 @@ void LayoutRebuilder::Rebuild(RectTransform* root, bool force) {
 }
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) { Rebuild(rect, true); }
+
+void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
+    if (rect) Canvas::MarkLayout(rect);
+}
 
 }  // namespace engine

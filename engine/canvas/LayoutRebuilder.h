@@ -9,8 +9,8 @@ class RectTransform;
 struct LayoutRebuilder {
     // Lays out the tree below rect now, rewriting every child a group controls.
     static void ForceRebuildLayoutImmediate(RectTransform* rect);
-    // The per-frame pass does the work; kept for callers that mark what changed.
-    static void MarkLayoutForRebuild(RectTransform*) {}
+    // The next canvas pass lays out the canvas holding rect again.
+    static void MarkLayoutForRebuild(RectTransform* rect);
     static void Rebuild(RectTransform* root, bool force);
 };
 

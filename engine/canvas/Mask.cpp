@@ -1,5 +1,7 @@
 #include "engine/canvas/Mask.h"
 
+#include "engine/canvas/Canvas.h"
+
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/RectTransformUtility.h"
 #include "engine/core/Registration.h"
@@ -11,6 +13,10 @@ bool Mask::IsRaycastLocationValid(Vector2 screenPoint) const {
     auto* rt = ComponentCast<RectTransform>(transform());
     return !rt || RectTransformUtility::RectangleContainsScreenPoint(rt, screenPoint);
 }
+
+void Mask::OnEnable() { Canvas::MarkStructure(transform()); }
+
+void Mask::OnDisable() { Canvas::MarkStructure(transform()); }
 
 void Mask::Reflect(TypeInfo<Mask>& t) { t.field("showMaskGraphic", &Mask::showMaskGraphic); }
 

@@ -9,6 +9,10 @@ class Mask : public Behaviour {
 public:
     bool showMaskGraphic = true;
     bool IsRaycastLocationValid(Vector2 screenPoint) const;
+    // Tell the canvas its layout or hits may differ.
+    void OnEnable() override;
+    void OnDisable() override;
+
     static void Reflect(TypeInfo<Mask>& t);
 };
 

@@ -1,5 +1,7 @@
 #include "engine/canvas/RectMask2D.h"
 
+#include "engine/canvas/Canvas.h"
+
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/RectTransformUtility.h"
 #include "engine/core/Registration.h"
@@ -17,6 +19,10 @@ bool RectMask2D::IsRaycastLocationValid(Vector2 screenPoint) const {
         Rect::MinMaxRect(r.xMin() + padding.x, r.yMin() + padding.y, r.xMax() - padding.z, r.yMax() - padding.w);
     return inner.Contains(local);
 }
+
+void RectMask2D::OnEnable() { Canvas::MarkStructure(transform()); }
+
+void RectMask2D::OnDisable() { Canvas::MarkStructure(transform()); }
 
 void RectMask2D::Reflect(TypeInfo<RectMask2D>& t) { t.field("padding", &RectMask2D::padding); }
 

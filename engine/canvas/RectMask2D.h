@@ -10,6 +10,10 @@ class RectMask2D : public Behaviour {
 public:
     Vector4 padding;
     bool IsRaycastLocationValid(Vector2 screenPoint) const;
+    // Tell the canvas its layout or hits may differ.
+    void OnEnable() override;
+    void OnDisable() override;
+
     static void Reflect(TypeInfo<RectMask2D>& t);
 };
 

@@ -1,5 +1,6 @@
 #include "engine/canvas/RectTransform.h"
 
+#include "engine/canvas/Canvas.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
@@ -47,11 +48,15 @@ void RectTransform::Apply(const Rect& before) {
     Vector2 ref = AnchorReference(pr);
     Vector3 lp = localPosition();
     Vector3 want(ref.x + anchoredPosition_.x, ref.y + anchoredPosition_.y, lp.z);
-    if (want != lp) Transform::SetLocalPosition(want);
+    if (want != lp) {
+        Transform::SetLocalPosition(want);
+        Canvas::MarkMoved();
+    }
     writtenLocal_ = want;
     parentRectUsed_ = pr;
     Rect now = RectIn(pr);
     if (now == before) return;
+    Canvas::MarkLayout(this);
     for (Transform* child : children())
         if (auto* rt = ComponentCast<RectTransform>(child)) rt->FollowParent();
     if (now.size() != before.size()) NotifyDimensions();
@@ -217,12 +222,33 @@ void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
 RectTransform* RectTransform::Ensure(GameObject* go) {
     if (!go) return nullptr;
     if (auto* rt = ComponentCast<RectTransform>(go->transform())) return rt;
-    return go->AddComponent<RectTransform>();
+    auto* rt = go->AddComponent<RectTransform>();
+    Canvas::MarkStructure(rt);
+    return rt;
 }
+
+RectTransform::RectTransform() { hearsPoseWrites_ = true; }
+
+// A move or turn changes no size; a scale may (groups that scale their children).
+void RectTransform::OnPoseWritten() {
+    if (localScale() != scaleSeen_) {
+        scaleSeen_ = localScale();
+        Canvas::MarkLayout(this);
+    } else {
+        Canvas::MarkMoved();
+    }
+}
+
+void RectTransform::OnEnable() { Canvas::MarkStructure(this); }
+
+void RectTransform::OnDisable() { Canvas::MarkStructure(this); }
+
+void RectTransform::OnTransformChildrenChanged() { Canvas::MarkStructure(this); }
 
 void RectTransform::CopyPoseFrom(const Transform& other) {
     Transform::CopyPoseFrom(other);
-    if (auto* r = dynamic_cast<const RectTransform*>(&other)) {
+    Canvas::MarkAll();
+    if (auto* r = ComponentCast<RectTransform>(const_cast<Transform*>(&other))) {
         r->Reconcile();
         anchorMin_ = r->anchorMin_;
         anchorMax_ = r->anchorMax_;
@@ -242,6 +268,8 @@ void RectTransform::CopyPoseFrom(const Transform& other) {
 }
 
 void RectTransform::OnTransformParentChanged() {
+    // The old scene root is not known any more: every canvas looks again.
+    Canvas::MarkAll();
     Vector3 lp = localPosition();
     bool moved = adopt_ || lp.x != writtenLocal_.x || lp.y != writtenLocal_.y;
     adopt_ = false;

@@ -17,6 +17,8 @@ public:
     enum class Axis { Horizontal = 0, Vertical = 1 };
     enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
 
+    RectTransform();
+
     Vector2 anchorMin() const { return anchorMin_; }
     void SetAnchorMin(Vector2 v);
     Vector2 anchorMax() const { return anchorMax_; }
@@ -49,14 +51,19 @@ public:
 
     // The object's rect transform, replacing a plain transform (hierarchy and pose kept).
     static RectTransform* Ensure(GameObject* go);
-    // Brings localPosition in line with the parent's rect; the canvas pass runs it every frame.
+    // Brings localPosition in line with the parent's rect; the canvas pass runs it after changes.
     void SyncWithParent();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnTransformChildrenChanged() override;
 
     static void Reflect(TypeInfo<RectTransform>& t);
 
 protected:
     void CopyPoseFrom(const Transform& other) override;
     void OnTransformParentChanged() override;
+    void OnPoseWritten() override;
 
 private:
     Rect ParentRect() const;
@@ -84,6 +91,7 @@ private:
     mutable bool adopt_ = false;
     mutable bool unsynced_ = false;
     bool anchoredFromFile_ = false;
+    Vector3 scaleSeen_ = Vector3::one();
 };
 
 }  // namespace engine

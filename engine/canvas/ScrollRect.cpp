@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/LayoutRebuilder.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/RectTransformUtility.h"
@@ -259,12 +260,20 @@ void ScrollRect::LateUpdate() {
     RectTransform* c = content.get();
     if (!c) return;
     WireScrollbars();
-    // Items added this frame count before the content is moved.
-    LayoutRebuilder::Rebuild(c, false);
+    // Items added this frame count before the content is moved (nothing to do when no canvas
+    // changed since the last look).
+    if (Canvas::changeVersion() != contentLaidOutAt_) {
+        LayoutRebuilder::Rebuild(c, false);
+        contentLaidOutAt_ = Canvas::changeVersion();
+    }
     UpdateBounds();
     float dt = Time::unscaledDeltaTime();
     Vector2 offset = CalculateOffset(Vector2::zero());
-    if (!dragging_ && (offset != Vector2::zero() || velocity_ != Vector2::zero())) {
+    // A view scaled flat (a closed panel) has no bounds to keep the content in: it stays put
+    // instead of being pulled about every frame.
+    Vector3 viewScale = viewRect() ? viewRect()->lossyScale() : Vector3::one();
+    bool flat = viewScale.x == 0 || viewScale.y == 0;
+    if (!dragging_ && !flat && (offset != Vector2::zero() || velocity_ != Vector2::zero())) {
         Vector2 position = c->anchoredPosition();
         for (int axis = 0; axis < 2; ++axis) {
             if (movementType == MovementType::Elastic && offset[axis] != 0) {

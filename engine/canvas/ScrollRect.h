@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include "engine/canvas/Event.h"
 #include "engine/canvas/EventInterfaces.h"
 #include "engine/core/Bounds.h"
@@ -69,6 +70,7 @@ public:
     static void Reflect(TypeInfo<ScrollRect>& t);
 
 private:
+    uint64_t contentLaidOutAt_ = 0;
     void UpdateBounds();
     Vector2 CalculateOffset(Vector2 delta) const;
     void SetContentAnchoredPosition(Vector2 position);

@@ -112,8 +112,15 @@ void Selectable::OnDisable() {
         g->CrossFadeColor(Color::white(), 0, true, true);
 }
 
-// Catches changes made in code (interactable, canvas groups) without an event.
-void Selectable::LateUpdate() { RefreshState(); }
+// Catches changes made in code (interactable, canvas groups) without an event; events
+// refresh the state themselves.
+void Selectable::LateUpdate() {
+    uint64_t groups = CanvasGroup::InteractionVersion();
+    if (shownValid_ && interactable == seenInteractable_ && groups == seenGroups_) return;
+    seenInteractable_ = interactable;
+    seenGroups_ = groups;
+    RefreshState();
+}
 
 void Selectable::Reflect(TypeInfo<Selectable>& t) {
     t.field("interactable", &Selectable::interactable)

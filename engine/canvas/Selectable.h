@@ -71,6 +71,9 @@ private:
     bool hasSelection_ = false;
     SelectionState shown_ = SelectionState::Normal;
     bool shownValid_ = false;
+    // What the last look in LateUpdate saw.
+    bool seenInteractable_ = true;
+    uint64_t seenGroups_ = 0;
 };
 
 }  // namespace engine

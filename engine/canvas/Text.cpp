@@ -1,5 +1,7 @@
 #include "engine/canvas/Text.h"
 
+#include "engine/canvas/Canvas.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string_view>
@@ -8,6 +10,12 @@
 #include "engine/core/Registration.h"
 
 namespace engine {
+
+void Text::SetText(const std::string& value) {
+    if (value == text_) return;
+    text_ = value;
+    Canvas::MarkLayout(transform());
+}
 
 namespace {
 

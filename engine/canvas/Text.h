@@ -21,7 +21,7 @@ public:
     static constexpr float kLineHeight = 1.15f;
 
     const std::string& text() const { return text_; }
-    virtual void SetText(const std::string& value) { text_ = value; }
+    virtual void SetText(const std::string& value);
 
     // The face's name; the window draws every face with its one built-in font.
     std::string font;

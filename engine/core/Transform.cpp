@@ -6,9 +6,18 @@
 
 namespace engine {
 
-void Transform::SetLocalPosition(const Vector3& p) { localPosition_ = p; }
-void Transform::SetLocalRotation(const Quaternion& q) { localRotation_ = q.normalized(); }
-void Transform::SetLocalScale(const Vector3& s) { localScale_ = s; }
+void Transform::SetLocalPosition(const Vector3& p) {
+    localPosition_ = p;
+    if (hearsPoseWrites_) OnPoseWritten();
+}
+void Transform::SetLocalRotation(const Quaternion& q) {
+    localRotation_ = q.normalized();
+    if (hearsPoseWrites_) OnPoseWritten();
+}
+void Transform::SetLocalScale(const Vector3& s) {
+    localScale_ = s;
+    if (hearsPoseWrites_) OnPoseWritten();
+}
 
 Vector3 Transform::position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
@@ -16,6 +25,7 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(const Vector3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    if (hearsPoseWrites_) OnPoseWritten();
 }
 
 Quaternion Transform::rotation() const {
@@ -26,6 +36,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(const Quaternion& q) {
     localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * q).normalized() : q.normalized();
+    if (hearsPoseWrites_) OnPoseWritten();
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {

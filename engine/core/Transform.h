@@ -80,6 +80,10 @@ public:
 protected:
     // Hook for rect transforms: copy what a replacement must keep.
     virtual void CopyPoseFrom(const Transform& other);
+    // Called after a pose setter when hearsPoseWrites_ is set (rect transforms: the canvas
+    // redoes its hit tests and layout after a move, a turn or a scale).
+    virtual void OnPoseWritten() {}
+    bool hearsPoseWrites_ = false;
     friend class GameObject;
     friend class World;
 
