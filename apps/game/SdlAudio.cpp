@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "apps/game/SdlLibrary.h"
+
 #include "engine/audio/AudioLayer.h"
 #include "engine/core/Log.h"
 
@@ -14,6 +16,10 @@ constexpr Uint32 kBytesPerFrame = SdlAudio::kChannels * sizeof(float);
 }  // namespace
 
 std::unique_ptr<SdlAudio> SdlAudio::Open() {
+    if (!SdlLibrary::Load()) {
+        engine::Log::Warning("no sound: " + SdlLibrary::problem());
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         engine::Log::Warning(std::string("no sound: ") + SDL_GetError());
         return nullptr;

@@ -1,12 +1,11 @@
 #include "apps/game/Window.h"
 
-#include <SDL.h>
-
 #include <thread>
 
 #include "apps/game/GlHeaders.h"
 #include "apps/game/GlRenderer.h"
 #include "apps/game/ScriptDriver.h"
+#include "apps/game/SdlLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/device/Screen.h"
 #include "engine/render/Graphics.h"
@@ -16,12 +15,22 @@
 namespace game {
 
 namespace {
-bool g_open = false;  // one window per process
+struct State {
+    bool open = false;  // one window per process
+};
+State& S() {
+    static State state;
+    return state;
 }
+}  // namespace
 
 std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& o) {
-    if (g_open) {
+    if (S().open) {
         engine::Log::Error("a window is already open");
+        return nullptr;
+    }
+    if (!SdlLibrary::Load()) {
+        engine::Log::Warning("no window: " + SdlLibrary::problem());
         return nullptr;
     }
     // Ctrl-C stays the game's own to handle.
@@ -50,6 +59,11 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& o) {
         return nullptr;  // the destructor closes the window
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
+    std::string missing;
+    if (!GlFunctions::Load(SdlLibrary::Get().SDL_GL_GetProcAddress, &missing)) {
+        engine::Log::Warning("no window: the OpenGL driver has no " + missing);
+        return nullptr;
+    }
     SDL_GL_SetSwapInterval(0);  // frames are paced by the clock
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -61,7 +75,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& o) {
         engine::Log::Warning("the renderer could not start");
         return nullptr;
     }
-    g_open = true;
+    S().open = true;
     w->period_ = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / o.fps));
     w->next_ = std::chrono::steady_clock::now();
     w->UpdateSizes();
@@ -77,14 +91,15 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& o) {
 }
 
 GameWindow::~GameWindow() {
-    if (g_open && renderer_) {
+    if (S().open && renderer_) {
         if (engine::Graphics::backend() == this) engine::Graphics::SetBackend(nullptr);
         engine::ScriptHooks::screenshot = nullptr;
         ScriptDriver::platform = {};
-        g_open = false;
+        S().open = false;
     }
     renderer_.reset();  // GL objects go while the context lives
     if (context_) SDL_GL_DeleteContext(context_);
+    GlFunctions::Clear();
     if (window_) SDL_DestroyWindow(window_);
     // All of SDL: its desktop-bus connection only closes this way.
     SDL_Quit();

@@ -188,11 +188,23 @@ TEST_F(WindowTest, WithoutADisplayOrAWorkingWindowTheGameRunsHeadless) {
     EXPECT_EQ(run("", "--mute", &out), 1) << out;
     EXPECT_NE(out.find("screenshots need a window"), std::string::npos) << out;
     EXPECT_EQ(out.find("OpenGL"), std::string::npos) << out;
-    // A window asked for that the system cannot give: a warning, then the game goes on headless.
-    out.clear();
-    EXPECT_EQ(run("SDL_VIDEODRIVER=nosuchdriver", "--window --mute", &out), 1) << out;
-    EXPECT_NE(out.find("no window"), std::string::npos) << out;
-    EXPECT_NE(out.find("running headless"), std::string::npos) << out;
+    // A window asked for that the system cannot give (no such video driver; an SDL2 that does not
+    // load, found first on the library path): a warning, then the game goes on headless.
+    fs::path brokenSdl = dir / "broken-sdl";
+    fs::create_directories(brokenSdl);
+    std::ofstream(brokenSdl / "libSDL2-2.0.so.0") << "not a library";
+    struct Case {
+        std::string env, warning;
+    } cases[] = {
+        {"SDL_VIDEODRIVER=nosuchdriver", "no window"},
+        {"LD_LIBRARY_PATH=" + brokenSdl.string(), "no window: SDL2 could not be loaded"},
+    };
+    for (const Case& c : cases) {
+        out.clear();
+        EXPECT_EQ(run(c.env, "--window --mute", &out), 1) << c.env << "\n" << out;
+        EXPECT_NE(out.find(c.warning), std::string::npos) << c.env << "\n" << out;
+        EXPECT_NE(out.find("running headless"), std::string::npos) << c.env << "\n" << out;
+    }
     EXPECT_FALSE(fs::exists(dir / "none.png"));
 }
 
