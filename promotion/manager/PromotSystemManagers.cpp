@@ -58,14 +58,14 @@ struct CancelOnExit {
 // ---------------------------------------------------------------- start and flow
 
 PromotSystemManagers* PromotSystemManagers::Instance() {
-    if (!_instance) {
-        _instance = engine::FindObjectOfType<PromotSystemManagers>();
-        if (_instance) firstInit = false;
-        if (_instance) _instance->gameObject()->name = kClassName;
-    }
+    // A manager records itself when it wakes, so the world is searched only before the first one
+    // is made; callers ask every frame, and with no manager a search would cost a frame's walk.
     if (!_instance && firstInit) {
         firstInit = false;
-        if (auto* tmpl = engine::Resources::Load<engine::Template>(kClassName)) {
+        _instance = engine::FindObjectOfType<PromotSystemManagers>();
+        if (_instance) {
+            _instance->gameObject()->name = kClassName;
+        } else if (auto* tmpl = engine::Resources::Load<engine::Template>(kClassName)) {
             if (engine::GameObject* go = engine::Instantiate(tmpl)) {
                 _instance = go->GetComponent<PromotSystemManagers>();
                 if (_instance) go->name = kClassName;
@@ -106,6 +106,13 @@ void PromotSystemManagers::SetCullInstallFlag(bool cullFlag) {
 }
 
 bool PromotSystemManagers::inActioning() { return ServerConnector::inActioning(); }
+
+void PromotSystemManagers::Awake() {
+    if (_instance) return;
+    _instance = this;
+    firstInit = false;
+    gameObject()->name = kClassName;
+}
 
 void PromotSystemManagers::Start() {
     if (!_instance) _instance = this;

@@ -220,6 +220,7 @@ public:
     void StartLoadResourceDatas(const LoaderPtr& infoLoader, float delay);
 
     // ---- engine hooks ----
+    void Awake() override;
     void Start() override;
     void Update() override;
 
