@@ -2,6 +2,8 @@
 // objects, and reaching components and methods by name.
 #include <benchmark/benchmark.h>
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/loop/GameLoop.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/scene/ObjectBuilder.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 
@@ -164,6 +167,60 @@ void BM_InstantiateTemplate(benchmark::State& state) {
     GameLoop::ResetAll();
 }
 BENCHMARK(BM_InstantiateTemplate)->Unit(benchmark::kMicrosecond);
+
+// A template that copies wholly without its file form (placed from its prototype), beside
+// building the same entry each time (what every template placement used to cost).
+nlohmann::json CellEntry() {
+    nlohmann::json kids = nlohmann::json::array();
+    for (int i = 0; i < 3; ++i)
+        kids.push_back({{"name", "kid" + std::to_string(i)}, {"id", "k" + std::to_string(i)},
+                        {"components", {{{"type", "Other"}, {"value", i}}}}});
+    return {{"name", "Cell"},
+            {"components",
+             {{{"type", "Payload"}, {"speed", 2.5}, {"label", "row"}, {"partner", {{"$ref", "k2"}}}},
+              {{"type", "Other"}, {"value", 3}}}},
+            {"children", kids}};
+}
+
+void BM_InstantiatePrototypedTemplate(benchmark::State& state) {
+    Fresh();
+    Template tpl("Bench/Cell", CellEntry());
+    std::vector<GameObject*> copies;
+    for (auto _ : state) {
+        copies.push_back(Instantiate(&tpl));
+        if (copies.size() == 1000) {
+            state.PauseTiming();
+            for (GameObject* c : copies) DestroyImmediate(c);
+            copies.clear();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["ns_per_object"] = benchmark::Counter(static_cast<double>(state.iterations()) * 4,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    GameLoop::ResetAll();
+}
+BENCHMARK(BM_InstantiatePrototypedTemplate)->Unit(benchmark::kMicrosecond);
+
+void BM_BuildTemplateEntry(benchmark::State& state) {
+    Fresh();
+    const nlohmann::json entry = CellEntry();
+    std::vector<GameObject*> copies;
+    for (auto _ : state) {
+        GameObject* go = ObjectBuilder::Build(entry, World::Get().ActiveScene(), nullptr);
+        World::Get().Activate(go);
+        copies.push_back(go);
+        if (copies.size() == 1000) {
+            state.PauseTiming();
+            for (GameObject* c : copies) DestroyImmediate(c);
+            copies.clear();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["ns_per_object"] = benchmark::Counter(static_cast<double>(state.iterations()) * 4,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    GameLoop::ResetAll();
+}
+BENCHMARK(BM_BuildTemplateEntry)->Unit(benchmark::kMicrosecond);
 
 // An object of six components, the one asked for last.
 GameObject* Crowded() {

@@ -82,4 +82,31 @@ void BM_AdvanceSequences(benchmark::State& state) {
 }
 BENCHMARK(BM_AdvanceSequences)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// One target's tween killed and started again among N live tweens, each on its own object:
+// what a screen pays to restart one widget's animation while many others run.
+void BM_KillByTargetAmong(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Log::SetQuiet(true);
+    GameLoop::ResetAll();
+    Scene* scene = World::Get().CreateScene("Bench");
+    std::vector<Transform*> targets;
+    for (int i = 0; i < n; ++i) {
+        targets.push_back(GameObject::Create("item", scene)->transform());
+        Tween::LocalMove(targets.back(), {1, 2, 3}, 1)->SetLoops(-1, LoopType::Yoyo);
+    }
+    TweenManager& tweens = TweenManager::Get();
+    size_t next = 0;
+    int killed = 0;
+    for (auto _ : state) {
+        Transform* t = targets[next];
+        next = (next + 1) % targets.size();
+        killed += Tween::Kill(t);
+        Tween::LocalMove(t, {1, 2, 3}, 1)->SetLoops(-1, LoopType::Yoyo);
+    }
+    tweens.Tick(kFrame, kFrame);
+    if (killed != static_cast<int>(state.iterations())) state.SkipWithError("a kill missed its tween");
+    GameLoop::ResetAll();
+}
+BENCHMARK(BM_KillByTargetAmong)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -95,11 +95,11 @@ std::string Component::GetTypeName() const {
     return d ? d->name : std::string(typeid(*this).name());
 }
 
-bool Component::SendMessage(const std::string& method, std::any arg, SendMessageOptions options) const {
+bool Component::SendMessage(std::string_view method, std::any arg, SendMessageOptions options) const {
     return gameObject_ && gameObject_->SendMessage(method, std::move(arg), options);
 }
 
-void Component::BroadcastMessage(const std::string& method, std::any arg, SendMessageOptions options) const {
+void Component::BroadcastMessage(std::string_view method, std::any arg, SendMessageOptions options) const {
     if (gameObject_) gameObject_->BroadcastMessage(method, std::move(arg), options);
 }
 
@@ -120,11 +120,15 @@ bool CallMethod(Component* target, std::string_view method, const std::any* arg,
     const MethodDesc* m = desc ? desc->FindMethod(method) : nullptr;
     if (!m) return false;
     if (found) *found = true;
+    return detail::CallFound(target, m, method, arg);
+}
+
+bool detail::CallFound(Component* target, const MethodDesc* m, std::string_view method, const std::any* arg) {
     try {
         if (m->call(target, arg)) return true;
-        Log::Error("cannot pass that argument to " + desc->name + "." + std::string(method), target);
+        Log::Error("cannot pass that argument to " + target->GetTypeName() + "." + std::string(method), target);
     } catch (const std::exception& e) {
-        Log::Error(desc->name + "." + std::string(method) + " failed: " + e.what(), target);
+        Log::Error(target->GetTypeName() + "." + std::string(method) + " failed: " + e.what(), target);
     }
     return false;
 }

@@ -47,9 +47,9 @@ public:
     template <class T> T* GetComponentInParent(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
-    bool SendMessage(const std::string& method, std::any arg = {},
+    bool SendMessage(std::string_view method, std::any arg = {},
                      SendMessageOptions options = SendMessageOptions::RequireReceiver) const;
-    void BroadcastMessage(const std::string& method, std::any arg = {},
+    void BroadcastMessage(std::string_view method, std::any arg = {},
                           SendMessageOptions options = SendMessageOptions::RequireReceiver) const;
 
     // Enabled flag of behaviours; plain components are always enabled.
@@ -165,5 +165,11 @@ T* ComponentCast(Component* c) {
 // Calls a registered method by name on one component. Sets *found when the
 // component's type has the method.
 bool CallMethod(Component* target, std::string_view method, const std::any* arg, bool* found = nullptr);
+
+struct MethodDesc;
+namespace detail {
+// The call of CallMethod once the method is known (what its messages name it by: `method`).
+bool CallFound(Component* target, const MethodDesc* m, std::string_view method, const std::any* arg);
+}  // namespace detail
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/core/GameObject.h"
 
+#include <cstring>
+
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -67,52 +69,178 @@ void GameObject::ReplaceTransform(std::unique_ptr<Component> newTransform) {
     components_[0] = std::move(newTransform);  // the old transform goes; its Refs read null
 }
 
-Component* GameObject::GetComponent(std::string_view typeName) const {
-    const TypeDesc* want = TypeRegistry::Get().Find(typeName);
-    if (!want) return nullptr;
-    for (auto& c : components_) {
-        if (c->destroyed_) continue;
-        const TypeDesc* d = c->GetTypeDesc();
-        if (d && d->IsA(want)) return c.get();
+namespace {
+// A type or method name asked for by GetComponent or SendMessage, looked up once: the type of
+// that name, and per component type slot whether it is one and which method it has.
+struct NameQuery {
+    std::string name;
+    uint64_t hash = 0;
+    unsigned generation = 0;  // registry generation the answers belong to
+    const TypeDesc* type = nullptr;
+    std::vector<int8_t> isA;  // -1 not yet known
+    std::vector<const MethodDesc*> methods;
+    std::vector<uint8_t> methodKnown;
+};
+struct State {
+    std::vector<std::unique_ptr<NameQuery>> queries;  // never freed: handlers may hold one
+    std::vector<uint32_t> table = std::vector<uint32_t>(64, 0);  // open addressing: index + 1, 0 empty
+};
+State& S() {
+    static State s;
+    return s;
+}
+
+// Names are short: a word at a time, one multiply per word.
+uint64_t NameHash(std::string_view text) {
+    uint64_t h = text.size() * 0x9E3779B97F4A7C15ull;
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, text.data() + i, 8);
+        h = (h ^ w) * 0xff51afd7ed558ccdull;
+        h ^= h >> 32;
     }
+    uint64_t tail = 0;
+    for (size_t k = 0; i + k < text.size(); ++k) tail |= uint64_t(static_cast<unsigned char>(text[i + k])) << (8 * k);
+    h = (h ^ tail) * 0xc4ceb9fe1a85ec53ull;
+    return h ^ (h >> 29);
+}
+
+bool SameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    size_t i = 0;
+    for (; i + 8 <= a.size(); i += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y) return false;
+    }
+    for (; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+NameQuery& Query(std::string_view name) {
+    State& s = S();
+    const uint64_t hash = NameHash(name);
+    size_t mask = s.table.size() - 1;
+    size_t i = hash & mask;
+    for (; s.table[i]; i = (i + 1) & mask) {
+        NameQuery& q = *s.queries[s.table[i] - 1];
+        if (q.hash == hash && SameText(q.name, name)) break;
+    }
+    NameQuery* q = nullptr;
+    if (s.table[i]) {
+        q = s.queries[s.table[i] - 1].get();
+    } else {
+        s.queries.push_back(std::make_unique<NameQuery>());
+        q = s.queries.back().get();
+        q->name = std::string(name);
+        q->hash = hash;
+        s.table[i] = static_cast<uint32_t>(s.queries.size());
+        if (s.queries.size() * 2 > s.table.size()) {
+            std::vector<uint32_t> grown(s.table.size() * 2, 0);
+            const size_t m = grown.size() - 1;
+            for (uint32_t n = 1; n <= s.queries.size(); ++n) {
+                size_t j = s.queries[n - 1]->hash & m;
+                while (grown[j]) j = (j + 1) & m;
+                grown[j] = n;
+            }
+            s.table = std::move(grown);
+        }
+    }
+    const unsigned generation = TypeRegistry::Get().Generation();
+    if (q->generation != generation) {
+        q->generation = generation;
+        q->type = TypeRegistry::Get().Find(q->name);
+        q->isA.clear();
+        q->methods.clear();
+        q->methodKnown.clear();
+    }
+    return *q;
+}
+
+bool IsASlow(NameQuery& q, const Component* c) {
+    const int slot = c->TypeSlot();
+    if (slot < 0) {
+        const TypeDesc* d = c->GetTypeDesc();
+        return d && d->IsA(q.type);
+    }
+    if (static_cast<size_t>(slot) >= q.isA.size()) q.isA.resize(slot + 1, -1);
+    if (q.isA[slot] < 0) {
+        const TypeDesc* d = c->GetTypeDesc();
+        q.isA[slot] = d && d->IsA(q.type) ? 1 : 0;
+    }
+    return q.isA[slot] == 1;
+}
+
+inline bool IsA(NameQuery& q, const Component* c) {
+    const size_t slot = static_cast<size_t>(c->TypeSlot());  // -1 becomes too large
+    if (slot < q.isA.size() && q.isA[slot] >= 0) return q.isA[slot] == 1;
+    return IsASlow(q, c);
+}
+
+const MethodDesc* MethodOf(NameQuery& q, const Component* c) {
+    const int slot = c->TypeSlot();
+    if (slot < 0) {
+        const TypeDesc* d = c->GetTypeDesc();
+        return d ? d->FindMethod(q.name) : nullptr;
+    }
+    if (static_cast<size_t>(slot) >= q.methods.size()) {
+        q.methods.resize(slot + 1, nullptr);
+        q.methodKnown.resize(slot + 1, 0);
+    }
+    if (!q.methodKnown[slot]) {
+        const TypeDesc* d = c->GetTypeDesc();
+        q.methods[slot] = d ? d->FindMethod(q.name) : nullptr;
+        q.methodKnown[slot] = 1;
+    }
+    return q.methods[slot];
+}
+}  // namespace
+
+Component* GameObject::GetComponent(std::string_view typeName) const {
+    NameQuery& want = Query(typeName);
+    if (!want.type) return nullptr;
+    for (auto& c : components_)
+        if (!c->destroyed_ && IsA(want, c.get())) return c.get();
     return nullptr;
 }
 
 std::vector<Component*> GameObject::GetComponents(std::string_view typeName) const {
     std::vector<Component*> out;
-    const TypeDesc* want = TypeRegistry::Get().Find(typeName);
-    if (!want) return out;
-    for (auto& c : components_) {
-        if (c->destroyed_) continue;
-        const TypeDesc* d = c->GetTypeDesc();
-        if (d && d->IsA(want)) out.push_back(c.get());
-    }
+    NameQuery& want = Query(typeName);
+    if (!want.type) return out;
+    for (auto& c : components_)
+        if (!c->destroyed_ && IsA(want, c.get())) out.push_back(c.get());
     return out;
 }
 
-bool GameObject::DeliverMessage(const std::string& method, const std::any* arg) {
+bool GameObject::DeliverMessage(std::string_view method, const std::any* arg) {
     if (!activeInHierarchy()) return false;
+    NameQuery& query = Query(method);
     bool any = false;
     // Index walk: a handler may add components.
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
         if (c->destroyed_) continue;
-        bool found = false;
-        CallMethod(c, method, arg, &found);
-        any = any || found;
+        if (const MethodDesc* m = MethodOf(query, c)) {
+            any = true;
+            detail::CallFound(c, m, method, arg);
+        }
     }
     return any;
 }
 
-bool GameObject::SendMessage(const std::string& method, std::any arg, SendMessageOptions options) {
+bool GameObject::SendMessage(std::string_view method, std::any arg, SendMessageOptions options) {
     Ref<GameObject> self(this);
     bool delivered = DeliverMessage(method, arg.has_value() ? &arg : nullptr);
     if (!delivered && options == SendMessageOptions::RequireReceiver && self)
-        Log::Error("SendMessage " + method + " has no receiver!", this);
+        Log::Error("SendMessage " + std::string(method) + " has no receiver!", this);
     return delivered;
 }
 
-void GameObject::BroadcastMessage(const std::string& method, std::any arg, SendMessageOptions options) {
+void GameObject::BroadcastMessage(std::string_view method, std::any arg, SendMessageOptions options) {
     bool delivered = false;
     std::function<void(GameObject*)> walk = [&](GameObject* go) {
         if (!go->activeInHierarchy()) return;
@@ -124,15 +252,15 @@ void GameObject::BroadcastMessage(const std::string& method, std::any arg, SendM
     };
     walk(this);
     if (!delivered && options == SendMessageOptions::RequireReceiver)
-        Log::Error("BroadcastMessage " + method + " has no receiver!", this);
+        Log::Error("BroadcastMessage " + std::string(method) + " has no receiver!", this);
 }
 
-void GameObject::SendMessageUpwards(const std::string& method, std::any arg, SendMessageOptions options) {
+void GameObject::SendMessageUpwards(std::string_view method, std::any arg, SendMessageOptions options) {
     bool delivered = false;
     for (Transform* t = transform_; t; t = t->parent())
         delivered = t->gameObject()->DeliverMessage(method, arg.has_value() ? &arg : nullptr) || delivered;
     if (!delivered && options == SendMessageOptions::RequireReceiver)
-        Log::Error("SendMessageUpwards " + method + " has no receiver!", this);
+        Log::Error("SendMessageUpwards " + std::string(method) + " has no receiver!", this);
 }
 
 GameObject* GameObject::FindByPath(std::string_view path, bool includeInactive) {

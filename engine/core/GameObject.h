@@ -92,12 +92,12 @@ public:
 
     // Calls the named method on every component of this object that has it.
     // Inactive objects receive nothing. With a required receiver, no receiver is an error.
-    bool SendMessage(const std::string& method, std::any arg = {},
+    bool SendMessage(std::string_view method, std::any arg = {},
                      SendMessageOptions options = SendMessageOptions::RequireReceiver);
     // The same for this object and every active descendant.
-    void BroadcastMessage(const std::string& method, std::any arg = {},
+    void BroadcastMessage(std::string_view method, std::any arg = {},
                           SendMessageOptions options = SendMessageOptions::RequireReceiver);
-    void SendMessageUpwards(const std::string& method, std::any arg = {},
+    void SendMessageUpwards(std::string_view method, std::any arg = {},
                             SendMessageOptions options = SendMessageOptions::RequireReceiver);
 
     // Active objects of the loaded scenes. A name with '/' is a path from a root.
@@ -122,7 +122,7 @@ private:
         for (Transform* child : transform_->children())
             child->gameObject()->CollectInChildren<T>(out, includeInactive);
     }
-    bool DeliverMessage(const std::string& method, const std::any* arg);
+    bool DeliverMessage(std::string_view method, const std::any* arg);
     void ReplaceTransform(std::unique_ptr<Component> newTransform);
 
     std::vector<std::unique_ptr<Component>> components_;

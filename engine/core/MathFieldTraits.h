@@ -12,10 +12,10 @@
 namespace engine {
 
 namespace detail {
-// Vectors and colours are written as their float parts and read back the same when finite.
+// Vectors, colours, rects and quaternions ([x, y, z, w]) are written as their float parts and read back the same when finite.
 template <class V>
     requires std::is_same_v<V, Vector2> || std::is_same_v<V, Vector3> || std::is_same_v<V, Vector4> ||
-             std::is_same_v<V, Color>
+             std::is_same_v<V, Color> || std::is_same_v<V, Quaternion> || std::is_same_v<V, Rect>
 struct PlainCopy<V> {
     static constexpr bool value = true;
     static bool Copyable(const V& v) {

@@ -37,6 +37,7 @@ struct PlainCopy {
 
 template <class T>
 struct FieldTraits {
+    static constexpr bool kGeneric = true;  // the forms below (copies rely on them)
     static void Read(T& value, const Json& j, ReadContext& ctx) {
         if constexpr (std::is_same_v<T, bool>) {
             if (j.is_boolean()) value = j.get<bool>();
@@ -111,6 +112,7 @@ struct FieldTraits<Json> {
 
 template <class V>
 struct FieldTraits<std::vector<V>> {
+    static constexpr bool kGeneric = true;
     static void Read(std::vector<V>& v, const Json& j, ReadContext& ctx) {
         if (!j.is_array()) {
             ctx.Problem("expected a list, not " + detail::Shown(j));
@@ -139,6 +141,7 @@ Object* AdaptRef(Object* found, const std::type_info& wanted,
 
 template <class T>
 struct FieldTraits<Ref<T>> {
+    static constexpr bool kGeneric = true;
     static void Read(Ref<T>& v, const Json& j, ReadContext& ctx) {
         v = nullptr;
         if (j.is_null()) return;
@@ -162,6 +165,105 @@ struct FieldTraits<Ref<T>> {
         return ctx.RefFor(v.get());
     }
 };
+
+// ---- copies without the file form --------------------------------------
+// The value writing and reading the file form would give, made directly: the generic forms
+// above (numbers, text, enums by name, references, lists, reflected structs, JSON).
+
+namespace detail {
+template <class V>
+struct IsRefField : std::false_type {};
+template <class T>
+struct IsRefField<Ref<T>> : std::true_type {};
+template <class V>
+struct IsListField : std::false_type {};
+template <class E>
+struct IsListField<std::vector<E>> : std::true_type {
+    using Element = E;
+};
+
+template <class V>
+constexpr bool CanCopy() {
+    if constexpr (PlainCopy<V>::value || std::is_same_v<V, Json>) {
+        return true;
+    } else if constexpr (requires { FieldTraits<V>::kGeneric; }) {
+        if constexpr (std::is_enum_v<V> || IsRefField<V>::value) return true;
+        else if constexpr (IsListField<V>::value) return CanCopy<typename IsListField<V>::Element>();
+        else if constexpr (HasReflect<V>) return !std::is_base_of_v<Object, V>;
+        else return false;
+    } else {
+        return false;
+    }
+}
+
+template <class V>
+bool CopyValue(V& dst, const V& src, CopyContext& ctx) {
+    if constexpr (PlainCopy<V>::value) {
+        if (!PlainCopy<V>::Copyable(src)) return false;
+        dst = src;
+        return true;
+    } else if constexpr (std::is_same_v<V, Json>) {
+        dst = src;
+        return true;
+    } else if constexpr (std::is_enum_v<V>) {
+        if constexpr (EnumTraits<V>::hasNames) {
+            // Written by name: only a value whose name reads back as itself.
+            const std::string* name = nullptr;
+            for (auto& [n, v] : EnumTraits<V>::names())
+                if (v == src) {
+                    name = &n;
+                    break;
+                }
+            if (!name) return false;
+            for (auto& [n, v] : EnumTraits<V>::names())
+                if (n == *name) {
+                    if (v != src) return false;
+                    break;
+                }
+        }
+        dst = src;
+        return true;
+    } else if constexpr (IsRefField<V>::value) {
+        auto* target = src.get();
+        if (!target) {
+            dst = nullptr;
+            return true;
+        }
+        Object* mapped = nullptr;
+        if (!ctx.MapRef(target, mapped)) return false;
+        using T = std::remove_pointer_t<decltype(target)>;
+        if (!mapped) {
+            dst = nullptr;
+        } else if (auto* t = dynamic_cast<T*>(mapped)) {
+            dst = t;
+        } else {
+            dst = dynamic_cast<T*>(AdaptRef(mapped, typeid(T), [](Object* o) -> Object* {
+                return dynamic_cast<T*>(o) ? o : nullptr;
+            }));
+        }
+        return true;
+    } else if constexpr (IsListField<V>::value) {
+        using E = typename IsListField<V>::Element;
+        V out;
+        out.reserve(src.size());
+        for (const auto& e : src) {
+            E item{};
+            if (!CopyValue<E>(item, e, ctx)) return false;
+            out.push_back(std::move(item));
+        }
+        dst = std::move(out);
+        return true;
+    } else if constexpr (HasReflect<V>) {
+        // Field by field, as the file form reads: members it does not name keep their value.
+        for (auto& f : StructDesc<V>().fields)
+            if (!f.copyStruct || !f.copyStruct(&dst, &src, ctx)) return false;
+        return true;
+    } else {
+        static_assert(sizeof(V) == 0, "no copy for this field type");
+        return false;
+    }
+}
+}  // namespace detail
 
 // ---- message arguments ------------------------------------------------
 
@@ -243,12 +345,10 @@ struct ReflectBody {
             f.write = [member](const Object* self, WriteContext& ctx) {
                 return FieldTraits<V>::Write(static_cast<const T*>(self)->*member, ctx);
             };
-            if constexpr (detail::PlainCopy<V>::value) {
-                f.copy = [member](Object* self, const Object* from) {
-                    const V& v = static_cast<const T*>(from)->*member;
-                    if (!detail::PlainCopy<V>::Copyable(v)) return false;
-                    static_cast<T*>(self)->*member = v;
-                    return true;
+            if constexpr (detail::CanCopy<V>()) {
+                f.copy = [member](Object* self, const Object* from, CopyContext& ctx) {
+                    return detail::CopyValue<V>(static_cast<T*>(self)->*member, static_cast<const T*>(from)->*member,
+                                                ctx);
                 };
             }
         } else {
@@ -258,6 +358,12 @@ struct ReflectBody {
             f.writeStruct = [member](const void* self, WriteContext& ctx) {
                 return FieldTraits<V>::Write(static_cast<const T*>(self)->*member, ctx);
             };
+            if constexpr (detail::CanCopy<V>()) {
+                f.copyStruct = [member](void* self, const void* from, CopyContext& ctx) {
+                    return detail::CopyValue<V>(static_cast<T*>(self)->*member, static_cast<const T*>(from)->*member,
+                                                ctx);
+                };
+            }
         }
         desc.fields.push_back(std::move(f));
     }
@@ -276,10 +382,11 @@ struct ReflectBody {
         f.write = [getter](const Object* self, WriteContext& ctx) {
             return FieldTraits<V>::Write(std::invoke(getter, *static_cast<const T*>(self)), ctx);
         };
-        if constexpr (detail::PlainCopy<V>::value) {
-            f.copy = [getter, setter](Object* self, const Object* from) {
-                V v = std::invoke(getter, *static_cast<const T*>(from));
-                if (!detail::PlainCopy<V>::Copyable(v)) return false;
+        if constexpr (detail::CanCopy<V>()) {
+            // As the file form reads it: into a fresh value, then through the setter.
+            f.copy = [getter, setter](Object* self, const Object* from, CopyContext& ctx) {
+                V v{};
+                if (!detail::CopyValue<V>(v, std::invoke(getter, *static_cast<const T*>(from)), ctx)) return false;
                 std::invoke(setter, *static_cast<T*>(self), v);
                 return true;
             };

@@ -40,6 +40,16 @@ public:
     virtual Json RefFor(const Object* target) = 0;
 };
 
+// Maps references while a live object is copied without its file form (ObjectBuilder::Clone).
+class CopyContext {
+public:
+    virtual ~CopyContext() = default;
+    // What a copied reference points at: the copy of an object of the copied tree, or the object
+    // itself outside it. False where the file form would not find it; the field then goes
+    // through its file form, which says why.
+    virtual bool MapRef(const Object* original, Object*& mapped) = 0;
+};
+
 // A field of a registered type. Objects (components, resources) are reached through their
 // Object base, so the registered type may have other bases before it; plain structs (fields
 // of fields) through their own address.
@@ -50,8 +60,10 @@ struct FieldDesc {
     std::function<void(void* self, const Json& value, ReadContext& ctx)> readStruct;
     std::function<Json(const void* self, WriteContext& ctx)> writeStruct;
     // Copies the value from one object to another without its file form, where that gives the
-    // same value as writing and reading it; false (nothing done) where it would not.
-    std::function<bool(Object* self, const Object* from)> copy;
+    // same value as writing and reading it; false where it would not (the caller then writes and
+    // reads the file form, which sets the whole value again).
+    std::function<bool(Object* self, const Object* from, CopyContext& ctx)> copy;
+    std::function<bool(void* self, const void* from, CopyContext& ctx)> copyStruct;
 };
 
 struct MethodDesc {

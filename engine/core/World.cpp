@@ -65,6 +65,16 @@ Scene* World::PersistentScene() {
     return persistent_;
 }
 
+Scene* World::HiddenScene() {
+    if (!hidden_) {
+        scenes_.push_back(std::make_unique<Scene>());
+        hidden_ = scenes_.back().get();
+        hidden_->name = "Prototypes";
+        hidden_->isLoaded = true;
+    }
+    return hidden_;
+}
+
 Scene* World::FindScene(std::string_view name) const {
     for (Scene* s : sceneOrder_)
         if (s->name == name && !s->isPersistent) return s;
@@ -483,6 +493,7 @@ void World::Reset() {
     sceneOrder_.clear();
     active_ = nullptr;
     persistent_ = nullptr;
+    hidden_ = nullptr;
     for (int l = 0; l < kFrameLists; ++l) {
         frameLists_[l].clear();
         deadInFrameLists_[l] = 0;

@@ -28,6 +28,9 @@ public:
     Scene* ActiveScene() const { return active_; }
     void SetActiveScene(Scene* scene) { active_ = scene; }
     Scene* FindScene(std::string_view name) const;
+    // A scene no search, walk or scene list reaches, for dormant trees kept to be copied
+    // (templates' prototypes); its objects go with Reset.
+    Scene* HiddenScene();
 
     // Objects. Dormant objects run no hooks until Activate (used while building from files).
     GameObject* NewObject(std::string name, Scene* scene, bool dormant);
@@ -91,6 +94,7 @@ private:
     std::vector<Scene*> sceneOrder_;
     Scene* active_ = nullptr;
     Scene* persistent_ = nullptr;
+    Scene* hidden_ = nullptr;
 
     std::vector<Component*> frameLists_[kFrameLists];
     size_t deadInFrameLists_[kFrameLists] = {};

@@ -8,9 +8,8 @@
 namespace engine {
 
 namespace {
-ObjectBuilder::Source SourceOf(const Template* t) {
-    return {(Resources::Root() / (t->path() + ".json")).string(), "", t->path()};
-}
+// The tree the template's entry builds (copied from its prototype where it can be).
+GameObject* FromTemplate(const Template* t, Transform* parent);
 
 Scene* TargetScene(Transform* parent) {
     if (parent && parent->gameObject()->scene()) return parent->gameObject()->scene();
@@ -29,6 +28,8 @@ GameObject* Finish(GameObject* go, Transform* parent, bool worldPositionStays, c
     World::Get().Activate(go);
     return go;
 }
+
+GameObject* FromTemplate(const Template* t, Transform* parent) { return t->Place(TargetScene(parent)); }
 }  // namespace
 
 GameObject* Instantiate(const Template* original, Transform* parent, bool worldPositionStays) {
@@ -36,8 +37,7 @@ GameObject* Instantiate(const Template* original, Transform* parent, bool worldP
         Log::Error("Instantiate: the template is null");
         return nullptr;
     }
-    GameObject* go = ObjectBuilder::Build(original->entry(), TargetScene(parent), nullptr, SourceOf(original));
-    return Finish(go, parent, worldPositionStays, nullptr, nullptr);
+    return Finish(FromTemplate(original, parent), parent, worldPositionStays, nullptr, nullptr);
 }
 
 GameObject* Instantiate(const Template* original, const Vector3& position, const Quaternion& rotation, Transform* parent) {
@@ -45,8 +45,7 @@ GameObject* Instantiate(const Template* original, const Vector3& position, const
         Log::Error("Instantiate: the template is null");
         return nullptr;
     }
-    GameObject* go = ObjectBuilder::Build(original->entry(), TargetScene(parent), nullptr, SourceOf(original));
-    return Finish(go, parent, false, &position, &rotation);
+    return Finish(FromTemplate(original, parent), parent, false, &position, &rotation);
 }
 
 GameObject* Instantiate(GameObject* original, Transform* parent, bool worldPositionStays) {

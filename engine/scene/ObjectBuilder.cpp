@@ -40,6 +40,23 @@ std::string CopyPlace(const Object* target, std::string_view field) {
     return where + "." + std::string(field);
 }
 
+// A direct copy's originals, numbered as the file form names them ("#o<N>": an object, its
+// components, then its children), and what each became (null where nothing was made).
+struct CloneMap : CopyContext {
+    std::unordered_map<const Object*, uint32_t> number;
+    std::vector<Object*> copies;
+    bool MapRef(const Object* original, Object*& mapped) override {
+        auto it = number.find(original);
+        if (it == number.end()) {
+            mapped = const_cast<Object*>(original);
+            return true;
+        }
+        mapped = copies[it->second];
+        return mapped != nullptr;
+    }
+    Object*& CopyOf(const Object* original) { return copies[number.at(original)]; }
+};
+
 // One id scope: a scene file, a template file, or a clone.
 class BuildContext : public ReadContext {
 public:
@@ -49,6 +66,7 @@ public:
     std::string file;
     std::map<std::string, Object*> ids;
     std::vector<Ref<Object>> external;  // "#ext:N" when cloning
+    const CloneMap* clone = nullptr;    // "#o<N>" when copying directly
     std::vector<PendingFields> pending;
     int depth = 0;
     std::string readingPath;  // the field being read, for reference messages
@@ -73,6 +91,12 @@ public:
             auto [end, ec] = std::from_chars(key.data() + 5, key.data() + key.size(), n);
             if (ec != std::errc() || end != key.data() + key.size()) return nullptr;
             return n < external.size() ? external[n].get() : nullptr;
+        }
+        if (clone && key.rfind("#o", 0) == 0) {
+            size_t n = 0;
+            auto [end, ec] = std::from_chars(key.data() + 2, key.data() + key.size(), n);
+            if (ec == std::errc() && end == key.data() + key.size() && n < clone->copies.size() && clone->copies[n])
+                return clone->copies[n];
         }
         auto it = ids.find(key);
         if (it == ids.end()) {
@@ -377,20 +401,29 @@ struct CopyJob {
     bool isTransform;
 };
 
-
-// Writes references as the file form would, and hands outside ones to the reading side at once.
-class DirectWriter : public CloneWriter {
+// Writes references as the file form would, for the fields that go through it.
+class DirectWriter : public WriteContext {
 public:
-    explicit DirectWriter(BuildContext& ctx) : ctx_(ctx) {}
+    DirectWriter(BuildContext& ctx, const CloneMap& map) : ctx_(ctx), map_(map) {}
     Json RefFor(const Object* target) override {
-        Json ref = CloneWriter::RefFor(target);
-        while (ctx_.external.size() < external.size()) ctx_.external.push_back(external[ctx_.external.size()]);
-        return ref;
+        if (auto it = map_.number.find(target); it != map_.number.end())
+            return Json{{"$ref", "#o" + std::to_string(it->second)}};
+        for (size_t i = 0; i < ctx_.external.size(); ++i)
+            if (ctx_.external[i].get() == target) return Json{{"$ref", "#ext:" + std::to_string(i)}};
+        ctx_.external.emplace_back(const_cast<Object*>(target));
+        return Json{{"$ref", "#ext:" + std::to_string(ctx_.external.size() - 1)}};
     }
 
 private:
     BuildContext& ctx_;
+    const CloneMap& map_;
 };
+
+void NumberTree(GameObject* go, CloneMap& map) {
+    map.number.emplace(go, static_cast<uint32_t>(map.number.size()));
+    for (auto& c : go->components()) map.number.emplace(c.get(), static_cast<uint32_t>(map.number.size()));
+    for (Transform* t : go->transform()->children()) NumberTree(t->gameObject(), map);
+}
 
 // A type's fields in the order the file form reads them back (by name; a derived type's
 // field over a base one of the same name), without "type" and "id", which name the entry.
@@ -417,7 +450,7 @@ const std::vector<OrderedField>& FieldsInReadOrder(const TypeDesc* desc) {
     return it->second;
 }
 
-GameObject* CopyTree(GameObject* src, Scene* scene, Transform* parent, BuildContext& ctx, CloneWriter& w,
+GameObject* CopyTree(GameObject* src, Scene* scene, Transform* parent, BuildContext& ctx, CloneMap& map,
                      std::vector<CopyJob>& jobs) {
     if (!ctx.MayBuildOne(src->name)) return nullptr;
     GameObject* go = World::Get().NewObject("GameObject", scene, true);
@@ -433,7 +466,7 @@ GameObject* CopyTree(GameObject* src, Scene* scene, Transform* parent, BuildCont
             if (td->create && IsTransformType(td)) go->AddComponentInstance(td->create());
             else ctx.Error(src->name, "no transform type named '" + td->name + "'");
         }
-        ctx.ids[w.inside[st]] = go->transform();
+        map.CopyOf(st) = go->transform();
         if (const TypeDesc* mine = go->transform()->GetTypeDesc()) jobs.push_back({go->transform(), st, td, mine, true});
     }
     for (auto& c : src->components()) {
@@ -444,29 +477,30 @@ GameObject* CopyTree(GameObject* src, Scene* scene, Transform* parent, BuildCont
             continue;
         }
         Component* comp = go->AddComponentInstance(d->create());
-        ctx.ids[w.inside[c.get()]] = comp;
+        map.CopyOf(c.get()) = comp;
         jobs.push_back({comp, c.get(), d, d, false});
     }
-    ctx.ids[w.inside[src]] = go;
+    map.CopyOf(src) = go;
     const auto& kids = st->children();
     for (size_t i = 0; i < kids.size() && !ctx.load.stopped; ++i)
-        CopyTree(kids[i]->gameObject(), scene, go->transform(), ctx, w, jobs);
+        CopyTree(kids[i]->gameObject(), scene, go->transform(), ctx, map, jobs);
     return go;
 }
 
-void CopyFields(std::vector<CopyJob>& jobs, BuildContext& ctx, CloneWriter& w) {
+void CopyFields(std::vector<CopyJob>& jobs, BuildContext& ctx, CloneMap& map, DirectWriter& w) {
     for (CopyJob& job : jobs) {
         Object* target = job.target.get();
         if (!target) continue;
+        const bool sameType = job.targetDesc == job.sourceDesc;
         for (const OrderedField& of : FieldsInReadOrder(job.sourceDesc)) {
             if (job.isTransform && of.name == "localRotation") continue;  // the Euler angles carry it
-            const FieldDesc* reader = job.targetDesc->FindField(of.name);
+            const FieldDesc* reader = sameType ? of.field : job.targetDesc->FindField(of.name);
             if (!reader) {
                 ctx.Warn(CopyPlace(target, of.name), "no field '" + std::string(of.name) + "' on " + job.targetDesc->name);
                 continue;
             }
             try {
-                if (reader == of.field && reader->copy && reader->copy(target, job.source)) continue;
+                if (reader == of.field && reader->copy && reader->copy(target, job.source, map)) continue;
                 Json value = of.field->write(job.source, w);
                 ctx.copyTarget = target;
                 ctx.copyField = of.name;
@@ -526,12 +560,15 @@ GameObject* ObjectBuilder::Clone(GameObject* original, Scene* scene, Transform* 
     LoadState load;
     load.limit = S().objectLimit;
     BuildContext ctx(load, "copy of '" + original->name + "'");
-    DirectWriter w(ctx);
-    int counter = 0;
-    NameTree(original, w, counter);
+    CloneMap map;
+    NumberTree(original, map);
+    map.copies.assign(map.number.size(), nullptr);
+    ctx.clone = &map;
+    DirectWriter w(ctx, map);
     std::vector<CopyJob> jobs;
-    GameObject* go = CopyTree(original, scene, parent, ctx, w, jobs);
-    CopyFields(jobs, ctx, w);
+    jobs.reserve(map.number.size());
+    GameObject* go = CopyTree(original, scene, parent, ctx, map, jobs);
+    CopyFields(jobs, ctx, map, w);
     return go;
 }
 

@@ -4,7 +4,10 @@
 
 #include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+#include "engine/scene/ObjectBuilder.h"
 
 namespace engine {
 
@@ -32,6 +35,61 @@ std::optional<std::string> ReadText(const std::filesystem::path& file) {
 
 Template::Template(std::string path, const Json& entry)
     : path_(std::move(path)), entry_(std::make_shared<const Json>(entry)) {}
+
+Template::~Template() {
+    // Gone already when the world went first (reset, or the end of the program).
+    if (GameObject* p = prototype_.get()) DestroyImmediate(p);
+}
+
+namespace {
+// Every field of the tree copies without its file form, so a copy holds what a build would.
+bool CopiesDirectly(GameObject* go) {
+    for (auto& c : go->components()) {
+        const TypeDesc* desc = c->GetTypeDesc();
+        if (!desc || !desc->create) return false;
+        const bool transform = c.get() == go->transform();
+        for (const TypeDesc* d = desc; d; d = d->Base())
+            for (auto& f : d->fields)
+                if (!f.copy && !(transform && f.name == "localRotation")) return false;
+    }
+    for (Transform* t : go->transform()->children())
+        if (!CopiesDirectly(t->gameObject())) return false;
+    return true;
+}
+}  // namespace
+
+GameObject* Template::Place(Scene* scene) const {
+    World& world = World::Get();
+    if (!scene || !scene->isLoaded) scene = world.ActiveScene() ? world.ActiveScene() : world.CreateScene("Untitled");
+    const unsigned generation = TypeRegistry::Get().Generation();
+    const int limit = ObjectBuilder::ObjectLimit();
+    if (wayGeneration_ != generation || wayLimit_ != limit) {
+        if (GameObject* p = prototype_.get()) DestroyImmediate(p);
+        prototype_ = nullptr;
+        way_ = Way::Unknown;
+        wayGeneration_ = generation;
+        wayLimit_ = limit;
+    }
+    if (way_ == Way::Copy) {
+        GameObject* p = prototype_.get();
+        if (p && p->IsAlive()) return ObjectBuilder::Clone(p, scene, nullptr);
+        way_ = Way::Unknown;  // the world was reset
+    }
+    const ObjectBuilder::Source source{(Resources::Root() / (path_ + ".json")).string(), "", path_};
+    if (way_ == Way::Build) return ObjectBuilder::Build(*entry_, scene, nullptr, source);
+    Log::Capture capture;
+    GameObject* built = ObjectBuilder::Build(*entry_, world.HiddenScene(), nullptr, source);
+    const bool clean = capture.Count(LogLevel::Warning) == 0 && capture.Count(LogLevel::Error) == 0;
+    if (built && clean && CopiesDirectly(built)) {
+        way_ = Way::Copy;
+        prototype_ = built;
+        return ObjectBuilder::Clone(built, scene, nullptr);
+    }
+    // This build is the copy; later ones build again, messages and all.
+    way_ = Way::Build;
+    if (built) world.MoveToScene(built, scene);
+    return built;
+}
 
 bool Resources::ReadDataFile(const std::string& path,
                              const std::function<void(const Json&, ReadContext&)>& read) {

@@ -12,18 +12,34 @@
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
+class GameObject;
+class Scene;
+}
+
+namespace engine {
 
 // An object tree in a file under Resources/, placed with Instantiate.
 class Template : public Object {
 public:
     Template(std::string path, const Json& entry);
+    ~Template() override;
     std::string GetName() const override;
     const std::string& path() const { return path_; }
     const Json& entry() const { return *entry_; }
+    // A new dormant tree of the entry in the scene (the active one when null), for Instantiate.
+    // The entry is built once into a prototype kept out of every scene's reach, and copied from
+    // then on, when that build was clean and every field of it copies directly; otherwise each
+    // call builds from the entry. Built again after a world reset, or when types have registered.
+    GameObject* Place(Scene* scene) const;
 
 private:
+    enum class Way { Unknown, Copy, Build };
     std::string path_;
     std::shared_ptr<const Json> entry_;
+    mutable Ref<GameObject> prototype_;
+    mutable Way way_ = Way::Unknown;
+    mutable unsigned wayGeneration_ = 0;
+    mutable int wayLimit_ = 0;
 };
 
 // A text file under Resources/.

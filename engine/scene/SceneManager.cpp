@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <map>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/ObjectBuilder.h"
@@ -19,6 +22,13 @@ struct State {
     std::map<int, SceneManager::SceneLoaded> loaded;
     std::map<int, std::function<void(const std::string&)>> unloaded;
     int nextCallback = 1;
+    // Scene files as last read, with the document they parse to: a file read again with the
+    // same text is not parsed again.
+    struct ParsedFile {
+        std::string text;
+        std::shared_ptr<const Json> doc;
+    };
+    std::map<std::string, ParsedFile> parsed;
 };
 State& S() {
     static State s;
@@ -83,10 +93,23 @@ std::optional<std::filesystem::path> SceneFile(const std::string& name) {
     return file;
 }
 
-std::optional<Json> ReadScene(const std::string& name) {
+std::shared_ptr<const Json> ReadScene(const std::string& name) {
     auto file = SceneFile(name);
-    if (!file) return std::nullopt;
-    return ReadJsonFile(*file);
+    if (!file) return nullptr;
+    std::string text;
+    if (!ReadTextFile(*file, text)) return nullptr;
+    const std::string key = file->string();
+    auto& parsed = S().parsed;
+    if (auto it = parsed.find(key); it != parsed.end() && it->second.text == text) return it->second.doc;
+    Json doc;
+    if (!ParseJson(text, key, doc)) {
+        parsed.erase(key);
+        return nullptr;
+    }
+    auto& entry = parsed[key];
+    entry.text = std::move(text);
+    entry.doc = std::make_shared<const Json>(std::move(doc));
+    return entry.doc;
 }
 
 std::string NameForIndex(int index) {

@@ -255,7 +255,7 @@ TweenHandle Tween::DelayedCall(float seconds, TweenCallback fn, bool unscaled) {
 // ---- by target, by id, all ----
 
 int Tween::Kill(Object* target, bool complete) {
-    return target ? TweenManager::Get().KillWhere(ByTarget(target), complete) : 0;
+    return target ? TweenManager::Get().KillTarget(target->GetInstanceID(), complete) : 0;
 }
 
 int Tween::Kill(const std::string& id, bool complete) { return TweenManager::Get().KillWhere(ById(id), complete); }
@@ -278,7 +278,7 @@ int Tween::KillAll(bool complete) {
 
 int Tween::Complete(Object* target) {
     if (!target) return 0;
-    return TweenManager::Get().ForEachWhere(ByTarget(target), [](Tweener& t) { t.Complete(); });
+    return TweenManager::Get().ForEachOfTarget(target->GetInstanceID(), [](Tweener& t) { t.Complete(); });
 }
 
 int Tween::Complete(const std::string& id) {
@@ -287,7 +287,7 @@ int Tween::Complete(const std::string& id) {
 
 int Tween::Pause(Object* target) {
     if (!target) return 0;
-    return TweenManager::Get().ForEachWhere(ByTarget(target), [](Tweener& t) { t.Pause(); });
+    return TweenManager::Get().ForEachOfTarget(target->GetInstanceID(), [](Tweener& t) { t.Pause(); });
 }
 
 int Tween::Pause(const std::string& id) {
@@ -296,14 +296,18 @@ int Tween::Pause(const std::string& id) {
 
 int Tween::Play(Object* target) {
     if (!target) return 0;
-    return TweenManager::Get().ForEachWhere(ByTarget(target), [](Tweener& t) { t.Play(); });
+    return TweenManager::Get().ForEachOfTarget(target->GetInstanceID(), [](Tweener& t) { t.Play(); });
 }
 
 int Tween::Play(const std::string& id) {
     return TweenManager::Get().ForEachWhere(ById(id), [](Tweener& t) { t.Play(); });
 }
 
-bool Tween::IsTweening(Object* target, bool alsoPaused) { return target && Tweening(ByTarget(target), alsoPaused); }
+bool Tween::IsTweening(Object* target, bool alsoPaused) {
+    return target && TweenManager::Get().AnyOfTarget(target->GetInstanceID(), [alsoPaused](const Tweener& t) {
+        return !t.IsComplete() && (alsoPaused || t.IsPlaying());
+    });
+}
 
 bool Tween::IsTweening(const std::string& id, bool alsoPaused) { return Tweening(ById(id), alsoPaused); }
 

@@ -20,6 +20,10 @@ constexpr int kMaxLoopsPerStep = 1000;
 
 Tweener::Tweener() : ease_(TweenManager::Get().defaultEase) {}
 
+Tweener::~Tweener() {
+    if (targetSlot_ >= 0) TweenManager::Get().Unindex(this);
+}
+
 double Tweener::SanitizeSeconds(float seconds, const char* what) {
     if (std::isnan(seconds) || seconds < 0 || std::isinf(seconds)) {
         Log::Warning(std::string("tween: ") + what + " must be a finite number >= 0; using 0");
@@ -89,9 +93,12 @@ TweenHandle Tweener::SetId(int64_t id) {
 }
 
 TweenHandle Tweener::SetTarget(Object* target) {
+    TweenManager& manager = TweenManager::Get();
+    manager.Unindex(this);
     if (target) {
         targetHandle_ = target->Handle();
         targetId_ = target->GetInstanceID();
+        if (active_) manager.Index(this);
     } else {
         targetHandle_.reset();
         targetId_ = 0;
@@ -305,6 +312,7 @@ void Tweener::Finish() {
     finished_ = true;
     active_ = false;
     playing_ = false;
+    TweenManager::Get().Unindex(this);
     {
         Busy busy(this);
         OnKilled();

@@ -35,7 +35,7 @@ class Tweener : public std::enable_shared_from_this<Tweener> {
 public:
     Tweener(const Tweener&) = delete;
     Tweener& operator=(const Tweener&) = delete;
-    virtual ~Tweener() = default;
+    virtual ~Tweener();
 
     // ---- settings; each returns the tween so calls chain ----
     // Seconds before the tween starts moving (start values are read after it).
@@ -178,6 +178,8 @@ private:
     bool finished_ = false;
     bool releasePending_ = false;
     bool managed_ = false;  // in the manager's list
+    uint64_t order_ = 0;    // when it joined the list (the list's order)
+    int targetSlot_ = -1;   // its place in the manager's index of tweens by target
     int busy_ = 0;
     double elapsed_ = 0;   // since the (re)start, delay included
     int loop_ = 0;         // loop being played

@@ -169,6 +169,60 @@ TEST_F(SceneManagerTest, LevelBuiltDuringStartWakesInsideInstantiateAndStartsBef
     EXPECT_TRUE(Rules::carStartedBeforeFirstUpdate);
 }
 
+// Template copies come from one prototype built from the file: none shares anything with
+// another or with the prototype, nothing finds the prototype, and a reload or a world reset
+// gives what the file says now.
+TEST_F(SceneManagerTest, TemplateCopiesAreIndependentAndFollowTheFile) {
+    Write("Resources/Cars/linked.json", R"({"name": "linked", "id": "root",
+        "components": [{"type": "Marker", "value": 3, "other": {"$ref": "wheel"}}],
+        "children": [{"name": "Wheel", "id": "wheel"}]})");
+    const Template* tpl = Resources::Load<Template>("Cars/linked");
+    ASSERT_NE(tpl, nullptr);
+    GameObject* first = Instantiate(tpl);
+    ASSERT_NE(first, nullptr);
+    auto* firstMarker = first->GetComponent<Marker>();
+    firstMarker->value = 99;
+    first->transform()->GetChild(0)->gameObject()->name = "Renamed";
+    firstMarker->other = first;
+
+    GameObject* second = Instantiate(tpl);
+    auto* secondMarker = second->GetComponent<Marker>();
+    EXPECT_EQ(secondMarker->value, 3);
+    ASSERT_EQ(second->transform()->childCount(), 1);
+    GameObject* wheel = second->transform()->GetChild(0)->gameObject();
+    EXPECT_EQ(wheel->name, "Wheel");
+    EXPECT_EQ(secondMarker->other.get(), wheel);  // its own child, not the prototype's
+    EXPECT_EQ(Marker::awakes, 2);
+    EXPECT_EQ(FindObjectsOfType<Marker>(true).size(), 2u);
+    EXPECT_EQ(GameObject::Find("linked"), nullptr);
+    EXPECT_EQ(GameObject::Find("Wheel"), wheel);
+
+    Write("Resources/Cars/linked.json", R"({"name": "linked", "components": [{"type": "Marker", "value": 5}]})");
+    EXPECT_EQ(Instantiate(Resources::Load<Template>("Cars/linked"))->GetComponent<Marker>()->value, 3);  // still cached
+    Resources::UnloadAll();
+    GameObject* reloaded = Instantiate(Resources::Load<Template>("Cars/linked"));
+    EXPECT_EQ(reloaded->GetComponent<Marker>()->value, 5);
+    EXPECT_EQ(reloaded->transform()->childCount(), 0);
+
+    GameLoop::ResetAll();
+    World::Get().CreateScene("Again");
+    GameObject* afterReset = Instantiate(Resources::Load<Template>("Cars/linked"));
+    ASSERT_NE(afterReset, nullptr);
+    EXPECT_EQ(afterReset->name, "linked(Clone)");
+    EXPECT_EQ(afterReset->GetComponent<Marker>()->value, 5);
+    EXPECT_EQ(World::Get().Scenes().size(), 1u);
+}
+
+// A scene file rewritten between loads is read as it stands, even at the same length.
+TEST_F(SceneManagerTest, ARewrittenSceneFileLoadsItsNewContents) {
+    for (int value : {1, 4, 4, 6}) {
+        Write("Scenes/A.json", R"({"objects": [{"name": "InA", "components": [{"type": "Marker", "value": )" +
+                                   std::to_string(value) + "}]}]}");
+        ASSERT_NE(SceneManager::LoadSceneNow("A"), nullptr);
+        EXPECT_EQ(GameObject::Find("InA")->GetComponent<Marker>()->value, value);
+    }
+}
+
 }  // namespace
 
 ENGINE_COMPONENT(Marker)

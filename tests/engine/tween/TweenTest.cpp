@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/tween/ShakeTween.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/tween/ValueTween.h"
+#include "engine/loop/GameLoop.h"
 #include "tests/engine/tween/TweenFixture.h"
 
 using namespace engine;
@@ -200,6 +202,82 @@ TEST_F(TweenTest, KillByIdAndByTarget) {
     EXPECT_TRUE(byText->IsActive());
     EXPECT_EQ(Tween::KillAll(), 1);
     EXPECT_EQ(Tween::TotalPlaying(), 0);
+}
+
+// Kill by target reaches exactly the tweens whose target is that object at the time of the call,
+// wherever they sit and however they were started.
+TEST_F(TweenTest, KillByTargetReachesExactlyThatTargetsTweens) {
+    Transform* a = MakeTransform("a");
+    Transform* b = MakeTransform("b");
+    float v = 0, w = 0;
+    TweenHandle plain = Tween::LocalMove(a, {1, 0, 0}, 1);
+    TweenHandle other = Tween::LocalMove(b, {1, 0, 0}, 1);
+    // Started by another tween's on-complete, in the frame the kill follows.
+    TweenHandle fromCallback;
+    Value(w, 1, 0.01f)->SetTarget(b)->OnComplete([&] { fromCallback = Value(v, 5, 1)->SetTarget(a); });
+    // Both complete in that frame: one stays (no auto-kill), the other is gone already.
+    TweenHandle keptComplete = Value(v, 1, 0.01f)->SetTarget(a)->SetAutoKill(false);
+    TweenHandle goneComplete = Value(v, 1, 0.01f)->SetTarget(a);
+    // Nested: a sequence of another target holding one of a's; a sequence of a's own.
+    TweenHandle nested = Tween::Scale(a, 2.0f, 1);
+    SequenceHandle outerSeq = Tween::Sequence();
+    outerSeq->SetTarget(b);
+    outerSeq->Append(nested)->Append(Value(w, 2, 1));
+    SequenceHandle ownSeq = Tween::Sequence();
+    ownSeq->SetTarget(a);
+    TweenHandle insideOwn = Value(w, 3, 1)->SetTarget(a);
+    ownSeq->Append(insideOwn);
+    // Targets changed after the start count as they stand.
+    TweenHandle movedAway = Value(v, 1, 1)->SetTarget(a)->SetTarget(b);
+    TweenHandle movedIn = Value(v, 1, 1)->SetTarget(b)->SetTarget(a);
+    // Started from an on-kill while the kill runs: that kill does not reach it.
+    TweenHandle duringKill;
+    TweenHandle killedStarter = Value(v, 1, 1)->SetTarget(a)->OnKill([&] { duringKill = Value(w, 1, 1)->SetTarget(a); });
+
+    Frames(1);
+    ASSERT_TRUE(fromCallback && fromCallback->IsActive());
+    ASSERT_TRUE(keptComplete->IsActive() && keptComplete->IsComplete());
+    ASSERT_FALSE(goneComplete->IsActive());
+
+    // plain, fromCallback, keptComplete, nested, ownSeq (one for it and its child), movedIn, killedStarter
+    EXPECT_EQ(Tween::Kill(a), 7);
+    for (const TweenHandle& gone : {plain, fromCallback, keptComplete, nested, TweenHandle(ownSeq), insideOwn, movedIn,
+                                    killedStarter})
+        EXPECT_FALSE(gone->IsActive());
+    for (const TweenHandle& kept : {other, TweenHandle(outerSeq), movedAway}) EXPECT_TRUE(kept->IsActive());
+    ASSERT_TRUE(duringKill);
+    EXPECT_TRUE(duringKill->IsActive());
+    EXPECT_TRUE(Tween::IsTweening(a));
+    EXPECT_EQ(Tween::Kill(a), 1);
+    EXPECT_FALSE(Tween::IsTweening(a));
+    EXPECT_EQ(Tween::Kill(a), 0);
+    EXPECT_EQ(Tween::Kill(b, true), 3);  // other, outerSeq, movedAway
+    EXPECT_EQ(Tween::TotalPlaying(), 0);
+}
+
+// The index of tweens by target lets go of tweens that end, are killed or change target.
+TEST_F(TweenTest, TargetIndexHoldsOnlyLiveTweens) {
+    Transform* t = MakeTransform();
+    const uint64_t id = t->GetInstanceID();
+    TweenManager& manager = TweenManager::Get();
+    TweenHandle ends = Tween::LocalMove(t, {1, 0, 0}, 0.1f);
+    TweenHandle killed = Tween::Scale(t, 2.0f, 1);
+    TweenHandle moved = Tween::LocalMoveY(t, 1, 1);
+    {
+        float v = 0;
+        TweenHandle dropped = std::make_shared<ValueTween<float>>([&v] { return v; }, [&v](float x) { v = x; }, 1.0f, 1.0f);
+        dropped->SetTarget(t);  // never started, then let go
+        EXPECT_EQ(manager.IndexedFor(id), 4u);
+    }
+    EXPECT_EQ(manager.IndexedFor(id), 3u);
+    killed->Kill();
+    moved->SetTarget(nullptr);
+    EXPECT_EQ(manager.IndexedFor(id), 1u);
+    Seconds(0.2);
+    EXPECT_EQ(manager.IndexedFor(id), 0u);
+    Tween::LocalMove(t, {2, 0, 0}, 1);
+    GameLoop::ResetAll();
+    EXPECT_EQ(manager.IndexedFor(id), 0u);
 }
 
 TEST_F(TweenTest, DestroyedTargetStopsQuietly) {
