@@ -161,14 +161,20 @@ Json Blackboard::WriteVariables(WriteContext* ctx) const {
 }
 
 void Blackboard::Reflect(TypeInfo<Blackboard>& t) {
-    t.desc().fields.push_back(FieldDesc{
-        "variables",
-        [](void* self, const Json& j, ReadContext& ctx) { static_cast<Blackboard*>(self)->ReadVariables(j, ctx); },
-        [](const void* self, WriteContext& ctx) { return static_cast<const Blackboard*>(self)->WriteVariables(&ctx); }});
-    t.desc().fields.push_back(FieldDesc{
-        "values",
-        [](void* self, const Json& j, ReadContext& ctx) { static_cast<Blackboard*>(self)->ReadValues(j, ctx); },
-        [](const void*, WriteContext&) { return Json::object(); }});
+    {
+        FieldDesc f;
+        f.name = "variables";
+        f.read = [](void* self, const Json& j, ReadContext& ctx) { static_cast<Blackboard*>(self)->ReadVariables(j, ctx); };
+        f.write = [](const void* self, WriteContext& ctx) { return static_cast<const Blackboard*>(self)->WriteVariables(&ctx); };
+        t.desc().fields.push_back(std::move(f));
+    }
+    {
+        FieldDesc f;
+        f.name = "values";
+        f.read = [](void* self, const Json& j, ReadContext& ctx) { static_cast<Blackboard*>(self)->ReadValues(j, ctx); };
+        f.write = [](const void*, WriteContext&) { return Json::object(); };
+        t.desc().fields.push_back(std::move(f));
+    }
 }
 
 }  // namespace engine

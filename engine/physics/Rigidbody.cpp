@@ -309,9 +309,10 @@ void Rigidbody::Reflect(TypeInfo<Rigidbody>& t) {
         .method("Sleep", &Rigidbody::Sleep)
         .method("WakeUp", &Rigidbody::WakeUp);
     // Freeze flags as a number (98), one name, or a list of names.
-    t.desc().fields.push_back(FieldDesc{
-        "constraints",
-        [](void* self, const Json& j, ReadContext& ctx) {
+    {
+        FieldDesc f;
+        f.name = "constraints";
+        f.read = [](void* self, const Json& j, ReadContext& ctx) {
             auto* b = static_cast<Rigidbody*>(self);
             if (!j.is_array()) {
                 RigidbodyConstraints c = b->constraints_;
@@ -326,23 +327,28 @@ void Rigidbody::Reflect(TypeInfo<Rigidbody>& t) {
                 flags |= static_cast<int>(c);
             }
             b->SetConstraints(static_cast<RigidbodyConstraints>(flags));
-        },
-        [](const void* self, WriteContext&) -> Json {
+        };
+        f.write = [](const void* self, WriteContext&) -> Json {
             return static_cast<int>(static_cast<const Rigidbody*>(self)->constraints_);
-        }});
+        };
+        t.desc().fields.push_back(std::move(f));
+    }
     // Written only once set, so copies of a body keep the automatic centre.
-    t.desc().fields.push_back(FieldDesc{
-        "centerOfMass",
-        [](void* self, const Json& j, ReadContext& ctx) {
+    {
+        FieldDesc f;
+        f.name = "centerOfMass";
+        f.read = [](void* self, const Json& j, ReadContext& ctx) {
             if (j.is_null()) return;
             Vector3 v = static_cast<Rigidbody*>(self)->com_;
             FieldTraits<Vector3>::Read(v, j, ctx);
             static_cast<Rigidbody*>(self)->SetCenterOfMass(v);
-        },
-        [](const void* self, WriteContext& ctx) -> Json {
+        };
+        f.write = [](const void* self, WriteContext& ctx) -> Json {
             auto* b = static_cast<const Rigidbody*>(self);
             return b->comSet_ ? FieldTraits<Vector3>::Write(b->com_, ctx) : Json();
-        }});
+        };
+        t.desc().fields.push_back(std::move(f));
+    }
 }
 
 }  // namespace engine
