@@ -57,11 +57,6 @@ TweenHandle Path(Transform* t, std::vector<Vector3> path, float duration, bool r
     return Tween::Start(s);
 }
 
-std::function<bool(const Tweener&)> ByTarget(Object* target) {
-    uint64_t id = target->GetInstanceID();
-    return [id](const Tweener& t) { return t.HasTarget(id); };
-}
-
 std::function<bool(const Tweener&)> ById(const std::string& id) {
     return [id](const Tweener& t) { return t.id().Matches(id); };
 }
