@@ -1,38 +1,30 @@
 #include "apps/game/SdlLibrary.h"
 
-#include <dlfcn.h>
+#include "engine/core/SharedLibrary.h"
 
 namespace game {
 
 bool SdlLibrary::Load() {
     SdlLibrary& s = Get();
-    if (s.tried_) return s.handle_ != nullptr;
+    if (s.tried_) return s.loaded_;
     s.tried_ = true;
-    void* handle = dlopen(kFile, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* why = dlerror();
-        s.problem_ = std::string("SDL2 could not be loaded: ") + (why ? why : kFile);
-        return false;
-    }
+    engine::SharedLibrary library;
     SdlLibrary table;
-    const char* absent = nullptr;
-#define GAME_SDL_LOOK_UP(name)                                                    \
-    if (!absent) {                                                                 \
-        table.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));    \
-        if (!table.name) absent = #name;                                           \
-    }
+    bool ok = library.Open(kFile);
+#define GAME_SDL_LOOK_UP(name) ok = ok && library.Resolve(table.name, #name);
     GAME_SDL_FUNCTIONS(GAME_SDL_LOOK_UP)
 #undef GAME_SDL_LOOK_UP
-    if (absent) {
-        s.problem_ = std::string("SDL2 could not be loaded: ") + kFile + " has no " + absent;
-        dlclose(handle);
+    if (!ok) {
+        s.problem_ = "SDL2 could not be loaded: " + library.why();
+        library.Close();
         return false;
     }
     // Kept open for the rest of the run: SDL leaves threads and exit handlers behind.
+    library.Keep();
 #define GAME_SDL_TAKE(name) s.name = table.name;
     GAME_SDL_FUNCTIONS(GAME_SDL_TAKE)
 #undef GAME_SDL_TAKE
-    s.handle_ = handle;
+    s.loaded_ = true;
     return true;
 }
 

@@ -58,7 +58,7 @@ struct SdlLibrary {
     static const std::string& problem() { return Get().problem_; }
 
 private:
-    void* handle_ = nullptr;
+    bool loaded_ = false;
     bool tried_ = false;
     std::string problem_;
 };

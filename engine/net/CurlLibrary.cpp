@@ -1,12 +1,11 @@
 #include "engine/net/CurlLibrary.h"
 
-#include <dlfcn.h>
-
 #include <mutex>
 
 #include "engine/core/FrameHooks.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
+#include "engine/core/SharedLibrary.h"
 
 namespace engine {
 
@@ -37,23 +36,19 @@ void Forget(State& s) {
 
 // Opens the library and resolves every function; false with s.error set at the first gap.
 bool LoadInto(State& s, const std::string& name) {
-    void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* why = dlerror();
-        s.error = why ? why : "cannot open " + name;
-        return false;
-    }
+    SharedLibrary library;
     CurlApi api;
-#define ENGINE_CURL_RESOLVE(fn)                                              \
-    api.fn = reinterpret_cast<decltype(api.fn)>(dlsym(handle, #fn));         \
-    if (!api.fn) {                                                           \
-        s.error = name + " has no " #fn;                                     \
-        dlclose(handle);                                                     \
-        return false;                                                        \
-    }
+    bool ok = library.Open(name);
+#define ENGINE_CURL_RESOLVE(fn) ok = ok && library.Resolve(api.fn, #fn);
     ENGINE_CURL_FUNCTIONS(ENGINE_CURL_RESOLVE)
 #undef ENGINE_CURL_RESOLVE
+    if (!ok) {
+        s.error = library.why();
+        library.Close();
+        return false;
+    }
     // Kept open for good: transfers and the exit's clean-up call into it.
+    library.Keep();
     s.api = api;
     s.loaded = true;
     return true;

@@ -1,12 +1,11 @@
 #include "engine/video/FFmpegLibrary.h"
 
-#include <dlfcn.h>
-
 #include <mutex>
 
 #include "engine/core/FrameHooks.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
+#include "engine/core/SharedLibrary.h"
 
 namespace engine {
 
@@ -23,7 +22,7 @@ struct State {
     FFmpegApi api;
     bool loaded = false;  // by the latest attempt
     std::string error;
-    void* handles[kLibCount] = {};
+    SharedLibrary libraries[kLibCount];
 };
 
 State& S() {
@@ -32,10 +31,7 @@ State& S() {
 }
 
 void CloseAll(State& s) {
-    for (void*& h : s.handles) {
-        if (h) dlclose(h);
-        h = nullptr;
-    }
+    for (SharedLibrary& library : s.libraries) library.Close();
 }
 
 // Opens every library and resolves every function; false with s.error set at the first gap.
@@ -45,24 +41,23 @@ bool LoadInto(State& s, const std::vector<std::string>& names) {
         return false;
     }
     // Handles of an earlier load are let go without closing: what they opened stays loaded.
-    for (void*& h : s.handles) h = nullptr;
+    for (SharedLibrary& library : s.libraries) library.Keep();
     for (int i = 0; i < kLibCount; ++i) {
-        s.handles[i] = dlopen(names[static_cast<size_t>(i)].c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!s.handles[i]) {
-            const char* why = dlerror();
-            s.error = why ? why : "cannot open " + names[static_cast<size_t>(i)];
+        if (!s.libraries[i].Open(names[static_cast<size_t>(i)])) {
+            s.error = s.libraries[i].why();
             return false;
         }
     }
     FFmpegApi api;
-#define ENGINE_FFMPEG_RESOLVE(lib, fn)                                                     \
-    api.fn = reinterpret_cast<decltype(api.fn)>(dlsym(s.handles[lib], #fn));               \
-    if (!api.fn) {                                                                         \
-        s.error = names[lib] + " has no " #fn;                                             \
-        return false;                                                                      \
+    bool ok = true;
+#define ENGINE_FFMPEG_RESOLVE(lib, fn)                  \
+    if (ok && !s.libraries[lib].Resolve(api.fn, #fn)) { \
+        s.error = s.libraries[lib].why();               \
+        ok = false;                                     \
     }
     ENGINE_FFMPEG_FUNCTIONS(ENGINE_FFMPEG_RESOLVE)
 #undef ENGINE_FFMPEG_RESOLVE
+    if (!ok) return false;
     s.api = api;
     s.loaded = true;
     return true;
