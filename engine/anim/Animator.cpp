@@ -109,7 +109,7 @@ bool Animator::SetController(std::shared_ptr<const AnimatorController> graph) {
         Playing& cur = layers_[l].current;
         cur.layer = l;
         int keep = l == 0 ? graph_->FindState(base.name) : -1;
-        if (keep < 0) Start(cur, graph_->StatesOf(l)[graph_->DefaultStateOf(l)].name, 0);
+        if (keep < 0) EnterState(cur, graph_->StatesOf(l)[graph_->DefaultStateOf(l)].name, 0);
         else cur = base, cur.index = keep;
     }
     return true;
@@ -185,7 +185,7 @@ float Animator::StateSpeed(const Playing& p) const {
     return d ? d->speed : 1;
 }
 
-void Animator::Start(Playing& p, const std::string& state, float normalizedTime) {
+void Animator::EnterState(Playing& p, const std::string& state, float normalizedTime) {
     p.name = state;
     p.index = graph_ ? graph_->FindState(state, p.layer) : -1;
     p.time = normalizedTime * StateLength(p);
@@ -198,7 +198,7 @@ void Animator::Play(const std::string& state, int layer, float normalizedTime) {
         return;
     }
     Layer& l = layers_[layer];
-    Start(l.current, state, normalizedTime);
+    EnterState(l.current, state, normalizedTime);
     l.next = {};
     l.next.layer = layer;
     l.fadeDuration = l.fadeElapsed = 0;
@@ -214,7 +214,7 @@ void Animator::CrossFade(const std::string& state, float seconds, int layer) {
     // A fade that is interrupted lands where it was going.
     if (!l.next.name.empty()) l.current = l.next;
     l.next.layer = layer;
-    Start(l.next, state, 0);
+    EnterState(l.next, state, 0);
     l.fadeDuration = seconds;
     l.fadeElapsed = 0;
 }
@@ -480,7 +480,7 @@ void Animator::Step(float dt) {
 void Animator::Awake() {
     if (layers_[0].current.name.empty()) {
         std::string first = !defaultState.empty() ? defaultState : (states.empty() ? "" : states.front());
-        Start(layers_[0].current, first, 0);
+        EnterState(layers_[0].current, first, 0);
     }
 }
 

@@ -158,7 +158,7 @@ private:
     void BindLimbs();
     void PlayByName(const std::string& state) { Play(state); }
     int ParameterIndex(const std::string& name, const char* what) const;
-    void Start(Playing& p, const std::string& state, float normalizedTime);
+    void EnterState(Playing& p, const std::string& state, float normalizedTime);
     float StateLength(const Playing& p) const;
     float StateSpeed(const Playing& p) const;
     void Advance(Playing& p, float dt, bool fireEvents);
