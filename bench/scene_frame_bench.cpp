@@ -154,47 +154,40 @@ GameObject* ButtonNamed(const char* name) {
     return go && go->GetComponent<Image>() ? go : nullptr;
 }
 
-void BM_CanvasOfThousandButtonsOneColourTween(benchmark::State& state) {
+// Frames of the thousand buttons while one tween, started on button b500, runs for good.
+template <class StartTween>
+void RunWithOneTween(benchmark::State& state, StartTween start) {
     Setup();
     if (!SceneManager::LoadSceneFromJson("Buttons", ThousandButtons())) return state.SkipWithError("no scene");
     Run(0.5);
     GameObject* button = ButtonNamed("b500");
     if (!button) return state.SkipWithError("no button");
-    CanvasTweens::ColorTo(button->GetComponent<Image>(), Color(1, 0.5f, 0, 1), 0.5f)->SetLoops(-1, LoopType::Yoyo);
+    start(button)->SetLoops(-1, LoopType::Yoyo);
     CanvasWork work;
     for (auto _ : state) GameLoop::Step(1.0 / 60);
     work.Report(state);
     Teardown();
+}
+
+void BM_CanvasOfThousandButtonsOneColourTween(benchmark::State& state) {
+    RunWithOneTween(state, [](GameObject* button) {
+        return CanvasTweens::ColorTo(button->GetComponent<Image>(), Color(1, 0.5f, 0, 1), 0.5f);
+    });
 }
 BENCHMARK(BM_CanvasOfThousandButtonsOneColourTween)->Unit(benchmark::kMicrosecond);
 
 void BM_CanvasOfThousandButtonsOneMoveTween(benchmark::State& state) {
-    Setup();
-    if (!SceneManager::LoadSceneFromJson("Buttons", ThousandButtons())) return state.SkipWithError("no scene");
-    Run(0.5);
-    GameObject* button = ButtonNamed("b500");
-    if (!button) return state.SkipWithError("no button");
-    auto* rect = ComponentCast<RectTransform>(button->transform());
-    CanvasTweens::AnchorPos(rect, rect->anchoredPosition() + Vector2(0, 40), 0.5f)->SetLoops(-1, LoopType::Yoyo);
-    CanvasWork work;
-    for (auto _ : state) GameLoop::Step(1.0 / 60);
-    work.Report(state);
-    Teardown();
+    RunWithOneTween(state, [](GameObject* button) {
+        auto* rect = ComponentCast<RectTransform>(button->transform());
+        return CanvasTweens::AnchorPos(rect, rect->anchoredPosition() + Vector2(0, 40), 0.5f);
+    });
 }
 BENCHMARK(BM_CanvasOfThousandButtonsOneMoveTween)->Unit(benchmark::kMicrosecond);
 
 void BM_CanvasOfThousandButtonsOneSizeTween(benchmark::State& state) {
-    Setup();
-    if (!SceneManager::LoadSceneFromJson("Buttons", ThousandButtons())) return state.SkipWithError("no scene");
-    Run(0.5);
-    GameObject* button = ButtonNamed("b500");
-    if (!button) return state.SkipWithError("no button");
-    auto* rect = ComponentCast<RectTransform>(button->transform());
-    CanvasTweens::SizeDelta(rect, Vector2(40, 30), 0.5f)->SetLoops(-1, LoopType::Yoyo);
-    CanvasWork work;
-    for (auto _ : state) GameLoop::Step(1.0 / 60);
-    work.Report(state);
-    Teardown();
+    RunWithOneTween(state, [](GameObject* button) {
+        return CanvasTweens::SizeDelta(ComponentCast<RectTransform>(button->transform()), Vector2(40, 30), 0.5f);
+    });
 }
 BENCHMARK(BM_CanvasOfThousandButtonsOneSizeTween)->Unit(benchmark::kMicrosecond);
 
