@@ -197,6 +197,7 @@ endfunction()
 # Any executable that links game libraries: its own sources register too, and it gets
 # engine::RegisterLinkedTypes() for its main to call.
 function(game_program target)
+  game_use_pch(${target} game_pch)
   get_target_property(srcs ${target} SOURCES)
   set(own "")
   foreach(s IN LISTS srcs)
@@ -233,8 +234,18 @@ function(game_library name dir)
     if(ARGN)
       target_link_libraries(${name} PUBLIC ${ARGN})
     endif()
+    game_use_pch(${name} game_pch)
     string(MAKE_C_IDENTIFIER "${name}" ns)
     _game_register_units(${name} ${ns} ${srcs})
+    # A service's own State and S() (docs/engine.md) would meet another's in a batch.
+    set(batchable "")
+    foreach(src IN LISTS srcs)
+      file(STRINGS ${src} own_state REGEX "^(struct State|[A-Za-z]*State& S\\(\\))")
+      if(NOT own_state)
+        list(APPEND batchable ${src})
+      endif()
+    endforeach()
+    _game_batch_sources(${name} ${GAME_LIB_BATCH} ${batchable})
     # The link check: the whole library, with only what it declares, must link.
     file(RELATIVE_PATH reldir ${CMAKE_SOURCE_DIR} ${dir})
     get_property(uses GLOBAL PROPERTY "GAME_LAYER_USES:${unit}")
@@ -260,15 +271,18 @@ function(game_group name unit)
   target_link_libraries(${name} INTERFACE ${ARGN})
 endfunction()
 
-# Test sources all include GoogleTest and JSON, which cost more to compile than the tests
-# themselves: they are compiled in batches of GAME_TEST_BATCH, each batch one file that includes
-# its sources (with each source's unit name, as if compiled alone).
+# Every source includes the standard library and JSON through the engine's headers, and the
+# templates they bring cost more to compile than most sources themselves: sources are compiled in
+# batches (GAME_LIB_BATCH for libraries, GAME_TEST_BATCH for tests), each batch one file that
+# includes its sources (with each source's unit name, as if compiled alone).
+set(GAME_LIB_BATCH 6 CACHE STRING "Library sources compiled together in one batch (1: one by one)")
 set(GAME_TEST_BATCH 6 CACHE STRING "Test sources compiled together in one batch (1: one by one)")
-function(_game_batch_sources target)
-  if(GAME_TEST_BATCH LESS_EQUAL 1)
+function(_game_batch_sources target size)
+  if(size LESS_EQUAL 1)
     return()
   endif()
   set(batch "")
+  set(members "")
   set(count 0)
   set(index 0)
   set(all ${ARGN} "")  # the empty last item flushes the last batch
@@ -277,19 +291,24 @@ function(_game_batch_sources target)
       file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
       string(MAKE_C_IDENTIFIER "${rel}" id)
       string(APPEND batch "#define ENGINE_UNIT engine_unit_${id}\n#include \"${rel}\"\n#undef ENGINE_UNIT\n")
-      set_source_files_properties(${src} PROPERTIES HEADER_FILE_ONLY ON)
+      list(APPEND members ${src})
       math(EXPR count "${count} + 1")
     endif()
-    if(count GREATER 0 AND (count EQUAL GAME_TEST_BATCH OR src STREQUAL ""))
+    # A last source on its own stays as it is.
+    if(count GREATER 1 AND (count EQUAL size OR src STREQUAL ""))
       set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_batch_${index}.cpp)
       file(CONFIGURE OUTPUT ${out} CONTENT "// Made by the build: one batch of ${target}'s sources.\n${batch}")
       target_sources(${target} PRIVATE ${out})
-      # A test's fixture in an anonymous namespace is its own; gcc warns only because the batch
-      # includes the file.
+      set_source_files_properties(${members} PROPERTIES HEADER_FILE_ONLY ON)
+      # A source's types in an anonymous namespace are its own; gcc warns only because the
+      # batch includes the file.
       set_source_files_properties(${out} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
-      set(batch "")
-      set(count 0)
       math(EXPR index "${index} + 1")
+    endif()
+    if(count EQUAL size OR src STREQUAL "")
+      set(batch "")
+      set(members "")
+      set(count 0)
     endif()
   endforeach()
 endfunction()
@@ -301,13 +320,15 @@ function(game_tests name dir)
   endif()
   add_executable(${name} ${srcs} ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock)
+  game_use_pch(${name} game_test_pch)
   target_compile_definitions(${name} PRIVATE
     GAME_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     GAME_BINARY_DIR="${CMAKE_BINARY_DIR}")
   game_program(${name})
-  _game_batch_sources(${name} ${srcs})
+  _game_batch_sources(${name} ${GAME_TEST_BATCH} ${srcs})
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
     PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
 endfunction()
+include(${GAME_CMAKE_DIR}/Pch.cmake)

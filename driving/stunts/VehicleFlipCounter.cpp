@@ -16,7 +16,6 @@
 
 using namespace engine;
 
-ENGINE_ENUM_NAMES(VectorAxis::Axis, {"X", VectorAxis::Axis::X}, {"Y", VectorAxis::Axis::Y}, {"Z", VectorAxis::Axis::Z})
 
 namespace {
 float AxisOf(const Vector3& v, VectorAxis::Axis a) {

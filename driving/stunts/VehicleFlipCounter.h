@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "core/helpers/VectorAxis.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Vector3.h"
@@ -9,10 +10,6 @@ namespace engine {
 class Rigidbody;
 }
 class CarParkGameRule;
-
-namespace VectorAxis {
-enum class Axis { X = 0, Y = 1, Z = 2 };
-}
 
 // Counts the vehicle's turns about its flip axis: a flip in the air with a lean button held
 // scores; one found on landing is only announced.

@@ -1,28 +1,31 @@
 #include "ui/widgets/WidgetPushData.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "ui/widgets/WidgetManager.h"
 
 namespace Tolvane::Widget {
 
-namespace {
-const char* TrueFalse(bool value) { return value ? "True" : "False"; }
-}  // namespace
+namespace {} // namespace
 
-Widget* WidgetPushData::Push() const {
-    WidgetManager* manager = WidgetManager::Instance();
-    if (!manager) {
-        engine::Log::Error("No WidgetManager in the scene, cannot push " + Tolvane::Widget::ToString(id));
-        return nullptr;
-    }
-    return manager->Push(compositieId, id, isPlayHideTween, lastActive, lastInteractive, firstChild,
-                         isPlayShowTween);
+Widget *WidgetPushData::Push() const {
+  WidgetManager *manager = WidgetManager::Instance();
+  if (!manager) {
+    engine::Log::Error("No WidgetManager in the scene, cannot push " +
+                       Tolvane::Widget::ToString(id));
+    return nullptr;
+  }
+  return manager->Push(compositieId, id, isPlayHideTween, lastActive,
+                       lastInteractive, firstChild, isPlayShowTween);
 }
 
 std::string WidgetPushData::ToString() const {
-    return Tolvane::Widget::ToString(compositieId) + ", " + Tolvane::Widget::ToString(id) + ", " +
-           TrueFalse(isPlayHideTween) + ", " + TrueFalse(lastActive) + ", " + TrueFalse(lastInteractive) + ", " +
-           TrueFalse(firstChild);
+  return Tolvane::Widget::ToString(compositieId) + ", " +
+         Tolvane::Widget::ToString(id) + ", " +
+         engine::FlagText(isPlayHideTween) + ", " +
+         engine::FlagText(lastActive) + ", " +
+         engine::FlagText(lastInteractive) + ", " +
+         engine::FlagText(firstChild);
 }
 
-}  // namespace Tolvane::Widget
+} // namespace Tolvane::Widget
