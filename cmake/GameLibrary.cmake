@@ -275,8 +275,8 @@ endfunction()
 # templates they bring cost more to compile than most sources themselves: sources are compiled in
 # batches (GAME_LIB_BATCH for libraries, GAME_TEST_BATCH for tests), each batch one file that
 # includes its sources (with each source's unit name, as if compiled alone).
-set(GAME_LIB_BATCH 6 CACHE STRING "Library sources compiled together in one batch (1: one by one)")
-set(GAME_TEST_BATCH 6 CACHE STRING "Test sources compiled together in one batch (1: one by one)")
+set(GAME_LIB_BATCH 12 CACHE STRING "Library sources compiled together in one batch (1: one by one)")
+set(GAME_TEST_BATCH 12 CACHE STRING "Test sources compiled together in one batch (1: one by one)")
 function(_game_batch_sources target size)
   if(size LESS_EQUAL 1)
     return()

@@ -21,7 +21,7 @@
 using namespace engine;
 
 namespace {
-StuntSkillConfigure* Player(const StuntUIControl* c) {
+StuntSkillConfigure* RiderOf(const StuntUIControl* c) {
     return c ? dynamic_cast<StuntSkillConfigure*>(c->motoStuntSkillConfigure.get()) : nullptr;
 }
 float AngleBetween(const Vector3& a, const Vector3& b) {
@@ -40,7 +40,7 @@ void StuntAreaCheck::Start() {
 void StuntAreaCheck::CheckMyCarState() { haveCarState_ = true; }
 
 bool StuntAreaCheck::InSkill() const {
-    if (auto* p = Player(stuntUiControl.get())) return p->inStuntSkillState;
+    if (auto* p = RiderOf(stuntUiControl.get())) return p->inStuntSkillState;
     if (stuntUiControl && stuntUiControl->carBlackBoard)
         return stuntUiControl->carBlackBoard->GetValue<bool>("inStuntSkillState", false);
     return false;
@@ -96,7 +96,7 @@ void StuntAreaCheck::OnTriggerEnter(Collider* other) {
             stuntUiControl->SetCarNosValue(stuntUiControl->carNosValue() + stuntUiControl->nosValueAdjustOffset);
             hasAddNosOff = true;
             if (playIdleWhenHitGroudInSkillState && InSkill())
-                if (auto* p = Player(stuntUiControl.get())) p->PlayDefault();
+                if (auto* p = RiderOf(stuntUiControl.get())) p->PlayDefault();
         }
     }
     if (other->gameObject()->CompareTag("StuntSpeedRoad") && stuntUiControl->carBlackBoard) {
@@ -118,7 +118,7 @@ void StuntAreaCheck::OnTriggerExit(Collider* other) {
     if (TriggerCondition(other, ramp)) {
         currentStuntTrigger = ramp;
         stuntUiControl->TriggerExitStuntArea();
-        if (auto* p = Player(stuntUiControl.get())) p->currentRotationConfigure.Reset();
+        if (auto* p = RiderOf(stuntUiControl.get())) p->currentRotationConfigure.Reset();
         if (auto* car = gameObject()->GetComponentInChildren<CarControllerV2>(true)) {
             car->autoResetCar = true;
             car->canControl = true;
@@ -274,7 +274,7 @@ void StuntTrigger::Update() {
     Vector3 dir;
     if (stuntTime && currentDistance < PathLength(targetIndex)) {
         // Carried along the path, the rider is not jolted.
-        if (StuntSkillConfigure* rider = Player(check->stuntUiControl.get()))
+        if (StuntSkillConfigure* rider = RiderOf(check->stuntUiControl.get()))
             if (StuntMan* man = rider->stuntManControl.get(); man && man->collisionForward)
                 man->collisionForward->SetLocalPosition(Vector3::zero());
         if (check->oldVelocity == Vector3::zero()) {
@@ -292,7 +292,7 @@ void StuntTrigger::Update() {
         nowTf = len > 0 ? currentDistance / len : 1;
         if (tempForward) tempForward->SetRotation(Quaternion::LookRotation(dir, Vector3::up()));
         if (check->followCamera) check->followCamera->Update();
-        StuntSkillConfigure* rider = Player(check->stuntUiControl.get());
+        StuntSkillConfigure* rider = RiderOf(check->stuntUiControl.get());
         if (followPathRotation && !(rider && rider->InRotationTween()))
             car->SetRotation(Quaternion::RotateTowards(car->rotation(), Quaternion::LookRotation(dir, Vector3::up()),
                                                        check->rotationSpeed * dt));
