@@ -182,9 +182,18 @@ struct IsListField<std::vector<E>> : std::true_type {
     using Element = E;
 };
 
+// A conversion of its own may copy directly too: Copy(dst, src, ctx) gives what writing and
+// reading would, or false where it cannot say (the file form is then used).
+template <class V>
+concept HasOwnCopy = requires(V& dst, const V& src, CopyContext& ctx) {
+    { FieldTraits<V>::Copy(dst, src, ctx) } -> std::same_as<bool>;
+};
+
 template <class V>
 constexpr bool CanCopy() {
-    if constexpr (PlainCopy<V>::value || std::is_same_v<V, Json>) {
+    if constexpr (HasOwnCopy<V>) {
+        return true;
+    } else if constexpr (PlainCopy<V>::value || std::is_same_v<V, Json>) {
         return true;
     } else if constexpr (requires { FieldTraits<V>::kGeneric; }) {
         if constexpr (std::is_enum_v<V> || IsRefField<V>::value) return true;
@@ -198,7 +207,9 @@ constexpr bool CanCopy() {
 
 template <class V>
 bool CopyValue(V& dst, const V& src, CopyContext& ctx) {
-    if constexpr (PlainCopy<V>::value) {
+    if constexpr (HasOwnCopy<V>) {
+        return FieldTraits<V>::Copy(dst, src, ctx);
+    } else if constexpr (PlainCopy<V>::value) {
         if (!PlainCopy<V>::Copyable(src)) return false;
         dst = src;
         return true;

@@ -572,6 +572,38 @@ GameObject* ObjectBuilder::Clone(GameObject* original, Scene* scene, Transform* 
     return go;
 }
 
+std::vector<GameObject*> ObjectBuilder::CloneAll(const std::vector<GameObject*>& originals, Scene* scene) {
+    std::vector<GameObject*> roots;
+    LoadState load;
+    load.limit = S().objectLimit;
+    BuildContext ctx(load, "copy of " + std::to_string(originals.size()) + " objects");
+    CloneMap map;
+    for (GameObject* o : originals) NumberTree(o, map);
+    map.copies.assign(map.number.size(), nullptr);
+    ctx.clone = &map;
+    DirectWriter w(ctx, map);
+    std::vector<CopyJob> jobs;
+    jobs.reserve(map.number.size());
+    for (size_t i = 0; i < originals.size() && !load.stopped; ++i)
+        if (GameObject* go = CopyTree(originals[i], scene, nullptr, ctx, map, jobs)) roots.push_back(go);
+    CopyFields(jobs, ctx, map, w);
+    return roots;
+}
+
+bool ObjectBuilder::CopiesDirectly(GameObject* go) {
+    for (auto& c : go->components()) {
+        const TypeDesc* desc = c->GetTypeDesc();
+        if (!desc || !desc->create) return false;
+        const bool transform = c.get() == go->transform();
+        for (const TypeDesc* d = desc; d; d = d->Base())
+            for (auto& f : d->fields)
+                if (!f.copy && !(transform && f.name == "localRotation")) return false;
+    }
+    for (Transform* t : go->transform()->children())
+        if (!CopiesDirectly(t->gameObject())) return false;
+    return true;
+}
+
 GameObject* ObjectBuilder::CloneThroughFileForm(GameObject* original, Scene* scene, Transform* parent) {
     CloneWriter w;
     int counter = 0;

@@ -48,6 +48,10 @@ public:
     static Json Write(GameObject* root);
     // Copies a live tree (dormant), object to object.
     static GameObject* Clone(GameObject* original, Scene* scene, Transform* parent);
+    // Copies several root trees at once, as one load: references between them stay between the copies.
+    static std::vector<GameObject*> CloneAll(const std::vector<GameObject*>& originals, Scene* scene);
+    // True when every field of the tree copies without its file form, so a copy holds what a build would.
+    static bool CopiesDirectly(GameObject* root);
     // The same copy made by writing the file form and building it (tools, and tests of Clone).
     static GameObject* CloneThroughFileForm(GameObject* original, Scene* scene, Transform* parent);
 };
