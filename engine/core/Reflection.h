@@ -205,6 +205,22 @@ constexpr bool CanCopy() {
     }
 }
 
+// Whether a copy of V reaches a conversion of its own anywhere inside.
+template <class V>
+bool UsesOwnCopy() {
+    if constexpr (HasOwnCopy<V>) {
+        return true;
+    } else if constexpr (IsListField<V>::value) {
+        return UsesOwnCopy<typename IsListField<V>::Element>();
+    } else if constexpr (HasReflect<V> && !std::is_base_of_v<Object, V>) {
+        for (auto& f : StructDesc<V>().fields)
+            if (f.ownCopy) return true;
+        return false;
+    } else {
+        return false;
+    }
+}
+
 template <class V>
 bool CopyValue(V& dst, const V& src, CopyContext& ctx) {
     if constexpr (HasOwnCopy<V>) {
@@ -361,6 +377,7 @@ struct ReflectBody {
                     return detail::CopyValue<V>(static_cast<T*>(self)->*member, static_cast<const T*>(from)->*member,
                                                 ctx);
                 };
+                f.ownCopy = detail::UsesOwnCopy<V>();
             }
         } else {
             f.readStruct = [member](void* self, const Json& j, ReadContext& ctx) {
@@ -374,6 +391,7 @@ struct ReflectBody {
                     return detail::CopyValue<V>(static_cast<T*>(self)->*member, static_cast<const T*>(from)->*member,
                                                 ctx);
                 };
+                f.ownCopy = detail::UsesOwnCopy<V>();
             }
         }
         desc.fields.push_back(std::move(f));
@@ -401,6 +419,7 @@ struct ReflectBody {
                 std::invoke(setter, *static_cast<T*>(self), v);
                 return true;
             };
+            f.ownCopy = detail::UsesOwnCopy<V>();
         }
         desc.fields.push_back(std::move(f));
     }

@@ -20,7 +20,6 @@ struct State {
     std::filesystem::path root = "data/Resources";
     std::map<std::string, std::unique_ptr<Object>> cache;
     std::map<std::type_index, LoaderEntry> loaders;
-    unsigned generation = 1;
 };
 State& S() {
     static State s;
@@ -235,11 +234,6 @@ Object* Resources::Load(const std::string& path, const std::type_info& type) {
     return Cache(key, std::move(object));
 }
 
-void Resources::UnloadAll() {
-    S().cache.clear();
-    ++S().generation;
-}
-
-unsigned Resources::Generation() { return S().generation; }
+void Resources::UnloadAll() { S().cache.clear(); }
 
 }  // namespace engine

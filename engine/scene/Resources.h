@@ -96,8 +96,6 @@ public:
     // Every resource path below a folder (for the ones that list a folder).
     static std::vector<std::string> List(const std::string& folder);
     static void UnloadAll();
-    // Counts UnloadAll calls, so what holds loaded resources knows when they went.
-    static unsigned Generation();
     // The path a loaded resource was loaded from; empty for objects not loaded here.
     static std::string PathOf(const Object* object);
 

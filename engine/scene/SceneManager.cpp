@@ -8,7 +8,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/scene/ObjectBuilder.h"
 #include "engine/scene/Resources.h"
@@ -30,20 +29,6 @@ struct State {
         std::shared_ptr<const Json> doc;
     };
     std::map<std::string, ParsedFile> parsed;
-    // A scene file built once into dormant trees no search reaches, and copied on later loads,
-    // while its document, the registered types, the object limit and the loaded resources stay
-    // as they were. Only a build that logged nothing and copies wholly directly is kept;
-    // otherwise that document is built on every load, messages and all.
-    struct Prototype {
-        enum class Way { Unknown, Copy, Build };
-        std::shared_ptr<const Json> doc;
-        Way way = Way::Unknown;
-        unsigned types = 0;
-        int limit = 0;
-        unsigned resources = 0;
-        std::vector<Ref<GameObject>> roots;
-    };
-    std::map<std::string, Prototype> prototypes;
 };
 State& S() {
     static State s;
@@ -57,58 +42,7 @@ void NotifyUnloaded(const std::string& name) {
     for (auto& [id, cb] : copy) cb(name);
 }
 
-void DropPrototype(State::Prototype& p) {
-    for (auto& r : p.roots)
-        if (GameObject* go = r.get()) DestroyImmediate(go);
-    p = State::Prototype{};
-}
-
-std::vector<GameObject*> BuildRoots(const Json& objects, Scene* scene, const ObjectBuilder::Source& source,
-                                    const std::shared_ptr<const Json>& fileDoc) {
-    if (!fileDoc) return ObjectBuilder::BuildAll(objects, scene, nullptr, source);
-    State::Prototype& p = S().prototypes[source.file];
-    const unsigned types = TypeRegistry::Get().Generation();
-    const int limit = ObjectBuilder::ObjectLimit();
-    const unsigned resources = Resources::Generation();
-    if (p.doc != fileDoc || p.types != types || p.limit != limit || p.resources != resources) {
-        DropPrototype(p);
-        p.doc = fileDoc;
-        p.types = types;
-        p.limit = limit;
-        p.resources = resources;
-    }
-    if (p.way == State::Prototype::Way::Copy) {
-        std::vector<GameObject*> originals;
-        for (auto& r : p.roots)
-            if (GameObject* go = r.get(); go && go->IsAlive()) originals.push_back(go);
-        if (originals.size() == p.roots.size()) return ObjectBuilder::CloneAll(originals, scene);
-        // The world was reset under it: build it again.
-        DropPrototype(p);
-        p.doc = fileDoc;
-        p.types = types;
-        p.limit = limit;
-        p.resources = resources;
-    }
-    if (p.way == State::Prototype::Way::Build) return ObjectBuilder::BuildAll(objects, scene, nullptr, source);
-    World& world = World::Get();
-    Log::Capture capture;
-    capture.PassThrough();
-    std::vector<GameObject*> built = ObjectBuilder::BuildAll(objects, world.HiddenScene(), nullptr, source);
-    bool copies = capture.Count(LogLevel::Warning) == 0 && capture.Count(LogLevel::Error) == 0;
-    for (size_t i = 0; i < built.size() && copies; ++i) copies = ObjectBuilder::CopiesDirectly(built[i]);
-    if (copies) {
-        p.way = State::Prototype::Way::Copy;
-        p.roots.assign(built.begin(), built.end());
-        return ObjectBuilder::CloneAll(built, scene);
-    }
-    // This build is the scene; later loads build again.
-    p.way = State::Prototype::Way::Build;
-    for (GameObject* go : built) world.MoveToScene(go, scene);
-    return built;
-}
-
-Scene* Apply(const std::string& name, const Json& doc, LoadSceneMode mode,
-             const std::shared_ptr<const Json>& fileDoc = nullptr) {
+Scene* Apply(const std::string& name, const Json& doc, LoadSceneMode mode) {
     World& world = World::Get();
     if (mode == LoadSceneMode::Single) {
         auto scenes = world.Scenes();
@@ -135,7 +69,7 @@ Scene* Apply(const std::string& name, const Json& doc, LoadSceneMode mode,
         Log::Error(scene->path + ": a scene file holds {\"objects\": [...]}; nothing was built");
     }
     std::vector<GameObject*> roots;
-    if (objects) roots = BuildRoots(*objects, scene, source, fileDoc);
+    if (objects) roots = ObjectBuilder::BuildAll(*objects, scene, nullptr, source);
     std::vector<Ref<GameObject>> keep(roots.begin(), roots.end());
     for (auto& r : keep)
         if (r) world.Activate(r.get());
@@ -248,7 +182,7 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string
 Scene* SceneManager::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
     auto doc = ReadScene(name);
     if (!doc) return nullptr;
-    return Apply(name, *doc, mode, doc);
+    return Apply(name, *doc, mode);
 }
 
 Scene* SceneManager::LoadSceneFromJson(const std::string& name, const Json& doc, LoadSceneMode mode) {
@@ -316,7 +250,7 @@ void SceneManager::ProcessPending() {
                 NotifyUnloaded(op->scene_);
             }
         } else if (auto doc = ReadScene(op->scene_)) {
-            Apply(op->scene_, *doc, op->mode_, doc);
+            Apply(op->scene_, *doc, op->mode_);
         }
         op->progress_ = 1;
         op->done_ = true;
