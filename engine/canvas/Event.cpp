@@ -173,6 +173,33 @@ void EventBase::ReadPersistent(const Json& j, ReadContext& ctx) {
     }
 }
 
+bool EventBase::CopyPersistent(const EventBase& from, CopyContext& ctx) {
+    std::vector<PersistentCall> calls;
+    calls.reserve(from.persistentCalls.size());
+    for (const PersistentCall& c : from.persistentCalls) {
+        if (c.method.empty() || !c.target) return false;
+        PersistentCall call;
+        call.method = c.method;
+        call.component = c.component;
+        Object* mapped = nullptr;
+        if (!ctx.MapRef(c.target.get(), mapped) || !mapped) return false;
+        call.target = mapped;
+        if (c.argIsObject) {
+            // A missing object argument is written as null, which reads back as no argument.
+            if (!c.argObject || !ctx.MapRef(c.argObject.get(), mapped) || !mapped) return false;
+            call.argIsObject = true;
+            call.argObject = mapped;
+        } else if (c.arg && c.arg->is_object() && (c.arg->contains("$ref") || c.arg->contains("$res"))) {
+            return false;  // would read back as a reference
+        } else if (c.arg && !c.arg->is_null()) {
+            call.arg = c.arg;  // never changed once read: shared
+        }
+        calls.push_back(std::move(call));
+    }
+    persistentCalls = std::move(calls);
+    return true;
+}
+
 Json EventBase::WritePersistent(WriteContext& ctx) const {
     Json out = Json::array();
     for (auto& c : persistentCalls) {

@@ -42,6 +42,9 @@ public:
 
     void ReadPersistent(const Json& j, ReadContext& ctx);
     Json WritePersistent(WriteContext& ctx) const;
+    // What writing another event's calls and reading them back would give; false (this
+    // event untouched) where that would drop or warn about a call.
+    bool CopyPersistent(const EventBase& from, CopyContext& ctx);
 
 protected:
     static void RunPersistent(const std::vector<PersistentCall>& calls, const std::any* dynamicArg);
@@ -112,6 +115,7 @@ template <class E>
 struct FieldTraits<E> {
     static void Read(E& v, const Json& j, ReadContext& ctx) { v.ReadPersistent(j, ctx); }
     static auto Write(const E& v, WriteContext& ctx) { return v.WritePersistent(ctx); }
+    static bool Copy(E& dst, const E& src, CopyContext& ctx) { return dst.CopyPersistent(src, ctx); }
 };
 
 }  // namespace engine

@@ -199,6 +199,20 @@ void FieldTraits<AnimationCurve>::Read(AnimationCurve& curve, const Json& j, Rea
     ReadWrap(curve.postWrapMode, j, "postWrapMode", ctx);
 }
 
+// Keys whose numbers come back from the file form unchanged, and named wrap modes.
+bool FieldTraits<AnimationCurve>::Copy(AnimationCurve& dst, const AnimationCurve& src, CopyContext&) {
+    auto tangentKept = [](float t) { return std::isinf(t) || (std::isfinite(t) && std::fabs(t) < 1e38f); };
+    for (const Keyframe& k : src.keys())
+        if (!std::isfinite(k.time) || !std::isfinite(k.value) || !tangentKept(k.inTangent) || !tangentKept(k.outTangent))
+            return false;
+    auto named = [](WrapMode m) { return m == WrapMode::Clamp || m == WrapMode::Loop || m == WrapMode::PingPong; };
+    if (!named(src.preWrapMode) || !named(src.postWrapMode)) return false;
+    dst.SetKeys(src.keys());
+    dst.preWrapMode = src.preWrapMode;
+    dst.postWrapMode = src.postWrapMode;
+    return true;
+}
+
 Json FieldTraits<AnimationCurve>::Write(const AnimationCurve& curve, WriteContext& ctx) {
     Json keys = Json::array();
     for (const Keyframe& k : curve.keys())

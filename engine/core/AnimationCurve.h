@@ -73,6 +73,7 @@ template <>
 struct FieldTraits<AnimationCurve> {
     static void Read(AnimationCurve& curve, const Json& j, ReadContext& ctx);
     static Json Write(const AnimationCurve& curve, WriteContext& ctx);
+    static bool Copy(AnimationCurve& dst, const AnimationCurve& src, CopyContext& ctx);
 };
 
 }  // namespace engine

@@ -50,6 +50,7 @@ template <>
 struct FieldTraits<Gradient> {
     static void Read(Gradient& gradient, const Json& j, ReadContext& ctx);
     static Json Write(const Gradient& gradient, WriteContext& ctx);
+    static bool Copy(Gradient& dst, const Gradient& src, CopyContext& ctx);
 };
 
 }  // namespace engine

@@ -40,12 +40,15 @@ void Log::SetQuiet(bool quiet) {
 void Log::Write(LogLevel level, std::string_view message, const Object* context) {
     LogEntry entry{level, std::string(message), context ? context->GetName() : std::string()};
     std::lock_guard lock(S().mutex);
-    bool echo = S().captures.empty() ? !(S().quiet && level == LogLevel::Info) : false;
+    bool holding = false;  // a capture that keeps its lines from stderr
+    bool echo = false;
     for (Capture* c : S().captures) {
         std::lock_guard l2(c->mutex_);
         c->entries_.push_back(entry);
         echo = echo || c->echo_;
+        holding = holding || !c->passThrough_;
     }
+    if (!holding) echo = echo || !(S().quiet && level == LogLevel::Info);
     if (echo) {
         std::fprintf(stderr, "[%s] %s%s%s\n", LevelName(level), entry.message.c_str(),
                      entry.context.empty() ? "" : "  (", entry.context.empty() ? "" : (entry.context + ")").c_str());

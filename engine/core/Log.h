@@ -40,11 +40,14 @@ public:
         bool Contains(LogLevel level, std::string_view text) const;
         size_t Count(LogLevel level) const;
         void Clear();
+        // Only listens: lines go on to stderr (or to other captures) as if this one were not there.
+        void PassThrough() { passThrough_ = true; }
     private:
         friend class Log;
         mutable std::mutex mutex_;
         std::vector<LogEntry> entries_;
         bool echo_ = false;
+        bool passThrough_ = false;
     };
 };
 

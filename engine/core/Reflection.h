@@ -182,9 +182,18 @@ struct IsListField<std::vector<E>> : std::true_type {
     using Element = E;
 };
 
+// A conversion of its own may copy directly too: Copy(dst, src, ctx) gives what writing and
+// reading would, or false where it cannot say (the file form is then used).
+template <class V>
+concept HasOwnCopy = requires(V& dst, const V& src, CopyContext& ctx) {
+    { FieldTraits<V>::Copy(dst, src, ctx) } -> std::same_as<bool>;
+};
+
 template <class V>
 constexpr bool CanCopy() {
-    if constexpr (PlainCopy<V>::value || std::is_same_v<V, Json>) {
+    if constexpr (HasOwnCopy<V>) {
+        return true;
+    } else if constexpr (PlainCopy<V>::value || std::is_same_v<V, Json>) {
         return true;
     } else if constexpr (requires { FieldTraits<V>::kGeneric; }) {
         if constexpr (std::is_enum_v<V> || IsRefField<V>::value) return true;
@@ -196,9 +205,27 @@ constexpr bool CanCopy() {
     }
 }
 
+// Whether a copy of V reaches a conversion of its own anywhere inside.
+template <class V>
+bool UsesOwnCopy() {
+    if constexpr (HasOwnCopy<V>) {
+        return true;
+    } else if constexpr (IsListField<V>::value) {
+        return UsesOwnCopy<typename IsListField<V>::Element>();
+    } else if constexpr (HasReflect<V> && !std::is_base_of_v<Object, V>) {
+        for (auto& f : StructDesc<V>().fields)
+            if (f.ownCopy) return true;
+        return false;
+    } else {
+        return false;
+    }
+}
+
 template <class V>
 bool CopyValue(V& dst, const V& src, CopyContext& ctx) {
-    if constexpr (PlainCopy<V>::value) {
+    if constexpr (HasOwnCopy<V>) {
+        return FieldTraits<V>::Copy(dst, src, ctx);
+    } else if constexpr (PlainCopy<V>::value) {
         if (!PlainCopy<V>::Copyable(src)) return false;
         dst = src;
         return true;
@@ -350,6 +377,7 @@ struct ReflectBody {
                     return detail::CopyValue<V>(static_cast<T*>(self)->*member, static_cast<const T*>(from)->*member,
                                                 ctx);
                 };
+                f.ownCopy = detail::UsesOwnCopy<V>();
             }
         } else {
             f.readStruct = [member](void* self, const Json& j, ReadContext& ctx) {
@@ -363,6 +391,7 @@ struct ReflectBody {
                     return detail::CopyValue<V>(static_cast<T*>(self)->*member, static_cast<const T*>(from)->*member,
                                                 ctx);
                 };
+                f.ownCopy = detail::UsesOwnCopy<V>();
             }
         }
         desc.fields.push_back(std::move(f));
@@ -390,6 +419,7 @@ struct ReflectBody {
                 std::invoke(setter, *static_cast<T*>(self), v);
                 return true;
             };
+            f.ownCopy = detail::UsesOwnCopy<V>();
         }
         desc.fields.push_back(std::move(f));
     }

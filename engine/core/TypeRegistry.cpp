@@ -57,10 +57,22 @@ const TypeDesc* TypeDesc::Base() const {
 }
 
 const FieldDesc* TypeDesc::FindField(std::string_view field) const {
-    for (const TypeDesc* t = this; t; t = t->Base())
+    // Fields join a type while it registers; a registration elsewhere may give it its base.
+    const unsigned generation = TypeRegistry::Get().Generation();
+    if (fieldsGeneration_ != generation) {
+        fieldsByName_.clear();
+        fieldsGeneration_ = generation;
+    }
+    if (auto it = fieldsByName_.find(field); it != fieldsByName_.end()) return it->second;
+    const FieldDesc* found = nullptr;
+    for (const TypeDesc* t = this; t && !found; t = t->Base())
         for (auto& f : t->fields)
-            if (f.name == field) return &f;
-    return nullptr;
+            if (f.name == field) {
+                found = &f;
+                break;
+            }
+    fieldsByName_.emplace(std::string(field), found);
+    return found;
 }
 
 const MethodDesc* TypeDesc::FindMethod(std::string_view method) const {

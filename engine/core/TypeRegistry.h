@@ -64,6 +64,9 @@ struct FieldDesc {
     // reads the file form, which sets the whole value again).
     std::function<bool(Object* self, const Object* from, CopyContext& ctx)> copy;
     std::function<bool(void* self, const void* from, CopyContext& ctx)> copyStruct;
+    // The copy goes through a conversion of the value type's own (events, curves...): it gives
+    // what the file form would, which is not always what building the entry again gives.
+    bool ownCopy = false;
 };
 
 struct MethodDesc {
@@ -112,6 +115,8 @@ private:
     mutable unsigned baseGeneration_ = 0;  // when a missing base was last looked for
     mutable std::unordered_map<std::string, const MethodDesc*, NameHash, std::equal_to<>> methodsByName_;
     mutable unsigned methodsGeneration_ = 0;
+    mutable std::unordered_map<std::string, const FieldDesc*, NameHash, std::equal_to<>> fieldsByName_;
+    mutable unsigned fieldsGeneration_ = 0;
 };
 
 class TypeRegistry {
@@ -128,7 +133,7 @@ private:
     std::map<std::string, std::unique_ptr<TypeDesc>, std::less<>> byName_;
     std::unordered_map<std::string_view, TypeDesc*> hashed_;  // keys live in byName_
     unsigned generation_ = 1;
-    std::map<std::type_index, TypeDesc*> byType_;
+    std::unordered_map<std::type_index, TypeDesc*> byType_;
 };
 
 // ---- value conversions for fields (engine/core/FieldTraits.h) ----------

@@ -151,6 +151,10 @@ void World::MoveToScene(GameObject* root, Scene* scene) {
 // ---- objects and lifecycle ----
 
 GameObject* World::NewObject(std::string name, Scene* scene, bool dormant) {
+    return NewObject(std::move(name), scene, dormant, nullptr);
+}
+
+GameObject* World::NewObject(std::string name, Scene* scene, bool dormant, std::unique_ptr<Component> transform) {
     if (scene && !scene->isLoaded) scene = nullptr;
     if (!scene) scene = active_ ? active_ : CreateScene("Untitled");
     auto owned = std::unique_ptr<GameObject>(new GameObject());
@@ -160,7 +164,18 @@ GameObject* World::NewObject(std::string name, Scene* scene, bool dormant) {
     go->poolSlot_ = pool_.size();
     pool_.push_back(std::move(owned));
     ++liveObjects_;
-    go->AddComponentInstance(std::make_unique<Transform>());
+    if (transform) {
+        // What replacing a fresh plain transform leaves: its pose (the defaults) copied over.
+        static const Transform* plain = new Transform();
+        auto* t = static_cast<Transform*>(transform.get());
+        t->gameObject_ = go;
+        t->typeSlot_ = detail::ComponentTypeSlot(typeid(*t));
+        t->CopyPoseFrom(*plain);
+        go->transform_ = t;
+        go->components_.push_back(std::move(transform));
+    } else {
+        go->AddComponentInstance(std::make_unique<Transform>());
+    }
     AddRootObject(go, scene);
     return go;
 }
@@ -198,11 +213,11 @@ void World::SetActiveAndEnabled(Component* c, bool value) {
 }
 
 void World::Activate(GameObject* root) {
-    std::function<void(GameObject*)> wake = [&](GameObject* go) {
+    auto wake = [](auto& self, GameObject* go) -> void {
         go->dormant_ = false;
-        for (Transform* t : go->transform()->children()) wake(t->gameObject());
+        for (Transform* t : go->transform()->children()) self(self, t->gameObject());
     };
-    wake(root);
+    wake(wake, root);
     RefreshActive(root);
 }
 
@@ -222,8 +237,11 @@ void World::RefreshActive(GameObject* root) {
         if (active != root->activeInHierarchy()) return;  // a hook toggled us; that call did the rest
     }
     if (!keep) return;
+    const auto& children = root->transform()->children();
+    if (children.empty()) return;
     std::vector<Ref<GameObject>> kids;
-    for (Transform* t : root->transform()->children()) kids.emplace_back(t->gameObject());
+    kids.reserve(children.size());
+    for (Transform* t : children) kids.emplace_back(t->gameObject());
     for (auto& k : kids)
         if (k && !k->dormant_ && k->activeSelf_) RefreshActive(k.get());
 }

@@ -34,6 +34,9 @@ public:
 
     // Objects. Dormant objects run no hooks until Activate (used while building from files).
     GameObject* NewObject(std::string name, Scene* scene, bool dormant);
+    // The same with a transform of a derived type in place of the plain one (null: a plain one),
+    // set up as if it had replaced a fresh plain transform.
+    GameObject* NewObject(std::string name, Scene* scene, bool dormant, std::unique_ptr<Component> transform);
     // Brings a dormant tree to life: Awake and OnEnable of active objects, in hierarchy order.
     void Activate(GameObject* root);
     void MoveToScene(GameObject* root, Scene* scene);

@@ -332,6 +332,18 @@ void FieldTraits<Ref<Mesh>>::Read(Ref<Mesh>& v, const Json& j, ReadContext& ctx)
     v = dynamic_cast<Mesh*>(found);
 }
 
+// Written as a reference, read back as the object it names.
+bool FieldTraits<Ref<Mesh>>::Copy(Ref<Mesh>& dst, const Ref<Mesh>& src, CopyContext& ctx) {
+    Object* mapped = nullptr;
+    if (!src) {
+        dst = nullptr;
+        return true;
+    }
+    if (!ctx.MapRef(src.get(), mapped)) return false;
+    dst = dynamic_cast<Mesh*>(mapped);
+    return true;
+}
+
 Json FieldTraits<Ref<Mesh>>::Write(const Ref<Mesh>& v, WriteContext& ctx) {
     if (!v) return nullptr;
     return ctx.RefFor(v.get());

@@ -108,6 +108,7 @@ template <>
 struct FieldTraits<Ref<Mesh>> {
     static void Read(Ref<Mesh>& v, const Json& j, ReadContext& ctx);
     static Json Write(const Ref<Mesh>& v, WriteContext& ctx);
+    static bool Copy(Ref<Mesh>& dst, const Ref<Mesh>& src, CopyContext& ctx);
 };
 
 }  // namespace engine

@@ -43,18 +43,52 @@ std::string CopyPlace(const Object* target, std::string_view field) {
 // A direct copy's originals, numbered as the file form names them ("#o<N>": an object, its
 // components, then its children), and what each became (null where nothing was made).
 struct CloneMap : CopyContext {
-    std::unordered_map<const Object*, uint32_t> number;
+    // Open addressing on the original's address; sized before numbering starts.
+    struct Slot {
+        const Object* key = nullptr;
+        uint32_t number = 0;
+    };
+    std::vector<Slot> table;
+    size_t mask = 0;
+    uint32_t count = 0;
     std::vector<Object*> copies;
+
+    void Reserve(size_t objects) {
+        size_t size = 16;
+        while (size < objects * 2) size *= 2;
+        table.assign(size, Slot{});
+        mask = size - 1;
+    }
+    static size_t Hash(const Object* o) {
+        auto v = reinterpret_cast<uintptr_t>(o);
+        return static_cast<size_t>((v >> 4) * 0x9E3779B97F4A7C15ull >> 20);
+    }
+    void Add(const Object* o) {
+        for (size_t i = Hash(o) & mask;; i = (i + 1) & mask) {
+            if (table[i].key == o) return;
+            if (!table[i].key) {
+                table[i] = {o, count++};
+                return;
+            }
+        }
+    }
+    const uint32_t* Find(const Object* o) const {
+        if (table.empty()) return nullptr;
+        for (size_t i = Hash(o) & mask; table[i].key; i = (i + 1) & mask)
+            if (table[i].key == o) return &table[i].number;
+        return nullptr;
+    }
+    size_t size() const { return count; }
     bool MapRef(const Object* original, Object*& mapped) override {
-        auto it = number.find(original);
-        if (it == number.end()) {
+        const uint32_t* n = Find(original);
+        if (!n) {
             mapped = const_cast<Object*>(original);
             return true;
         }
-        mapped = copies[it->second];
+        mapped = copies[*n];
         return mapped != nullptr;
     }
-    Object*& CopyOf(const Object* original) { return copies[number.at(original)]; }
+    Object*& CopyOf(const Object* original) { return copies[*Find(original)]; }
 };
 
 // One id scope: a scene file, a template file, or a clone.
@@ -64,16 +98,21 @@ public:
 
     LoadState& load;
     std::string file;
-    std::map<std::string, Object*> ids;
+    std::unordered_map<std::string, Object*> ids;
     std::vector<Ref<Object>> external;  // "#ext:N" when cloning
     const CloneMap* clone = nullptr;    // "#o<N>" when copying directly
     std::vector<PendingFields> pending;
     int depth = 0;
-    std::string readingPath;  // the field being read, for reference messages
-    // When copying: the value being copied, named only when a message needs it.
+    // The field being read, for reference messages: named only when a message needs it.
+    const std::string* readingEntry = nullptr;
+    std::string_view readingKey;
+    // When copying: the value being copied, named the same way.
     const Object* copyTarget = nullptr;
     std::string_view copyField;
-    std::string ReadingPath() const { return copyTarget ? CopyPlace(copyTarget, copyField) : readingPath; }
+    std::string ReadingPath() const {
+        if (copyTarget) return CopyPlace(copyTarget, copyField);
+        return readingEntry ? JsonPath::Child(*readingEntry, readingKey) : std::string();
+    }
 
     std::string Where(std::string_view path) const {
         std::string where = file.empty() ? std::string("object entries") : file;
@@ -119,22 +158,24 @@ public:
             PendingFields p = pending[i];
             Object* target = p.target.get();
             if (!target) continue;
-            for (auto& [key, value] : p.values->items()) {
+            for (auto it = p.values->begin(); it != p.values->end(); ++it) {
+                const std::string& key = it.key();
                 if (key == "type" || key == "id") continue;
-                readingPath = JsonPath::Child(p.path, key);
+                readingEntry = &p.path;
+                readingKey = key;
                 const FieldDesc* f = p.desc->FindField(key);
                 if (!f) {
-                    Warn(readingPath, "no field '" + key + "' on " + p.desc->name);
+                    Warn(ReadingPath(), "no field '" + key + "' on " + p.desc->name);
                     continue;
                 }
                 try {
-                    f->read(target, value, *this);
+                    f->read(target, it.value(), *this);
                 } catch (const std::exception& e) {
-                    Error(readingPath, "bad value for " + p.desc->name + "." + key + ": " + e.what());
+                    Error(ReadingPath(), "bad value for " + p.desc->name + "." + key + ": " + e.what());
                 }
             }
         }
-        readingPath.clear();
+        readingEntry = nullptr;
         pending.clear();
     }
 
@@ -171,7 +212,12 @@ std::string TemplateFile(const std::string& path) { return (Resources::Root() / 
 GameObject* BuildEntry(const Json& entry, Scene* scene, Transform* parent, BuildContext& ctx, const std::string& path);
 
 bool IsTransformType(const TypeDesc* desc) {
-    const TypeDesc* transform = TypeRegistry::Get().Find(std::type_index(typeid(Transform)));
+    static const TypeDesc* transform = nullptr;
+    static unsigned generation = 0;
+    if (generation != TypeRegistry::Get().Generation()) {
+        generation = TypeRegistry::Get().Generation();
+        transform = TypeRegistry::Get().Find(std::type_index(typeid(Transform)));
+    }
     return transform && desc->IsA(transform);
 }
 
@@ -406,8 +452,7 @@ class DirectWriter : public WriteContext {
 public:
     DirectWriter(BuildContext& ctx, const CloneMap& map) : ctx_(ctx), map_(map) {}
     Json RefFor(const Object* target) override {
-        if (auto it = map_.number.find(target); it != map_.number.end())
-            return Json{{"$ref", "#o" + std::to_string(it->second)}};
+        if (const uint32_t* n = map_.Find(target)) return Json{{"$ref", "#o" + std::to_string(*n)}};
         for (size_t i = 0; i < ctx_.external.size(); ++i)
             if (ctx_.external[i].get() == target) return Json{{"$ref", "#ext:" + std::to_string(i)}};
         ctx_.external.emplace_back(const_cast<Object*>(target));
@@ -419,9 +464,15 @@ private:
     const CloneMap& map_;
 };
 
+size_t CountTree(GameObject* go) {
+    size_t n = 1 + go->components().size();
+    for (Transform* t : go->transform()->children()) n += CountTree(t->gameObject());
+    return n;
+}
+
 void NumberTree(GameObject* go, CloneMap& map) {
-    map.number.emplace(go, static_cast<uint32_t>(map.number.size()));
-    for (auto& c : go->components()) map.number.emplace(c.get(), static_cast<uint32_t>(map.number.size()));
+    map.Add(go);
+    for (auto& c : go->components()) map.Add(c.get());
     for (Transform* t : go->transform()->children()) NumberTree(t->gameObject(), map);
 }
 
@@ -453,15 +504,19 @@ const std::vector<OrderedField>& FieldsInReadOrder(const TypeDesc* desc) {
 GameObject* CopyTree(GameObject* src, Scene* scene, Transform* parent, BuildContext& ctx, CloneMap& map,
                      std::vector<CopyJob>& jobs) {
     if (!ctx.MayBuildOne(src->name)) return nullptr;
-    GameObject* go = World::Get().NewObject("GameObject", scene, true);
+    Transform* st = src->transform();
+    const TypeDesc* td = st->GetTypeDesc();
+    // Made with the right transform at once, as if a plain one had been replaced by it.
+    std::unique_ptr<Component> made;
+    if (td && td->create && td->type != std::type_index(typeid(Transform)) && IsTransformType(td)) made = td->create();
+    GameObject* go = World::Get().NewObject("GameObject", scene, true, std::move(made));
     if (parent) go->transform()->SetParent(parent, false);
     go->name = src->name;
     go->tag = src->tag;
     if (src->layer >= 0 && src->layer <= 31) go->layer = src->layer;
     else ctx.Warn(src->name, "\"layer\" is not a whole number from 0 to 31; ignored");
     go->SetActive(src->activeSelf());
-    Transform* st = src->transform();
-    if (const TypeDesc* td = st->GetTypeDesc()) {
+    if (td) {
         if (go->transform()->GetTypeDesc() != td) {
             if (td->create && IsTransformType(td)) go->AddComponentInstance(td->create());
             else ctx.Error(src->name, "no transform type named '" + td->name + "'");
@@ -513,7 +568,6 @@ void CopyFields(std::vector<CopyJob>& jobs, BuildContext& ctx, CloneMap& map, Di
             }
         }
     }
-    ctx.readingPath.clear();
 }
 
 }  // namespace
@@ -561,15 +615,30 @@ GameObject* ObjectBuilder::Clone(GameObject* original, Scene* scene, Transform* 
     load.limit = S().objectLimit;
     BuildContext ctx(load, "copy of '" + original->name + "'");
     CloneMap map;
+    map.Reserve(CountTree(original));
     NumberTree(original, map);
-    map.copies.assign(map.number.size(), nullptr);
+    map.copies.assign(map.size(), nullptr);
     ctx.clone = &map;
     DirectWriter w(ctx, map);
     std::vector<CopyJob> jobs;
-    jobs.reserve(map.number.size());
+    jobs.reserve(map.size());
     GameObject* go = CopyTree(original, scene, parent, ctx, map, jobs);
     CopyFields(jobs, ctx, map, w);
     return go;
+}
+
+bool ObjectBuilder::CopiesDirectly(GameObject* go) {
+    for (auto& c : go->components()) {
+        const TypeDesc* desc = c->GetTypeDesc();
+        if (!desc || !desc->create) return false;
+        const bool transform = c.get() == go->transform();
+        for (const TypeDesc* d = desc; d; d = d->Base())
+            for (auto& f : d->fields)
+                if ((!f.copy || f.ownCopy) && !(transform && f.name == "localRotation")) return false;
+    }
+    for (Transform* t : go->transform()->children())
+        if (!CopiesDirectly(t->gameObject())) return false;
+    return true;
 }
 
 GameObject* ObjectBuilder::CloneThroughFileForm(GameObject* original, Scene* scene, Transform* parent) {

@@ -48,6 +48,9 @@ public:
     static Json Write(GameObject* root);
     // Copies a live tree (dormant), object to object.
     static GameObject* Clone(GameObject* original, Scene* scene, Transform* parent);
+    // True when every field of the tree copies directly by the plain forms (values, references,
+    // lists, structs), so a copy of a fresh build may stand in for building its entry again.
+    static bool CopiesDirectly(GameObject* root);
     // The same copy made by writing the file form and building it (tools, and tests of Clone).
     static GameObject* CloneThroughFileForm(GameObject* original, Scene* scene, Transform* parent);
 };

@@ -41,22 +41,6 @@ Template::~Template() {
     if (GameObject* p = prototype_.get()) DestroyImmediate(p);
 }
 
-namespace {
-// Every field of the tree copies without its file form, so a copy holds what a build would.
-bool CopiesDirectly(GameObject* go) {
-    for (auto& c : go->components()) {
-        const TypeDesc* desc = c->GetTypeDesc();
-        if (!desc || !desc->create) return false;
-        const bool transform = c.get() == go->transform();
-        for (const TypeDesc* d = desc; d; d = d->Base())
-            for (auto& f : d->fields)
-                if (!f.copy && !(transform && f.name == "localRotation")) return false;
-    }
-    for (Transform* t : go->transform()->children())
-        if (!CopiesDirectly(t->gameObject())) return false;
-    return true;
-}
-}  // namespace
 
 GameObject* Template::Place(Scene* scene) const {
     World& world = World::Get();
@@ -78,9 +62,10 @@ GameObject* Template::Place(Scene* scene) const {
     const ObjectBuilder::Source source{(Resources::Root() / (path_ + ".json")).string(), "", path_};
     if (way_ == Way::Build) return ObjectBuilder::Build(*entry_, scene, nullptr, source);
     Log::Capture capture;
+    capture.PassThrough();
     GameObject* built = ObjectBuilder::Build(*entry_, world.HiddenScene(), nullptr, source);
     const bool clean = capture.Count(LogLevel::Warning) == 0 && capture.Count(LogLevel::Error) == 0;
-    if (built && clean && CopiesDirectly(built)) {
+    if (built && clean && ObjectBuilder::CopiesDirectly(built)) {
         way_ = Way::Copy;
         prototype_ = built;
         return ObjectBuilder::Clone(built, scene, nullptr);
