@@ -27,7 +27,7 @@ struct RecordFieldAccess {
     template <class R>
     static void LoadFromSavedData(R& record, const std::string& key) {
         record.key_ = key;
-        SavedReader reader{key};
+        SavedReader reader(key);
         record.VisitFields(reader);
     }
 
@@ -36,6 +36,7 @@ struct RecordFieldAccess {
     static void Copy(R& to, const R& from) {
         to.key_ = from.key_;
         FieldAddresses source;
+        source.fields.reserve(32);
         const_cast<R&>(from).VisitFields(source);  // only reads
         FieldCopier copier{source.fields};
         to.VisitFields(copier);
@@ -80,8 +81,14 @@ private:
 
     // Saved values win over the document's; the current value is the default.
     struct SavedReader {
-        const std::string& key;
-        std::string PrefsKey(const char* name) const { return key + "_" + name; }
+        explicit SavedReader(const std::string& itemKey) : prefix(itemKey.size() + 1), buffer(itemKey + "_") {}
+        size_t prefix;
+        std::string buffer;  // one key buffer for every field of the record
+        const std::string& PrefsKey(const char* name) {
+            buffer.resize(prefix);
+            buffer += name;
+            return buffer;
+        }
         template <class V>
         void operator()(const char* name, V& f) {
             f = RecordStore::GetSaved(PrefsKey(name), f);
@@ -93,7 +100,7 @@ private:
             if (stored == f->Key()) return;
             if (stored.empty()) {
                 RecordStore::Problem(engine::LogLevel::Warning,
-                                     "RecordStore: saved reference \"" + PrefsKey(name) + "\" is empty; ignored");
+                                     "RecordStore: saved reference \"" + std::string(PrefsKey(name)) + "\" is empty; ignored");
                 return;
             }
             RecordDataExtensions::TryGetCustom<R>(stored, f);
