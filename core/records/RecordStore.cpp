@@ -152,6 +152,8 @@ public:
         SkipSpace();
         if (!Eat('{')) return false;
         std::unordered_set<std::string> seen;
+        seen.reserve(512);
+        items.reserve(256);
         SkipSpace();
         if (!Eat('}')) {
             std::string key;
@@ -294,11 +296,14 @@ private:
         if (depth > maxDepth_ || engine::Interrupt::Requested()) return false;
         ++p_;
         out = Json(Json::value_t::object);
-        auto& members = out.get_ref<Json::object_t&>();
-        // A repeated member keeps its first place and its last value, as the general reader does.
-        std::uint64_t keyBits = 0;
         SkipSpace();
         if (Eat('}')) return true;
+        // Members gather in a buffer of this depth first: the table's own keys cannot be moved
+        // when it grows, so it is sized once.
+        if (scratch_.size() <= static_cast<size_t>(depth)) scratch_.resize(static_cast<size_t>(depth) + 1);
+        const size_t first = scratch_[static_cast<size_t>(depth)].size();
+        // A repeated member keeps its first place and its last value, as the general reader does.
+        std::uint64_t keyBits = 0;
         std::string key;
         do {
             SkipSpace();
@@ -307,17 +312,26 @@ private:
             if (!Eat(':')) return false;
             Json value;
             if (!ReadValue(value, depth + 1)) return false;
-            std::uint64_t bit = std::uint64_t{1} << ((key.size() * 7 + (key.empty() ? 0u : static_cast<unsigned char>(key.back()))) & 63);
+            auto& members = scratch_[static_cast<size_t>(depth)];
+            const unsigned last = key.empty() ? 0u : static_cast<unsigned char>(key.back());
+            const std::uint64_t bit = std::uint64_t{1} << ((key.size() * 7 + last) & 63);
             Json* slot = nullptr;
             if (keyBits & bit)
-                for (auto& member : members)
-                    if (member.first == key) slot = &member.second;
+                for (size_t i = first; i < members.size() && !slot; ++i)
+                    if (members[i].first == key) slot = &members[i].second;
             keyBits |= bit;
             if (slot) *slot = std::move(value);
             else members.emplace_back(std::move(key), std::move(value));
             SkipSpace();
         } while (Eat(','));
-        return Eat('}');
+        if (!Eat('}')) return false;
+        auto& members = scratch_[static_cast<size_t>(depth)];
+        auto& table = out.get_ref<Json::object_t&>();
+        table.reserve(members.size() - first);
+        for (size_t i = first; i < members.size(); ++i)
+            table.emplace_back(std::move(members[i].first), std::move(members[i].second));
+        members.resize(first);
+        return true;
     }
 
     bool ReadArray(Json& out, int depth) {
@@ -338,6 +352,7 @@ private:
     const char* p_;
     const char* end_;
     int maxDepth_;
+    std::vector<std::vector<std::pair<std::string, Json>>> scratch_;
 };
 
 }  // namespace
