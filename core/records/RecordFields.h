@@ -36,9 +36,8 @@ struct RecordFieldAccess {
     static void Copy(R& to, const R& from) {
         to.key_ = from.key_;
         FieldAddresses source;
-        source.fields.reserve(32);
         const_cast<R&>(from).VisitFields(source);  // only reads
-        FieldCopier copier{source.fields};
+        FieldCopier copier{source};
         to.VisitFields(copier);
     }
 
@@ -110,17 +109,24 @@ private:
         void operator()(const char*, std::vector<std::shared_ptr<R>>&) {}
     };
 
+    // On the stack for the usual record; a long one spills into the list.
     struct FieldAddresses {
-        std::vector<const void*> fields;
+        static constexpr size_t kInline = 48;
+        const void* inline_[kInline];
+        size_t count = 0;
+        std::vector<const void*> more;
         template <class V>
         void operator()(const char*, V& f) {
-            fields.push_back(&f);
+            if (count < kInline) inline_[count] = &f;
+            else more.push_back(&f);
+            ++count;
         }
+        const void* operator[](size_t i) const { return i < kInline ? inline_[i] : more[i - kInline]; }
     };
 
     // Fills the fields of a record of the same type in the same order as FieldAddresses saw them.
     struct FieldCopier {
-        const std::vector<const void*>& from;
+        const FieldAddresses& from;
         size_t next = 0;
         template <class V>
         const V& Source() {
