@@ -236,8 +236,19 @@ const MethodDesc* MethodOf(NameQuery& q, const Component* c) {
 Component* GameObject::GetComponent(std::string_view typeName) const {
     NameQuery& want = Query(typeName);
     if (!want.type) return nullptr;
-    for (auto& c : components_)
-        if (IsA(want, c.get()) && !c->destroyed_) return c.get();
+    // The answers per type slot stay in registers; only a slot not yet known reloads them.
+    const int8_t* known = want.isA.data();
+    size_t knownCount = want.isA.size();
+    for (auto& c : components_) {
+        const size_t slot = static_cast<size_t>(c->TypeSlot());  // -1 becomes too large
+        int8_t isA = slot < knownCount ? known[slot] : int8_t{-1};
+        if (isA < 0) {
+            isA = IsASlow(want, c.get()) ? 1 : 0;
+            known = want.isA.data();
+            knownCount = want.isA.size();
+        }
+        if (isA == 1 && !c->destroyed_) return c.get();
+    }
     return nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/records/RecordStore.h"
@@ -42,10 +43,11 @@ bool StoreReadingSame(const RecordFieldTable& a, const RecordFieldTable& b) {
 }
 
 TEST(RecordStoreReading, TheQuickPassReadsExactlyWhatTheGeneralReaderReads) {
-    const std::string deep = std::string(199, '[') + std::string(199, ']');
-    const std::string tooDeep = std::string(200, '[') + std::string(200, ']');
+    // The document and its item take two levels of the two hundred allowed.
+    const std::string deep = std::string(198, '[') + std::string(198, ']');
+    const std::string tooDeep = std::string(199, '[') + std::string(199, ']');
     // Each text starts on a new line, so positions in messages do not move with the mark.
-    const std::vector<std::string> documents = {
+    const std::vector<std::string> readable = {
         R"(
 {"$schema:S": {"n": "int"}, "a": {"$schema": "S", "u": 5, "i": -5, "z": -0, "f": 1.5, "e": 1E3,
  "m": -2e-2, "top": 18446744073709551615, "over": 18446744073709551616,
@@ -60,7 +62,9 @@ TEST(RecordStoreReading, TheQuickPassReadsExactlyWhatTheGeneralReaderReads) {
         "\n \t\r\n{ \"a\" :\n{ \"$schema\" : \"S\" , \"x\" : [ 1 , 2 ] } }\n\n",
         "\n{}",
         "\n{\"a\": {\"x\": " + deep + "}}",
-        // Broken or refused: the same message either way.
+    };
+    // Broken or refused: the same message either way.
+    const std::vector<std::string> unreadable = {
         "\n{\"a\": {\"x\": " + tooDeep + "}}",
         "\n{\"a\": {\"x\": 1,}}",
         "\n{\"a\": {\"x\": 01}}",
@@ -81,7 +85,10 @@ TEST(RecordStoreReading, TheQuickPassReadsExactlyWhatTheGeneralReaderReads) {
         "\n",
         std::string("\n{\"a\": {\"x\": \"\xff\"}}"),
     };
-    for (const auto& text : documents) {
+    std::vector<std::pair<std::string, bool>> documents;
+    for (const auto& text : readable) documents.emplace_back(text, true);
+    for (const auto& text : unreadable) documents.emplace_back(text, false);
+    for (const auto& [text, readableText] : documents) {
         SCOPED_TRACE(text.substr(0, 120));
         StoreReadingOutcome quick, general;
         StoreReadingRead(text, quick);
@@ -89,6 +96,7 @@ TEST(RecordStoreReading, TheQuickPassReadsExactlyWhatTheGeneralReaderReads) {
         // A message quoting the text from its start quotes the mark too.
         for (auto& line : general.log)
             if (auto at = line.find("\xEF\xBB\xBF"); at != std::string::npos) line.erase(at, 3);
+        EXPECT_EQ(quick.ok, readableText);
         EXPECT_EQ(quick.ok, general.ok);
         EXPECT_EQ(quick.log, general.log);
         ASSERT_EQ(quick.store.Items().size(), general.store.Items().size());
