@@ -99,7 +99,7 @@ private:
             if (stored == f->Key()) return;
             if (stored.empty()) {
                 RecordStore::Problem(engine::LogLevel::Warning,
-                                     "RecordStore: saved reference \"" + std::string(PrefsKey(name)) + "\" is empty; ignored");
+                                     "RecordStore: saved reference \"" + PrefsKey(name) + "\" is empty; ignored");
                 return;
             }
             RecordDataExtensions::TryGetCustom<R>(stored, f);

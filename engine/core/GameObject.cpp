@@ -156,7 +156,8 @@ NameQuery& LookUp(State& s, std::string_view name);
 [[gnu::always_inline]] inline NameQuery& Query(std::string_view name) {
     State& s = S();
     RecentQuery& recent = s.recent[(reinterpret_cast<uintptr_t>(name.data()) >> 3) & 63];
-    if (recent.text == name.data() && SameText(recent.query->name, name)) return Refresh(*recent.query, s.registry);
+    if (recent.query && recent.text == name.data() && SameText(recent.query->name, name))
+        return Refresh(*recent.query, s.registry);
     NameQuery& q = LookUp(s, name);
     recent.text = name.data();
     recent.query = &q;

@@ -280,6 +280,7 @@ TEST_F(LifecycleTest, SendMessageReachesEveryComponentAndReportsMissingReceiver)
 TEST_F(LifecycleTest, ByNameLookUpsFollowTheTextNotTheBufferHoldingIt) {
     GameObject* go = GameObject::Create("n");
     auto* probe = go->AddComponent<Probe>();
+    EXPECT_EQ(go->GetComponent(std::string_view()), nullptr);
     char name[8] = "Probe";  // one buffer whose text changes between calls
     EXPECT_EQ(go->GetComponent(std::string_view(name)), probe);
     std::memcpy(name, "Prob!", 6);
