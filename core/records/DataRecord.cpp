@@ -8,7 +8,9 @@ namespace {
 RecordBatch* g_currentBatch = nullptr;
 }
 
-DataRecord::~DataRecord() { *alive_ = false; }
+DataRecord::~DataRecord() {
+    if (alive_) *alive_ = false;
+}
 
 void DataRecord::ReportSaveFailure(const char* field) const {
     Log::Error(std::string(RecordTypeName()) + " " + key_ + ": saving " + field +

@@ -57,8 +57,8 @@ private:
     void ReportSaveFailure(const char* field) const;
 
     std::string key_;
-    // Lets a batch that outlives this record skip restoring it.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Lets a batch that outlives this record skip restoring it; made by the first change in a batch.
+    std::shared_ptr<bool> alive_;
 };
 
 // Groups record changes that must land together (a payment and what it buys): the
@@ -90,10 +90,12 @@ private:
 
 template <class V>
 void DataRecord::RememberForBatch(V& field) {
-    if (RecordBatch* batch = RecordBatch::Current())
+    if (RecordBatch* batch = RecordBatch::Current()) {
+        if (!alive_) alive_ = std::make_shared<bool>(true);
         batch->Remember([alive = alive_, target = &field, old = field]() {
             if (*alive) *target = old;
         });
+    }
 }
 
 template <class V>

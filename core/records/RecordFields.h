@@ -27,7 +27,7 @@ struct RecordFieldAccess {
     template <class R>
     static void LoadFromSavedData(R& record, const std::string& key) {
         record.key_ = key;
-        SavedReader reader{key};
+        SavedReader reader(key);
         record.VisitFields(reader);
     }
 
@@ -37,7 +37,7 @@ struct RecordFieldAccess {
         to.key_ = from.key_;
         FieldAddresses source;
         const_cast<R&>(from).VisitFields(source);  // only reads
-        FieldCopier copier{source.fields};
+        FieldCopier copier{source};
         to.VisitFields(copier);
     }
 
@@ -80,8 +80,14 @@ private:
 
     // Saved values win over the document's; the current value is the default.
     struct SavedReader {
-        const std::string& key;
-        std::string PrefsKey(const char* name) const { return key + "_" + name; }
+        explicit SavedReader(const std::string& itemKey) : prefix(itemKey.size() + 1), buffer(itemKey + "_") {}
+        size_t prefix;
+        std::string buffer;  // one key buffer for every field of the record
+        const std::string& PrefsKey(const char* name) {
+            buffer.resize(prefix);
+            buffer += name;
+            return buffer;
+        }
         template <class V>
         void operator()(const char* name, V& f) {
             f = RecordStore::GetSaved(PrefsKey(name), f);
@@ -103,17 +109,24 @@ private:
         void operator()(const char*, std::vector<std::shared_ptr<R>>&) {}
     };
 
+    // On the stack for the usual record; a long one spills into the list.
     struct FieldAddresses {
-        std::vector<const void*> fields;
+        static constexpr size_t kInline = 48;
+        const void* inline_[kInline];
+        size_t count = 0;
+        std::vector<const void*> more;
         template <class V>
         void operator()(const char*, V& f) {
-            fields.push_back(&f);
+            if (count < kInline) inline_[count] = &f;
+            else more.push_back(&f);
+            ++count;
         }
+        const void* operator[](size_t i) const { return i < kInline ? inline_[i] : more[i - kInline]; }
     };
 
     // Fills the fields of a record of the same type in the same order as FieldAddresses saw them.
     struct FieldCopier {
-        const std::vector<const void*>& from;
+        const FieldAddresses& from;
         size_t next = 0;
         template <class V>
         const V& Source() {

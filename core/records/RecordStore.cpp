@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <unordered_set>
 
 #include "engine/core/JsonNumber.h"
+#include "engine/core/Interrupt.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
@@ -91,10 +93,24 @@ float GetFloatAt(const std::vector<std::uint8_t>& bytes, size_t at) {
     return std::bit_cast<float>(bits);
 }
 
+// Records read their fields in declared order, and items list them in that order too, so the
+// search starts just after the member found last.
 const RecordFieldTable* Member(const RecordFieldTable& table, const char* field) {
     if (!table.is_object()) return nullptr;
-    auto it = table.find(field);
-    return it == table.end() ? nullptr : &*it;
+    const auto& object = table.get_ref<const RecordFieldTable::object_t&>();
+    const auto* members = object.data();
+    const size_t count = object.size();
+    if (count == 0) return nullptr;
+    static thread_local size_t next = 0;
+    const std::string_view name(field);
+    size_t at = next < count ? next : 0;
+    for (size_t seen = 0; seen < count; ++seen, at = at + 1 == count ? 0 : at + 1) {
+        if (members[at].first == name) {
+            next = at + 1;
+            return &members[at].second;
+        }
+    }
+    return nullptr;
 }
 
 void Unreadable(const std::string& itemKey, const char* field, const char* wanted) {
@@ -116,8 +132,252 @@ bool RecordStore::Init(const std::string& assetName) {
     return InitFromText(asset->text(), assetName);
 }
 
+namespace {
+
+// One pass over the text straight into the item tables, for the document as the game ships
+// it: plain JSON with ASCII strings and distinct top-level members. Anything else (a fault,
+// a \u escape, a non-ASCII byte, a number beyond 64 bits, a repeated item, too deep) makes
+// it give up, and the general reader redoes the work and reports it as it always has.
+class ItemReader {
+public:
+    using Json = RecordFieldTable;
+    struct Entry {
+        std::string key;
+        Json value;
+    };
+
+    ItemReader(std::string_view text, int maxDepth) : p_(text.data()), end_(text.data() + text.size()), maxDepth_(maxDepth) {}
+
+    bool Read(std::vector<Entry>& items) {
+        SkipSpace();
+        if (!Eat('{')) return false;
+        std::unordered_set<std::string> seen;
+        seen.reserve(512);
+        items.reserve(256);
+        SkipSpace();
+        if (!Eat('}')) {
+            std::string key;
+            do {
+                SkipSpace();
+                if (!ReadString(key) || !seen.insert(key).second) return false;
+                SkipSpace();
+                if (!Eat(':')) return false;
+                Json value;
+                if (!ReadValue(value, 2)) return false;
+                if (!std::string_view(key).starts_with(RecordStore::kSchemaPrefix))
+                    items.push_back({std::move(key), std::move(value)});
+                SkipSpace();
+            } while (Eat(','));
+            if (!Eat('}')) return false;
+        }
+        SkipSpace();
+        return p_ == end_ && !engine::Interrupt::Requested();
+    }
+
+private:
+    void SkipSpace() {
+        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    }
+    bool Eat(char c) {
+        if (p_ == end_ || *p_ != c) return false;
+        ++p_;
+        return true;
+    }
+    bool EatWord(std::string_view word) {
+        if (static_cast<size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word) return false;
+        p_ += word.size();
+        return true;
+    }
+
+    bool ReadString(std::string& out) {
+        if (!Eat('"')) return false;
+        out.clear();
+        const char* run = p_;
+        for (;;) {
+            if (p_ == end_) return false;
+            auto c = static_cast<unsigned char>(*p_);
+            if (c == '"') break;
+            if (c < 0x20 || c >= 0x80) return false;
+            if (c != '\\') {
+                ++p_;
+                continue;
+            }
+            out.append(run, p_);
+            if (++p_ == end_) return false;
+            switch (*p_) {
+                case '"': out += '"'; break;
+                case '\\': out += '\\'; break;
+                case '/': out += '/'; break;
+                case 'b': out += '\b'; break;
+                case 'f': out += '\f'; break;
+                case 'n': out += '\n'; break;
+                case 'r': out += '\r'; break;
+                case 't': out += '\t'; break;
+                default: return false;
+            }
+            run = ++p_;
+        }
+        out.append(run, p_);
+        ++p_;
+        return true;
+    }
+
+    // The same kinds the general reader gives: unsigned for a whole number without a sign,
+    // signed with one, a double with a fraction or an exponent.
+    bool ReadNumber(Json& out) {
+        const char* start = p_;
+        bool negative = Eat('-');
+        if (p_ == end_) return false;
+        if (*p_ == '0') {
+            ++p_;
+        } else if (*p_ >= '1' && *p_ <= '9') {
+            while (p_ != end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+        } else {
+            return false;
+        }
+        bool whole = true;
+        if (p_ != end_ && *p_ == '.') {
+            whole = false;
+            ++p_;
+            if (!Digits()) return false;
+        }
+        if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+            whole = false;
+            ++p_;
+            if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+            if (!Digits()) return false;
+        }
+        if (whole) {
+            if (negative) {
+                std::int64_t v = 0;
+                auto r = std::from_chars(start, p_, v);
+                if (r.ec != std::errc() || r.ptr != p_) return false;
+                out = Json(static_cast<Json::number_integer_t>(v));
+            } else {
+                std::uint64_t v = 0;
+                auto r = std::from_chars(start, p_, v);
+                if (r.ec != std::errc() || r.ptr != p_) return false;
+                out = Json(static_cast<Json::number_unsigned_t>(v));
+            }
+            return true;
+        }
+        double v = 0;
+        auto r = std::from_chars(start, p_, v);
+        if (r.ec != std::errc() || r.ptr != p_ || !std::isfinite(v)) return false;
+        out = Json(v);
+        return true;
+    }
+    bool Digits() {
+        const char* from = p_;
+        while (p_ != end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+        return p_ != from;
+    }
+
+    bool ReadValue(Json& out, int depth) {
+        SkipSpace();
+        if (p_ == end_) return false;
+        switch (*p_) {
+            case '{': return ReadObject(out, depth);
+            case '[': return ReadArray(out, depth);
+            case '"': {
+                std::string text;
+                if (!ReadString(text)) return false;
+                out = Json(std::move(text));
+                return true;
+            }
+            case 't': out = Json(true); return EatWord("true");
+            case 'f': out = Json(false); return EatWord("false");
+            case 'n': out = Json(nullptr); return EatWord("null");
+            default: return ReadNumber(out);
+        }
+    }
+
+    bool ReadObject(Json& out, int depth) {
+        if (depth > maxDepth_ || engine::Interrupt::Requested()) return false;
+        ++p_;
+        out = Json(Json::value_t::object);
+        SkipSpace();
+        if (Eat('}')) return true;
+        // Members gather in a buffer of this depth first: the table's own keys cannot be moved
+        // when it grows, so it is sized once.
+        if (scratch_.size() <= static_cast<size_t>(depth)) scratch_.resize(static_cast<size_t>(depth) + 1);
+        const size_t first = scratch_[static_cast<size_t>(depth)].size();
+        // A repeated member keeps its first place and its last value, as the general reader does.
+        std::uint64_t keyBits = 0;
+        std::string key;
+        do {
+            SkipSpace();
+            if (!ReadString(key)) return false;
+            SkipSpace();
+            if (!Eat(':')) return false;
+            Json value;
+            if (!ReadValue(value, depth + 1)) return false;
+            auto& members = scratch_[static_cast<size_t>(depth)];
+            const unsigned last = key.empty() ? 0u : static_cast<unsigned char>(key.back());
+            const std::uint64_t bit = std::uint64_t{1} << ((key.size() * 7 + last) & 63);
+            Json* slot = nullptr;
+            if (keyBits & bit)
+                for (size_t i = first; i < members.size() && !slot; ++i)
+                    if (members[i].first == key) slot = &members[i].second;
+            keyBits |= bit;
+            if (slot) *slot = std::move(value);
+            else members.emplace_back(std::move(key), std::move(value));
+            SkipSpace();
+        } while (Eat(','));
+        if (!Eat('}')) return false;
+        auto& members = scratch_[static_cast<size_t>(depth)];
+        auto& table = out.get_ref<Json::object_t&>();
+        table.reserve(members.size() - first);
+        for (size_t i = first; i < members.size(); ++i)
+            table.emplace_back(std::move(members[i].first), std::move(members[i].second));
+        members.resize(first);
+        return true;
+    }
+
+    bool ReadArray(Json& out, int depth) {
+        if (depth > maxDepth_ || engine::Interrupt::Requested()) return false;
+        ++p_;
+        out = Json(Json::value_t::array);
+        auto& elements = out.get_ref<Json::array_t&>();
+        SkipSpace();
+        if (Eat(']')) return true;
+        do {
+            elements.emplace_back();
+            if (!ReadValue(elements.back(), depth + 1)) return false;
+            SkipSpace();
+        } while (Eat(','));
+        return Eat(']');
+    }
+
+    const char* p_;
+    const char* end_;
+    int maxDepth_;
+    std::vector<std::vector<std::pair<std::string, Json>>> scratch_;
+};
+
+}  // namespace
+
 bool RecordStore::InitFromText(std::string_view text, std::string_view sourceName) {
     Clear();
+    const engine::JsonLimits limits;
+    if (text.size() <= limits.maxBytes) {
+        std::vector<ItemReader::Entry> items;
+        bool plain = false;
+        try {
+            plain = ItemReader(text, limits.maxDepth).Read(items);
+        } catch (const std::exception&) {
+            plain = false;
+        }
+        if (plain) {
+            items_.reserve(items.size());
+            for (auto& item : items) AddItem(std::move(item.key), std::move(item.value));
+            return true;
+        }
+    }
+    return InitFromDocument(text, sourceName);
+}
+
+bool RecordStore::InitFromDocument(std::string_view text, std::string_view sourceName) {
     RecordFieldTable doc;
     std::string error;
     if (!engine::ParseJson(text, sourceName, doc, &error)) {
@@ -131,21 +391,25 @@ bool RecordStore::InitFromText(std::string_view text, std::string_view sourceNam
     const std::string_view prefix = kSchemaPrefix;
     for (auto& [key, value] : doc.items()) {
         if (std::string_view(key).starts_with(prefix)) continue;
-        if (!value.is_object()) {
-            Log::Warning("GameData: item \"" + key + "\" is not an object; skipped");
-            continue;
-        }
-        auto schema = value.find(kSchemaMember);
-        if (schema == value.end() || !schema->is_string()) {
-            Log::Warning("GameData: item \"" + key + "\" names no schema; it is listed under none");
-        } else {
-            const std::string& name = schema->get_ref<const std::string&>();
-            schemaOf_[key] = name;
-            keysBySchema_[name].push_back(key);
-        }
-        items_.emplace(key, std::move(value));
+        AddItem(key, std::move(value));
     }
     return true;
+}
+
+void RecordStore::AddItem(std::string key, RecordFieldTable&& value) {
+    if (!value.is_object()) {
+        Log::Warning("GameData: item \"" + key + "\" is not an object; skipped");
+        return;
+    }
+    auto schema = value.find(kSchemaMember);
+    if (schema == value.end() || !schema->is_string()) {
+        Log::Warning("GameData: item \"" + key + "\" names no schema; it is listed under none");
+    } else {
+        const std::string& name = schema->get_ref<const std::string&>();
+        schemaOf_[key] = name;
+        keysBySchema_[name].push_back(key);
+    }
+    items_.emplace(std::move(key), std::move(value));
 }
 
 void RecordStore::Clear() {

@@ -88,6 +88,9 @@ public:
     static std::uint64_t ProblemCount();
 
 private:
+    bool InitFromDocument(std::string_view text, std::string_view sourceName);
+    void AddItem(std::string key, RecordFieldTable&& value);
+
     ItemTable items_;
     std::unordered_map<std::string, std::string> schemaOf_;
     std::unordered_map<std::string, std::vector<std::string>> keysBySchema_;

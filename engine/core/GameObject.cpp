@@ -81,9 +81,17 @@ struct NameQuery {
     std::vector<const MethodDesc*> methods;
     std::vector<uint8_t> methodKnown;
 };
+// The query a call site asked for last, found by where its text lives: a literal name keeps
+// its address, so a repeated call skips hashing and probing. Only a hit on the same text counts.
+struct RecentQuery {
+    const char* text = nullptr;
+    NameQuery* query = nullptr;
+};
 struct State {
     std::vector<std::unique_ptr<NameQuery>> queries;  // never freed: handlers may hold one
     std::vector<uint32_t> table = std::vector<uint32_t>(64, 0);  // open addressing: index + 1, 0 empty
+    RecentQuery recent[64];
+    const TypeRegistry& registry = TypeRegistry::Get();
 };
 State& S() {
     static State s;
@@ -106,22 +114,57 @@ uint64_t NameHash(std::string_view text) {
     return h ^ (h >> 29);
 }
 
-bool SameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    size_t i = 0;
-    for (; i + 8 <= a.size(); i += 8) {
-        uint64_t x, y;
-        std::memcpy(&x, a.data() + i, 8);
-        std::memcpy(&y, b.data() + i, 8);
-        if (x != y) return false;
+template <class W>
+inline bool SameWord(const char* a, const char* b) {
+    W x, y;
+    std::memcpy(&x, a, sizeof x);
+    std::memcpy(&y, b, sizeof y);
+    return x == y;
+}
+
+// Whole words, the last one overlapping the one before.
+inline bool SameText(std::string_view a, std::string_view b) {
+    const size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* p = a.data();
+    const char* q = b.data();
+    if (n >= 8) {
+        for (size_t i = 0; i + 8 < n; i += 8)
+            if (!SameWord<uint64_t>(p + i, q + i)) return false;
+        return SameWord<uint64_t>(p + n - 8, q + n - 8);
     }
-    for (; i < a.size(); ++i)
-        if (a[i] != b[i]) return false;
+    if (n >= 4) return SameWord<uint32_t>(p, q) && SameWord<uint32_t>(p + n - 4, q + n - 4);
+    for (size_t i = 0; i < n; ++i)
+        if (p[i] != q[i]) return false;
     return true;
 }
 
-NameQuery& Query(std::string_view name) {
+NameQuery& Refresh(NameQuery& q, const TypeRegistry& registry) {
+    const unsigned generation = registry.Generation();
+    if (q.generation != generation) {
+        q.generation = generation;
+        q.type = registry.Find(q.name);
+        q.isA.clear();
+        q.methods.clear();
+        q.methodKnown.clear();
+    }
+    return q;
+}
+
+NameQuery& LookUp(State& s, std::string_view name);
+
+[[gnu::always_inline]] inline NameQuery& Query(std::string_view name) {
     State& s = S();
+    RecentQuery& recent = s.recent[(reinterpret_cast<uintptr_t>(name.data()) >> 3) & 63];
+    if (recent.query && recent.text == name.data() && SameText(recent.query->name, name))
+        return Refresh(*recent.query, s.registry);
+    NameQuery& q = LookUp(s, name);
+    recent.text = name.data();
+    recent.query = &q;
+    return q;
+}
+
+NameQuery& LookUp(State& s, std::string_view name) {
     const uint64_t hash = NameHash(name);
     size_t mask = s.table.size() - 1;
     size_t i = hash & mask;
@@ -149,15 +192,7 @@ NameQuery& Query(std::string_view name) {
             s.table = std::move(grown);
         }
     }
-    const unsigned generation = TypeRegistry::Get().Generation();
-    if (q->generation != generation) {
-        q->generation = generation;
-        q->type = TypeRegistry::Get().Find(q->name);
-        q->isA.clear();
-        q->methods.clear();
-        q->methodKnown.clear();
-    }
-    return *q;
+    return Refresh(*q, s.registry);
 }
 
 bool IsASlow(NameQuery& q, const Component* c) {
@@ -202,8 +237,19 @@ const MethodDesc* MethodOf(NameQuery& q, const Component* c) {
 Component* GameObject::GetComponent(std::string_view typeName) const {
     NameQuery& want = Query(typeName);
     if (!want.type) return nullptr;
-    for (auto& c : components_)
-        if (!c->destroyed_ && IsA(want, c.get())) return c.get();
+    // The answers per type slot stay in registers; only a slot not yet known reloads them.
+    const int8_t* known = want.isA.data();
+    size_t knownCount = want.isA.size();
+    for (auto& c : components_) {
+        const size_t slot = static_cast<size_t>(c->TypeSlot());  // -1 becomes too large
+        int8_t isA = slot < knownCount ? known[slot] : int8_t{-1};
+        if (isA < 0) {
+            isA = IsASlow(want, c.get()) ? 1 : 0;
+            known = want.isA.data();
+            knownCount = want.isA.size();
+        }
+        if (isA == 1 && !c->destroyed_) return c.get();
+    }
     return nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/core/JsonReader.h"
 
-#include <fstream>
+#include <cstdio>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
@@ -115,11 +116,11 @@ bool ReadTextFile(const std::filesystem::path& file, std::string& out, std::stri
     if (size > maxBytes)
         return Report(error, file.string() + ": " + std::to_string(size) + " bytes is more than the " +
                                  std::to_string(maxBytes) + " a data file may hold");
-    std::ifstream in(file, std::ios::binary);
+    // A plain C stream: no stream buffer to set up for a file read whole in one call.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
     if (!in) return Report(error, "cannot read " + file.string());
-    out.assign(static_cast<std::size_t>(size), '\0');
-    in.read(out.data(), static_cast<std::streamsize>(size));
-    out.resize(static_cast<std::size_t>(in.gcount()));
+    out.resize(static_cast<std::size_t>(size));
+    out.resize(std::fread(out.data(), 1, out.size(), in.get()));
     return true;
 }
 

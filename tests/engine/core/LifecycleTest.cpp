@@ -1,3 +1,4 @@
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -274,6 +275,21 @@ TEST_F(LifecycleTest, SendMessageReachesEveryComponentAndReportsMissingReceiver)
     child->SetActive(false);
     go->BroadcastMessage("Ping");
     EXPECT_EQ(c->received, 1);
+}
+
+TEST_F(LifecycleTest, ByNameLookUpsFollowTheTextNotTheBufferHoldingIt) {
+    GameObject* go = GameObject::Create("n");
+    auto* probe = go->AddComponent<Probe>();
+    EXPECT_EQ(go->GetComponent(std::string_view()), nullptr);
+    char name[8] = "Probe";  // one buffer whose text changes between calls
+    EXPECT_EQ(go->GetComponent(std::string_view(name)), probe);
+    std::memcpy(name, "Prob!", 6);
+    EXPECT_EQ(go->GetComponent(std::string_view(name)), nullptr);
+    std::memcpy(name, "Ping", 5);
+    EXPECT_TRUE(go->SendMessage(std::string_view(name)));
+    std::memcpy(name, "Pong", 5);
+    EXPECT_FALSE(go->SendMessage(std::string_view(name), {}, SendMessageOptions::DontRequireReceiver));
+    EXPECT_EQ(probe->received, 1);
 }
 
 TEST_F(LifecycleTest, InstantiateCopiesFieldsAndRemapsInternalReferences) {
