@@ -139,7 +139,7 @@ namespace {
 // Builds the item tables straight from the library's reader events, for the document as the
 // game ships it: an object of items, not too deep. A fault or a quit asked for makes it give
 // up, and the general reader redoes the work and reports it as it always has.
-class ItemHandler : public nlohmann::json_sax<RecordFieldTable> {
+class ItemHandler final : public nlohmann::json_sax<RecordFieldTable> {
 public:
     using Json = RecordFieldTable;
     using Entry = std::pair<std::string, Json>;
@@ -268,7 +268,8 @@ private:
 bool RecordStore::InitFromText(std::string_view text, std::string_view sourceName) {
     Clear();
     const engine::JsonLimits limits;
-    if (text.size() <= limits.maxBytes) {
+    // A byte-order mark sends the text down the general path; the tests compare both paths so.
+    if (text.size() <= limits.maxBytes && !text.starts_with("\xEF\xBB\xBF")) {
         bool plain = false;
         ItemHandler handler(limits.maxDepth);
         try {
