@@ -158,11 +158,12 @@ public:
     bool number_integer(number_integer_t v) override { return Value(Json(v)); }
     bool number_unsigned(number_unsigned_t v) override { return Value(Json(v)); }
     bool number_float(number_float_t v, const string_t&) override { return Value(Json(v)); }
-    bool string(string_t& v) override { return Value(Json(std::move(v))); }
+    // Copied, not moved: the reader keeps its buffer for the next string instead of growing a new one.
+    bool string(string_t& v) override { return Value(Json(v)); }
     bool binary(binary_t&) override { return false; }
 
     bool key(string_t& k) override {
-        key_ = std::move(k);
+        key_ = k;
         return true;
     }
 
