@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <unordered_set>
+#include <unordered_map>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/JsonNumber.h"
 #include "engine/core/Interrupt.h"
@@ -134,225 +136,132 @@ bool RecordStore::Init(const std::string& assetName) {
 
 namespace {
 
-// One pass over the text straight into the item tables, for the document as the game ships
-// it: plain JSON with ASCII strings and distinct top-level members. Anything else (a fault,
-// a \u escape, a non-ASCII byte, a number beyond 64 bits, a repeated item, too deep) makes
-// it give up, and the general reader redoes the work and reports it as it always has.
-class ItemReader {
+// Builds the item tables straight from the library's reader events, for the document as the
+// game ships it: an object of items, not too deep. A fault or a quit asked for makes it give
+// up, and the general reader redoes the work and reports it as it always has.
+class ItemHandler final : public nlohmann::json_sax<RecordFieldTable> {
 public:
     using Json = RecordFieldTable;
-    struct Entry {
-        std::string key;
-        Json value;
-    };
+    using Entry = std::pair<std::string, Json>;
 
-    ItemReader(std::string_view text, int maxDepth) : p_(text.data()), end_(text.data() + text.size()), maxDepth_(maxDepth) {}
-
-    bool Read(std::vector<Entry>& items) {
-        SkipSpace();
-        if (!Eat('{')) return false;
-        std::unordered_set<std::string> seen;
-        seen.reserve(512);
-        items.reserve(256);
-        SkipSpace();
-        if (!Eat('}')) {
-            std::string key;
-            do {
-                SkipSpace();
-                if (!ReadString(key) || !seen.insert(key).second) return false;
-                SkipSpace();
-                if (!Eat(':')) return false;
-                Json value;
-                if (!ReadValue(value, 2)) return false;
-                if (!std::string_view(key).starts_with(RecordStore::kSchemaPrefix))
-                    items.push_back({std::move(key), std::move(value)});
-                SkipSpace();
-            } while (Eat(','));
-            if (!Eat('}')) return false;
-        }
-        SkipSpace();
-        return p_ == end_ && !engine::Interrupt::Requested();
+    explicit ItemHandler(int maxDepth) : maxDepth_(maxDepth) {
+        pending_.reserve(1024);
+        frames_.reserve(static_cast<size_t>(maxDepth) + 1);
+        topIndex_.reserve(512);
     }
+
+    // The top-level members in document order, once the whole text was read.
+    std::vector<Entry>& Items() { return pending_; }
+
+    bool null() override { return Value(Json(nullptr)); }
+    bool boolean(bool v) override { return Value(Json(v)); }
+    bool number_integer(number_integer_t v) override { return Value(Json(v)); }
+    bool number_unsigned(number_unsigned_t v) override { return Value(Json(v)); }
+    bool number_float(number_float_t v, const string_t&) override { return Value(Json(v)); }
+    // Copied, not moved: the reader keeps its buffer for the next string instead of growing a new one.
+    bool string(string_t& v) override { return Value(Json(v)); }
+    bool binary(binary_t&) override { return false; }
+
+    bool key(string_t& k) override {
+        key_ = k;
+        return true;
+    }
+
+    bool start_object(std::size_t) override { return Open(true); }
+    bool end_object() override {
+        const Frame frame = frames_.back();
+        frames_.pop_back();
+        if (frames_.empty()) return !engine::Interrupt::Requested();
+        // Sized once: the table's keys are const, so growing it would copy every one.
+        Json out(Json::value_t::object);
+        auto& table = out.get_ref<Json::object_t&>();
+        table.reserve(pending_.size() - frame.first);
+        for (size_t i = frame.first; i < pending_.size(); ++i)
+            table.emplace_back(std::move(pending_[i].first), std::move(pending_[i].second));
+        return Close(frame, std::move(out));
+    }
+
+    bool start_array(std::size_t) override { return Open(false); }
+    bool end_array() override {
+        const Frame frame = frames_.back();
+        frames_.pop_back();
+        Json out(Json::value_t::array);
+        auto& elements = out.get_ref<Json::array_t&>();
+        elements.reserve(pending_.size() - frame.first);
+        for (size_t i = frame.first; i < pending_.size(); ++i) elements.push_back(std::move(pending_[i].second));
+        return Close(frame, std::move(out));
+    }
+
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 
 private:
-    void SkipSpace() {
-        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
-    }
-    bool Eat(char c) {
-        if (p_ == end_ || *p_ != c) return false;
-        ++p_;
-        return true;
-    }
-    bool EatWord(std::string_view word) {
-        if (static_cast<size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word) return false;
-        p_ += word.size();
-        return true;
-    }
+    struct Frame {
+        size_t first;           // where its members start in pending_
+        size_t slot;            // its own place in the parent's members
+        bool object;
+        std::uint64_t keyBits;  // a cheap filter for repeated member names
+    };
 
-    bool ReadString(std::string& out) {
-        if (!Eat('"')) return false;
-        out.clear();
-        const char* run = p_;
-        for (;;) {
-            if (p_ == end_) return false;
-            auto c = static_cast<unsigned char>(*p_);
-            if (c == '"') break;
-            if (c < 0x20 || c >= 0x80) return false;
-            if (c != '\\') {
-                ++p_;
-                continue;
-            }
-            out.append(run, p_);
-            if (++p_ == end_) return false;
-            switch (*p_) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case '/': out += '/'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
-                default: return false;
-            }
-            run = ++p_;
-        }
-        out.append(run, p_);
-        ++p_;
-        return true;
-    }
-
-    // The same kinds the general reader gives: unsigned for a whole number without a sign,
-    // signed with one, a double with a fraction or an exponent.
-    bool ReadNumber(Json& out) {
-        const char* start = p_;
-        bool negative = Eat('-');
-        if (p_ == end_) return false;
-        if (*p_ == '0') {
-            ++p_;
-        } else if (*p_ >= '1' && *p_ <= '9') {
-            while (p_ != end_ && *p_ >= '0' && *p_ <= '9') ++p_;
-        } else {
-            return false;
-        }
-        bool whole = true;
-        if (p_ != end_ && *p_ == '.') {
-            whole = false;
-            ++p_;
-            if (!Digits()) return false;
-        }
-        if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
-            whole = false;
-            ++p_;
-            if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
-            if (!Digits()) return false;
-        }
-        if (whole) {
-            if (negative) {
-                std::int64_t v = 0;
-                auto r = std::from_chars(start, p_, v);
-                if (r.ec != std::errc() || r.ptr != p_) return false;
-                out = Json(static_cast<Json::number_integer_t>(v));
-            } else {
-                std::uint64_t v = 0;
-                auto r = std::from_chars(start, p_, v);
-                if (r.ec != std::errc() || r.ptr != p_) return false;
-                out = Json(static_cast<Json::number_unsigned_t>(v));
-            }
+    bool Open(bool object) {
+        if (frames_.empty()) {
+            // Only a single object at the top; anything else is the general reader's to report.
+            if (!object || started_) return false;
+            started_ = true;
+            frames_.push_back({0, 0, true, 0});
             return true;
         }
-        double v = 0;
-        auto r = std::from_chars(start, p_, v);
-        if (r.ec != std::errc() || r.ptr != p_ || !std::isfinite(v)) return false;
-        out = Json(v);
+        if (static_cast<int>(frames_.size()) >= maxDepth_ || engine::Interrupt::Requested()) return false;
+        const size_t slot = Place(Json());
+        frames_.push_back({pending_.size(), slot, object, 0});
         return true;
     }
-    bool Digits() {
-        const char* from = p_;
-        while (p_ != end_ && *p_ >= '0' && *p_ <= '9') ++p_;
-        return p_ != from;
+
+    bool Close(const Frame& frame, Json&& out) {
+        pending_.resize(frame.first);
+        pending_[frame.slot].second = std::move(out);
+        return true;
     }
 
-    bool ReadValue(Json& out, int depth) {
-        SkipSpace();
-        if (p_ == end_) return false;
-        switch (*p_) {
-            case '{': return ReadObject(out, depth);
-            case '[': return ReadArray(out, depth);
-            case '"': {
-                std::string text;
-                if (!ReadString(text)) return false;
-                out = Json(std::move(text));
-                return true;
-            }
-            case 't': out = Json(true); return EatWord("true");
-            case 'f': out = Json(false); return EatWord("false");
-            case 'n': out = Json(nullptr); return EatWord("null");
-            default: return ReadNumber(out);
+    bool Value(Json&& v) {
+        if (frames_.empty()) return false;
+        Place(std::move(v));
+        return true;
+    }
+
+    // A repeated member keeps its first place and its last value, as the general reader does.
+    size_t Place(Json&& v) {
+        Frame& frame = frames_.back();
+        if (!frame.object) {
+            pending_.emplace_back(std::string(), std::move(v));
+            return pending_.size() - 1;
         }
+        if (frames_.size() == 1) {
+            auto [at, added] = topIndex_.try_emplace(key_, pending_.size());
+            if (!added) {
+                pending_[at->second].second = std::move(v);
+                return at->second;
+            }
+        } else {
+            const unsigned last = key_.empty() ? 0u : static_cast<unsigned char>(key_.back());
+            const std::uint64_t bit = std::uint64_t{1} << ((key_.size() * 7 + last) & 63);
+            if (frame.keyBits & bit)
+                for (size_t i = frame.first; i < pending_.size(); ++i)
+                    if (pending_[i].first == key_) {
+                        pending_[i].second = std::move(v);
+                        return i;
+                    }
+            frame.keyBits |= bit;
+        }
+        pending_.emplace_back(std::move(key_), std::move(v));
+        return pending_.size() - 1;
     }
 
-    bool ReadObject(Json& out, int depth) {
-        if (depth > maxDepth_ || engine::Interrupt::Requested()) return false;
-        ++p_;
-        out = Json(Json::value_t::object);
-        SkipSpace();
-        if (Eat('}')) return true;
-        // Members gather in a buffer of this depth first: the table's own keys cannot be moved
-        // when it grows, so it is sized once.
-        if (scratch_.size() <= static_cast<size_t>(depth)) scratch_.resize(static_cast<size_t>(depth) + 1);
-        const size_t first = scratch_[static_cast<size_t>(depth)].size();
-        // A repeated member keeps its first place and its last value, as the general reader does.
-        std::uint64_t keyBits = 0;
-        std::string key;
-        do {
-            SkipSpace();
-            if (!ReadString(key)) return false;
-            SkipSpace();
-            if (!Eat(':')) return false;
-            Json value;
-            if (!ReadValue(value, depth + 1)) return false;
-            auto& members = scratch_[static_cast<size_t>(depth)];
-            const unsigned last = key.empty() ? 0u : static_cast<unsigned char>(key.back());
-            const std::uint64_t bit = std::uint64_t{1} << ((key.size() * 7 + last) & 63);
-            Json* slot = nullptr;
-            if (keyBits & bit)
-                for (size_t i = first; i < members.size() && !slot; ++i)
-                    if (members[i].first == key) slot = &members[i].second;
-            keyBits |= bit;
-            if (slot) *slot = std::move(value);
-            else members.emplace_back(std::move(key), std::move(value));
-            SkipSpace();
-        } while (Eat(','));
-        if (!Eat('}')) return false;
-        auto& members = scratch_[static_cast<size_t>(depth)];
-        auto& table = out.get_ref<Json::object_t&>();
-        table.reserve(members.size() - first);
-        for (size_t i = first; i < members.size(); ++i)
-            table.emplace_back(std::move(members[i].first), std::move(members[i].second));
-        members.resize(first);
-        return true;
-    }
-
-    bool ReadArray(Json& out, int depth) {
-        if (depth > maxDepth_ || engine::Interrupt::Requested()) return false;
-        ++p_;
-        out = Json(Json::value_t::array);
-        auto& elements = out.get_ref<Json::array_t&>();
-        SkipSpace();
-        if (Eat(']')) return true;
-        do {
-            elements.emplace_back();
-            if (!ReadValue(elements.back(), depth + 1)) return false;
-            SkipSpace();
-        } while (Eat(','));
-        return Eat(']');
-    }
-
-    const char* p_;
-    const char* end_;
     int maxDepth_;
-    std::vector<std::vector<std::pair<std::string, Json>>> scratch_;
+    bool started_ = false;
+    std::string key_;
+    std::vector<Entry> pending_;
+    std::vector<Frame> frames_;
+    std::unordered_map<std::string, size_t> topIndex_;
 };
 
 }  // namespace
@@ -360,17 +269,20 @@ private:
 bool RecordStore::InitFromText(std::string_view text, std::string_view sourceName) {
     Clear();
     const engine::JsonLimits limits;
-    if (text.size() <= limits.maxBytes) {
-        std::vector<ItemReader::Entry> items;
+    // A byte-order mark sends the text down the general path; the tests compare both paths so.
+    if (text.size() <= limits.maxBytes && !text.starts_with("\xEF\xBB\xBF")) {
         bool plain = false;
+        ItemHandler handler(limits.maxDepth);
         try {
-            plain = ItemReader(text, limits.maxDepth).Read(items);
+            plain = RecordFieldTable::sax_parse(text.begin(), text.end(), &handler);
         } catch (const std::exception&) {
             plain = false;
         }
         if (plain) {
+            auto& items = handler.Items();
             items_.reserve(items.size());
-            for (auto& item : items) AddItem(std::move(item.key), std::move(item.value));
+            for (auto& [key, value] : items)
+                if (!std::string_view(key).starts_with(kSchemaPrefix)) AddItem(std::move(key), std::move(value));
             return true;
         }
     }
