@@ -130,7 +130,9 @@ TEST_F(ObjectCopyTest, TemplatesCopyAsThroughTheFileForm) {
 // fresh build of its file holds, rotations bit for bit.
 TEST_F(ObjectCopyTest, TemplatesPlacedAgainMatchAFreshBuild) {
     Scene* scene = World::Get().ActiveScene();
-    for (auto& entry : fs::recursive_directory_iterator(kCopyData / "Resources")) {
+    for (auto it = fs::recursive_directory_iterator(kCopyData / "Resources"); it != fs::recursive_directory_iterator(); ++it) {
+        const fs::directory_entry& entry = *it;
+        if (entry.is_directory() && entry.path().filename() == "Meshes") it.disable_recursion_pending();  // mesh data
         if (entry.path().extension() != ".json") continue;
         fs::path rel = fs::relative(entry.path(), kCopyData / "Resources");
         const std::string name = rel.replace_extension().generic_string();
