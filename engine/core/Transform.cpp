@@ -14,6 +14,10 @@ void Transform::SetLocalRotation(const Quaternion& q) {
     localRotation_ = q.normalized();
     if (hearsPoseWrites_) OnPoseWritten();
 }
+void Transform::CopyLocalRotationFrom(const Transform& other) {
+    localRotation_ = other.localRotation_;
+    if (hearsPoseWrites_) OnPoseWritten();
+}
 void Transform::SetLocalScale(const Vector3& s) {
     localScale_ = s;
     if (hearsPoseWrites_) OnPoseWritten();

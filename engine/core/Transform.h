@@ -25,6 +25,8 @@ public:
     void SetLocalScale(const Vector3& s);
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
+    // Takes the other's local rotation as it is, bit for bit (copies of an object).
+    void CopyLocalRotationFrom(const Transform& other);
 
     Vector3 position() const;
     void SetPosition(const Vector3& p);

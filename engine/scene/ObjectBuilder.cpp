@@ -401,7 +401,7 @@ Json WriteFields(Object* target, const TypeDesc* desc, CloneWriter& w) {
     return out;
 }
 
-Json WriteTree(GameObject* go, CloneWriter& w) {
+Json WriteTree(GameObject* go, CloneWriter& w, bool withRotation = false) {
     Json e = Json::object();
     e["name"] = go->name;
     e["id"] = w.inside[go];
@@ -411,7 +411,7 @@ Json WriteTree(GameObject* go, CloneWriter& w) {
     Transform* t = go->transform();
     if (const TypeDesc* td = t->GetTypeDesc()) {
         Json tj = WriteFields(t, td, w);
-        tj.erase("localRotation");
+        if (!withRotation) tj.erase("localRotation");
         tj["type"] = td->name;
         tj["id"] = w.inside[t];
         e["transform"] = tj;
@@ -431,7 +431,7 @@ Json WriteTree(GameObject* go, CloneWriter& w) {
     }
     e["components"] = comps;
     Json kids = Json::array();
-    for (Transform* child : t->children()) kids.push_back(WriteTree(child->gameObject(), w));
+    for (Transform* child : t->children()) kids.push_back(WriteTree(child->gameObject(), w, withRotation));
     e["children"] = kids;
     return e;
 }
@@ -548,7 +548,12 @@ void CopyFields(std::vector<CopyJob>& jobs, BuildContext& ctx, CloneMap& map, Di
         if (!target) continue;
         const bool sameType = job.targetDesc == job.sourceDesc;
         for (const OrderedField& of : FieldsInReadOrder(job.sourceDesc)) {
-            if (job.isTransform && of.name == "localRotation") continue;  // the Euler angles carry it
+            if (job.isTransform && of.name == "localEulerAngles") continue;  // the rotation carries it
+            if (job.isTransform && of.name == "localRotation") {
+                // As it is: through Euler angles, or normalized again, it would come back a few bits off.
+                static_cast<Transform*>(target)->CopyLocalRotationFrom(*static_cast<const Transform*>(job.source));
+                continue;
+            }
             const FieldDesc* reader = sameType ? of.field : job.targetDesc->FindField(of.name);
             if (!reader) {
                 ctx.Warn(CopyPlace(target, of.name), "no field '" + std::string(of.name) + "' on " + job.targetDesc->name);
@@ -610,6 +615,19 @@ Json ObjectBuilder::Write(GameObject* root) {
     return WriteTree(root, w);
 }
 
+bool ObjectBuilder::SameForm(GameObject* a, GameObject* b) {
+    CloneWriter wa, wb;
+    int ca = 0, cb = 0;
+    NameTree(a, wa, ca);
+    NameTree(b, wb, cb);
+    if (ca != cb) return false;
+    if (WriteTree(a, wa, true) != WriteTree(b, wb, true)) return false;
+    if (wa.external.size() != wb.external.size()) return false;
+    for (size_t i = 0; i < wa.external.size(); ++i)
+        if (wa.external[i].get() != wb.external[i].get()) return false;
+    return true;
+}
+
 GameObject* ObjectBuilder::Clone(GameObject* original, Scene* scene, Transform* parent) {
     LoadState load;
     load.limit = S().objectLimit;
@@ -634,7 +652,8 @@ bool ObjectBuilder::CopiesDirectly(GameObject* go) {
         const bool transform = c.get() == go->transform();
         for (const TypeDesc* d = desc; d; d = d->Base())
             for (auto& f : d->fields)
-                if ((!f.copy || f.ownCopy) && !(transform && f.name == "localRotation")) return false;
+                if ((!f.copy || f.ownCopy) && !(transform && (f.name == "localRotation" || f.name == "localEulerAngles")))
+                    return false;
     }
     for (Transform* t : go->transform()->children())
         if (!CopiesDirectly(t->gameObject())) return false;

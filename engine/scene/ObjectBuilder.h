@@ -51,6 +51,9 @@ public:
     // True when every field of the tree copies directly by the plain forms (values, references,
     // lists, structs), so a copy of a fresh build may stand in for building its entry again.
     static bool CopiesDirectly(GameObject* root);
+    // True when both trees write the same file form, rotations bit for bit and references to
+    // the same outside objects.
+    static bool SameForm(GameObject* a, GameObject* b);
     // The same copy made by writing the file form and building it (tools, and tests of Clone).
     static GameObject* CloneThroughFileForm(GameObject* original, Scene* scene, Transform* parent);
 };

@@ -66,9 +66,15 @@ GameObject* Template::Place(Scene* scene) const {
     GameObject* built = ObjectBuilder::Build(*entry_, world.HiddenScene(), nullptr, source);
     const bool clean = capture.Count(LogLevel::Warning) == 0 && capture.Count(LogLevel::Error) == 0;
     if (built && clean && ObjectBuilder::CopiesDirectly(built)) {
-        way_ = Way::Copy;
-        prototype_ = built;
-        return ObjectBuilder::Clone(built, scene, nullptr);
+        // Kept only when a copy of it is what a fresh build gives (setters with side effects,
+        // such as one renaming its object, run again on a copy).
+        GameObject* copy = ObjectBuilder::Clone(built, scene, nullptr);
+        if (copy && ObjectBuilder::SameForm(built, copy)) {
+            way_ = Way::Copy;
+            prototype_ = built;
+            return copy;
+        }
+        if (copy) DestroyImmediate(copy);
     }
     // This build is the copy; later ones build again, messages and all.
     way_ = Way::Build;

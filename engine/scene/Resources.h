@@ -28,7 +28,8 @@ public:
     const Json& entry() const { return *entry_; }
     // A new dormant tree of the entry in the scene (the active one when null), for Instantiate.
     // The entry is built once into a prototype kept out of every scene's reach, and copied from
-    // then on, when that build was clean and every field of it copies directly; otherwise each
+    // then on, when that build was clean, every field of it copies directly and a copy of it
+    // writes the same file form as the build itself; otherwise each
     // call builds from the entry. Built again after a world reset, or when types have registered.
     GameObject* Place(Scene* scene) const;
 
