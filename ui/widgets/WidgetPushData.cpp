@@ -6,26 +6,20 @@
 
 namespace Tolvane::Widget {
 
-namespace {} // namespace
-
-Widget *WidgetPushData::Push() const {
-  WidgetManager *manager = WidgetManager::Instance();
-  if (!manager) {
-    engine::Log::Error("No WidgetManager in the scene, cannot push " +
-                       Tolvane::Widget::ToString(id));
-    return nullptr;
-  }
-  return manager->Push(compositieId, id, isPlayHideTween, lastActive,
-                       lastInteractive, firstChild, isPlayShowTween);
+Widget* WidgetPushData::Push() const {
+    WidgetManager* manager = WidgetManager::Instance();
+    if (!manager) {
+        engine::Log::Error("No WidgetManager in the scene, cannot push " + Tolvane::Widget::ToString(id));
+        return nullptr;
+    }
+    return manager->Push(compositieId, id, isPlayHideTween, lastActive, lastInteractive, firstChild,
+                         isPlayShowTween);
 }
 
 std::string WidgetPushData::ToString() const {
-  return Tolvane::Widget::ToString(compositieId) + ", " +
-         Tolvane::Widget::ToString(id) + ", " +
-         engine::FlagText(isPlayHideTween) + ", " +
-         engine::FlagText(lastActive) + ", " +
-         engine::FlagText(lastInteractive) + ", " +
-         engine::FlagText(firstChild);
+    return Tolvane::Widget::ToString(compositieId) + ", " + Tolvane::Widget::ToString(id) + ", " +
+           engine::FlagText(isPlayHideTween) + ", " + engine::FlagText(lastActive) + ", " +
+           engine::FlagText(lastInteractive) + ", " + engine::FlagText(firstChild);
 }
 
-} // namespace Tolvane::Widget
+}  // namespace Tolvane::Widget
