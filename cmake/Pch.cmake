@@ -1,7 +1,7 @@
 # Precompiled headers. Every source reaches the standard library and nlohmann-json through the
-# engine's headers (about 140,000 lines after preprocessing), which cost most of each file's
-# compile: they are parsed once per build instead. gcc only: clang (the fuzz build) refuses a
-# header made under other macro definitions, and that build is small.
+# engine's headers (about 140,000 lines after preprocessing): they are parsed once per build
+# instead of once per file. gcc only: clang (the fuzz build) refuses a header made under other
+# macro definitions, and that build is small.
 option(GAME_PCH "Precompile the standard library, nlohmann-json and GoogleTest headers" ON)
 set(game_pch_std
   <algorithm> <any> <array> <atomic> <cmath> <chrono> <cstdint> <cstring> <deque> <filesystem>
