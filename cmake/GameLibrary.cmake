@@ -277,6 +277,7 @@ endfunction()
 # includes its sources (with each source's unit name, as if compiled alone).
 set(GAME_LIB_BATCH 12 CACHE STRING "Library sources compiled together in one batch (1: one by one)")
 set(GAME_TEST_BATCH 12 CACHE STRING "Test sources compiled together in one batch (1: one by one)")
+set(GAME_TEST_CHUNK 8 CACHE STRING "Test cases ctest runs in one process, at most (1: one by one)")
 function(_game_batch_sources target size)
   if(size LESS_EQUAL 1)
     return()
@@ -326,9 +327,17 @@ function(game_tests name dir)
     GAME_BINARY_DIR="${CMAKE_BINARY_DIR}")
   game_program(${name})
   _game_batch_sources(${name} ${GAME_TEST_BATCH} ${srcs})
-  include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+  # ctest runs the cases a suite (or a part of a long one) to a process.
+  set(listed ${CMAKE_CURRENT_BINARY_DIR}/${name}_cases.cmake)
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D EXE=$<TARGET_FILE:${name}> -D OUT=${listed} -D CHUNK=${GAME_TEST_CHUNK}
+      -D WORKDIR=${CMAKE_SOURCE_DIR} "-D ENV=ASAN_OPTIONS=detect_leaks=1|UBSAN_OPTIONS=print_stacktrace=1"
+      -P ${GAME_CMAKE_DIR}/TestChunks.cmake
+    BYPRODUCTS ${listed}
+    VERBATIM)
+  set(include ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  file(CONFIGURE OUTPUT ${include} CONTENT
+    "if(EXISTS [==[${listed}]==])\n  include([==[${listed}]==])\nelse()\n  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()
 include(${GAME_CMAKE_DIR}/Pch.cmake)

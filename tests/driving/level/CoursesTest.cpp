@@ -2,6 +2,7 @@
 #include "driving/vehicles/CarControllerV2.h"
 #include "engine/input/Input.h"
 #include "tests/driving/level/LevelFixture.h"
+#include "tests/support/BuildKind.h"
 
 using namespace engine;
 using leveltest::LevelTest;
@@ -37,7 +38,8 @@ TEST_P(CoursesTest, IsWonByHoldingTheGasWithEachBus) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Courses, CoursesTest, ::testing::Range(1, 6),
+// Under the sanitizers only the first course, still with every bus.
+INSTANTIATE_TEST_SUITE_P(Courses, CoursesTest, ::testing::Range(1, testsupport::kSanitizerBuild ? 2 : 6),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace

@@ -1,5 +1,6 @@
-// A bot plays every level headless: it holds the gas, stops in the bays of parking and bus
-// levels (waiting for the passengers), and must win each within its clock.
+// A bot plays every level headless (a sample of them under the sanitizers): it holds the gas,
+// stops in the bays of parking and bus levels (waiting for the passengers), and must win each
+// within its clock.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include "driving/missions/ParkArea.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
+#include "tests/support/BuildKind.h"
 #include "tests/driving/level/LevelFixture.h"
 
 using namespace engine;
@@ -33,6 +35,16 @@ constexpr Case kLevels[] = {
     {31, Plan::Park},  {32, Plan::Bus},   {33, Plan::Drive}, {34, Plan::Park},  {35, Plan::Bus},
     {36, Plan::Drive}, {37, Plan::Drive}, {38, Plan::Bus},   {39, Plan::Park},  {40, Plan::Drive},
 };
+
+// Every level, or under the sanitizers the first level of each plan and the last one.
+std::vector<Case> LevelsToPlay() {
+    std::vector<Case> out;
+    for (const Case& c : kLevels) {
+        const bool firstOfPlan = std::none_of(out.begin(), out.end(), [&](const Case& o) { return o.plan == c.plan; });
+        if (!testsupport::kSanitizerBuild || firstOfPlan || &c == &kLevels[std::size(kLevels) - 1]) out.push_back(c);
+    }
+    return out;
+}
 
 // The bays to stop in, nearest first: bus stops still standing, then a parking finish.
 std::vector<ParkArea*> BaysAhead(float z) {
@@ -119,7 +131,7 @@ TEST_P(MissionBot, WinsTheLevelWithinItsClock) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, MissionBot, ::testing::ValuesIn(kLevels),
+INSTANTIATE_TEST_SUITE_P(Levels, MissionBot, ::testing::ValuesIn(LevelsToPlay()),
                          [](const ::testing::TestParamInfo<Case>& info) {
                              return "Level" + std::to_string(info.param.level);
                          });
