@@ -13,6 +13,7 @@
 #include "engine/scene/ObjectBuilder.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "tests/support/BuildKind.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -136,8 +137,10 @@ TEST_F(ObjectCopyTest, TemplatesPlacedAgainMatchAFreshBuild) {
         if (entry.path().extension() != ".json") continue;
         fs::path rel = fs::relative(entry.path(), kCopyData / "Resources");
         const std::string name = rel.replace_extension().generic_string();
-        // The forty levels share one make-up and each loads meshes; a few of them stand for all.
-        if (name.rfind("Level/", 0) == 0 && name != "Level/Level1" && name != "Level/Level7" && name != "Level/Level40")
+        // The forty levels share one make-up and each loads meshes: under the sanitizers a few of
+        // them stand for all.
+        if (testsupport::kSanitizerBuild && name.rfind("Level/", 0) == 0 && name != "Level/Level1" &&
+            name != "Level/Level7" && name != "Level/Level40")
             continue;
         const Template* tpl = Resources::Load<Template>(name);
         if (!tpl || !tpl->entry().is_object() || !tpl->entry().contains("name")) continue;
