@@ -1,11 +1,12 @@
 // Any bytes as the game-data document, every field of every item read in every typed form.
-// The same bytes behind a byte-order mark take the general reader's path; both must agree.
+// The general reader alone must read the same bytes the same way.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "core/records/RecordStore.h"
+#include "core/records/RecordTableCompare.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
 
@@ -16,27 +17,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 namespace {
 
-bool SameKindAndValue(const RecordFieldTable& a, const RecordFieldTable& b) {
-    if (a.type() != b.type()) return false;
-    if (a.is_object()) {
-        if (a.size() != b.size()) return false;
-        for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib)
-            if (ia.key() != ib.key() || !SameKindAndValue(*ia, *ib)) return false;
-        return true;
-    }
-    if (a.is_array()) {
-        if (a.size() != b.size()) return false;
-        for (size_t i = 0; i < a.size(); ++i)
-            if (!SameKindAndValue(a[i], b[i])) return false;
-        return true;
-    }
-    return a == b;
-}
-
 void ExpectSameAsGeneralReader(const RecordStore& store, bool ok, std::string_view text) {
-    if (!text.empty() && static_cast<unsigned char>(text[0]) == 0xEF) return;  // already marked
     RecordStore general;
-    bool generalOk = general.InitFromText("\xEF\xBB\xBF" + std::string(text), "fuzz");
+    bool generalOk = general.InitFromDocumentForTesting(text, "fuzz");
     if (ok != generalOk || store.Items().size() != general.Items().size()) __builtin_trap();
     for (const auto& [key, item] : general.Items()) {
         const RecordFieldTable* mine = store.FindItem(key);

@@ -19,21 +19,20 @@ RecordStore& Store() {
 
 bool g_needsInit = true;
 
-// What the fetch in progress has built. Only whole, problem-free builds are kept: those give
-// the same record wherever in the fetch they are made.
-struct FetchState {
-    int depth = 0;
+// Whole, problem-free builds, kept while the saved values they were read from stay as they
+// are: those give the same record wherever and whenever they are made.
+struct KeptBuilds {
     std::uint64_t changes = 0;  // the store's change count the kept records were read at
     std::unordered_map<std::string_view, std::unordered_map<std::string, std::shared_ptr<const DataRecord>>> built;
 };
 
-FetchState& Fetches() {
-    static FetchState state;
+KeptBuilds& Kept() {
+    static KeptBuilds state;
     return state;
 }
 
 // Records read before a write no longer match the store.
-void ForgetIfChanged(FetchState& s) {
+void ForgetIfChanged(KeptBuilds& s) {
     const std::uint64_t now = engine::Prefs::ChangeCount();
     if (s.changes == now) return;
     s.built.clear();
@@ -68,20 +67,10 @@ std::string DescribeStack(const char* type, const std::string& key) {
 
 }  // namespace
 
-RecordDataExtensions::Fetch::Fetch() : problems_(ReadProblems()), changes_(engine::Prefs::ChangeCount()) {
-    FetchState& s = Fetches();
-    if (s.depth++ > 0) return;
-    s.built.clear();
-    s.changes = changes_;
-}
-
-RecordDataExtensions::Fetch::~Fetch() {
-    FetchState& s = Fetches();
-    if (--s.depth == 0) s.built.clear();
-}
+RecordDataExtensions::Fetch::Fetch() : problems_(ReadProblems()), changes_(engine::Prefs::ChangeCount()) {}
 
 const DataRecord* RecordDataExtensions::Fetch::Built(const char* type, const std::string& key) const {
-    FetchState& s = Fetches();
+    KeptBuilds& s = Kept();
     if (s.built.empty()) return nullptr;
     ForgetIfChanged(s);
     auto byType = s.built.find(type);
@@ -90,12 +79,15 @@ const DataRecord* RecordDataExtensions::Fetch::Built(const char* type, const std
     return it == byType->second.end() ? nullptr : it->second.get();
 }
 
+bool RecordDataExtensions::Fetch::Clean() const {
+    return ReadProblems() == problems_ && engine::Prefs::ChangeCount() == changes_;
+}
+
 void RecordDataExtensions::Fetch::Keep(const char* type, const std::string& key,
                                        std::shared_ptr<const DataRecord> record) const {
-    if (ReadProblems() != problems_ || engine::Prefs::ChangeCount() != changes_) return;
-    FetchState& s = Fetches();
+    KeptBuilds& s = Kept();
     ForgetIfChanged(s);
-    s.built[type].emplace(key, std::move(record));
+    s.built[type].insert_or_assign(key, std::move(record));
 }
 
 void RecordDataExtensions::InitRecordStore() {
@@ -146,7 +138,7 @@ bool RecordDataExtensions::BuildRecord(DataRecord& record, const std::string& ke
 }
 
 void RecordDataExtensions::ResetRecordStore() {
-    Fetches().built.clear();
+    Kept().built.clear();
     Store().Clear();
     g_needsInit = true;
 }

@@ -8,12 +8,13 @@
 #include "core/records/RecordStore.h"
 
 // The only way game code reaches the game data: loads the document once per run, lists
-// item keys by schema, builds records by key (a fresh object every time, saved values
+// item keys by schema, gives records by key (a fresh object every time, saved values
 // over the document's) and finds records in lists. Main thread only.
 //
-// One fetch (a record with all it references, or a whole list) builds each item once: every
-// further reference to it within the fetch gets a copy of that record, the same as building
-// it again would give, as its own object.
+// Each item is built once while the document and the saved values stay as they are: every
+// later fetch of it, and every further reference to it, gets a copy of that build, the same
+// as building it again would give, as its own object. Builds that met a problem are not kept,
+// so each one reports it again.
 class RecordDataExtensions {
 public:
     RecordDataExtensions() = delete;
@@ -50,7 +51,12 @@ public:
             return true;
         }
         bool found = BuildRecord(*out, key);
-        if (found) fetch.Keep(T::kTypeName, key, out);
+        if (found && fetch.Clean()) {
+            // A copy of its own: the caller may change the plain fields of the one it got.
+            auto kept = std::make_shared<T>();
+            static_cast<DataRecord&>(*kept).CopyFrom(*out);
+            fetch.Keep(T::kTypeName, key, std::move(kept));
+        }
         return found;
     }
     // The same, but none for a missing item.
@@ -77,7 +83,6 @@ public:
     // One record per key, in order; keys without an item are skipped.
     template <class T>
     static std::vector<std::shared_ptr<T>> GetDataList(const std::vector<std::string>& keys) {
-        Fetch fetch;
         std::vector<std::shared_ptr<T>> list;
         list.reserve(keys.size());
         for (const auto& key : keys)
@@ -125,19 +130,18 @@ public:
     static void ResetRecordStore();
 
 private:
-    // Open while a fetch runs; the outermost one keeps the records built in it, by type and
-    // key, for the references that follow, and forgets them when it ends.
+    // Open while one record is fetched: tells whether its build may be kept for later fetches.
     class Fetch {
     public:
         Fetch();
-        ~Fetch();
         Fetch(const Fetch&) = delete;
         Fetch& operator=(const Fetch&) = delete;
 
-        // The record of that type and key built earlier in this fetch, or null.
+        // The record of that type and key built earlier from the same saved values, or null.
         const DataRecord* Built(const char* type, const std::string& key) const;
-        // Keeps a record just built for the rest of the fetch, unless its build met a problem
-        // (logged again by each build) or the saved values changed meanwhile.
+        // False when a build in this fetch met a problem (logged again by each build) or the
+        // saved values changed meanwhile.
+        bool Clean() const;
         void Keep(const char* type, const std::string& key, std::shared_ptr<const DataRecord> record) const;
 
     private:

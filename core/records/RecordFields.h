@@ -18,7 +18,7 @@ struct RecordFieldAccess {
     static void LoadFromDict(R& record, const std::string& key, const RecordFieldTable* table) {
         record.key_ = key;
         if (table) {
-            TableReader reader{*table, key};
+            TableReader reader{RecordStore::ItemFields(*table, key)};
             record.VisitFields(reader);
         }
         record.LoadFromSavedData(key);
@@ -53,24 +53,21 @@ struct RecordFieldAccess {
 private:
     // The document's values.
     struct TableReader {
-        const RecordFieldTable& table;
-        const std::string& key;
-        void operator()(const char* name, int& f) { f = RecordStore::ReadInt(table, name, key); }
-        void operator()(const char* name, float& f) { f = RecordStore::ReadFloat(table, name, key); }
-        void operator()(const char* name, bool& f) { f = RecordStore::ReadBool(table, name, key); }
-        void operator()(const char* name, std::string& f) { f = RecordStore::ReadString(table, name, key); }
-        void operator()(const char* name, engine::Color& f) { f = RecordStore::ReadColor(table, name, key); }
-        void operator()(const char* name, std::vector<engine::Vector3>& f) {
-            f = RecordStore::ReadPoints(table, name, key);
-        }
+        RecordStore::ItemFields fields;
+        void operator()(const char* name, int& f) { f = fields.Int(name); }
+        void operator()(const char* name, float& f) { f = fields.Float(name); }
+        void operator()(const char* name, bool& f) { f = fields.Bool(name); }
+        void operator()(const char* name, std::string& f) { f = fields.String(name); }
+        void operator()(const char* name, engine::Color& f) { f = fields.Color(name); }
+        void operator()(const char* name, std::vector<engine::Vector3>& f) { f = fields.Points(name); }
         template <class R>
         void operator()(const char* name, std::shared_ptr<R>& f) {
-            RecordDataExtensions::TryGetCustom<R>(RecordStore::ReadReference(table, name, key), f);
+            RecordDataExtensions::TryGetCustom<R>(fields.Reference(name), f);
         }
         template <class R>
         void operator()(const char* name, std::vector<std::shared_ptr<R>>& f) {
             f.clear();
-            for (const auto& refKey : RecordStore::ReadReferenceList(table, name, key)) {
+            for (const auto& refKey : fields.ReferenceList(name)) {
                 std::shared_ptr<R> r;
                 RecordDataExtensions::TryGetCustom<R>(refKey, r);
                 f.push_back(std::move(r));

@@ -95,31 +95,6 @@ float GetFloatAt(const std::vector<std::uint8_t>& bytes, size_t at) {
     return std::bit_cast<float>(bits);
 }
 
-// Records read their fields in declared order, and items list them in that order too, so the
-// search starts just after the member found last.
-const RecordFieldTable* Member(const RecordFieldTable& table, const char* field) {
-    if (!table.is_object()) return nullptr;
-    const auto& object = table.get_ref<const RecordFieldTable::object_t&>();
-    const auto* members = object.data();
-    const size_t count = object.size();
-    if (count == 0) return nullptr;
-    static thread_local size_t next = 0;
-    const std::string_view name(field);
-    size_t at = next < count ? next : 0;
-    for (size_t seen = 0; seen < count; ++seen, at = at + 1 == count ? 0 : at + 1) {
-        if (members[at].first == name) {
-            next = at + 1;
-            return &members[at].second;
-        }
-    }
-    return nullptr;
-}
-
-void Unreadable(const std::string& itemKey, const char* field, const char* wanted) {
-    RecordStore::Problem(engine::LogLevel::Warning,
-                         "GameData: " + itemKey + "." + field + " is not " + wanted + "; using the default");
-}
-
 }  // namespace
 
 // ---- document ----
@@ -269,8 +244,7 @@ private:
 bool RecordStore::InitFromText(std::string_view text, std::string_view sourceName) {
     Clear();
     const engine::JsonLimits limits;
-    // A byte-order mark sends the text down the general path; the tests compare both paths so.
-    if (text.size() <= limits.maxBytes && !text.starts_with("\xEF\xBB\xBF")) {
+    if (text.size() <= limits.maxBytes) {
         bool plain = false;
         ItemHandler handler(limits.maxDepth);
         try {
@@ -347,8 +321,29 @@ const std::vector<std::string>* RecordStore::KeysOf(const std::string& schema) c
 
 // ---- typed document reads ----
 
-int RecordStore::ReadInt(const RecordFieldTable& table, const char* field, const std::string& itemKey) {
-    const auto* v = Member(table, field);
+const RecordFieldTable* RecordStore::ItemFields::Member(const char* field) {
+    if (!table_.is_object()) return nullptr;
+    const auto& object = table_.get_ref<const RecordFieldTable::object_t&>();
+    const auto* members = object.data();
+    const size_t count = object.size();
+    const std::string_view name(field);
+    size_t at = next_ < count ? next_ : 0;
+    for (size_t seen = 0; seen < count; ++seen, at = at + 1 == count ? 0 : at + 1) {
+        if (members[at].first == name) {
+            next_ = at + 1;
+            return &members[at].second;
+        }
+    }
+    return nullptr;
+}
+
+void RecordStore::ItemFields::Unreadable(const char* field, const char* wanted) const {
+    RecordStore::Problem(engine::LogLevel::Warning,
+                         "GameData: " + key_ + "." + field + " is not " + wanted + "; using the default");
+}
+
+int RecordStore::ItemFields::Int(const char* field) {
+    const auto* v = Member(field);
     if (!v) return 0;
     if (v->is_number_integer()) {
         if (v->is_number_unsigned()) {
@@ -362,39 +357,39 @@ int RecordStore::ReadInt(const RecordFieldTable& table, const char* field, const
         double d = v->get<double>();
         if (std::trunc(d) == d && d >= INT_MIN && d <= INT_MAX) return static_cast<int>(d);
     }
-    Unreadable(itemKey, field, "a whole number in range");
+    Unreadable(field, "a whole number in range");
     return 0;
 }
 
-float RecordStore::ReadFloat(const RecordFieldTable& table, const char* field, const std::string& itemKey) {
-    const auto* v = Member(table, field);
+float RecordStore::ItemFields::Float(const char* field) {
+    const auto* v = Member(field);
     if (!v) return 0;
     if (auto f = engine::JsonNumberAs<float>(*v)) return *f;
-    Unreadable(itemKey, field, "a number in the range of a float");
+    Unreadable(field, "a number in the range of a float");
     return 0;
 }
 
-bool RecordStore::ReadBool(const RecordFieldTable& table, const char* field, const std::string& itemKey) {
-    const auto* v = Member(table, field);
+bool RecordStore::ItemFields::Bool(const char* field) {
+    const auto* v = Member(field);
     if (!v) return false;
     if (v->is_boolean()) return v->get<bool>();
-    Unreadable(itemKey, field, "true or false");
+    Unreadable(field, "true or false");
     return false;
 }
 
-std::string RecordStore::ReadString(const RecordFieldTable& table, const char* field, const std::string& itemKey) {
-    const auto* v = Member(table, field);
+std::string RecordStore::ItemFields::String(const char* field) {
+    const auto* v = Member(field);
     if (!v) return {};
     if (v->is_string()) return v->get<std::string>();
-    Unreadable(itemKey, field, "a text");
+    Unreadable(field, "a text");
     return {};
 }
 
-engine::Color RecordStore::ReadColor(const RecordFieldTable& table, const char* field, const std::string& itemKey) {
-    const auto* v = Member(table, field);
+engine::Color RecordStore::ItemFields::Color(const char* field) {
+    const auto* v = Member(field);
     if (!v) return engine::Color::black();
     if (!v->is_object()) {
-        Unreadable(itemKey, field, "a colour object");
+        Unreadable(field, "a colour object");
         return engine::Color::black();
     }
     auto part = [&](const char* name, float fallback) {
@@ -404,38 +399,32 @@ engine::Color RecordStore::ReadColor(const RecordFieldTable& table, const char* 
     return {part("r", 0), part("g", 0), part("b", 0), part("a", 1)};
 }
 
-std::string RecordStore::ReadReference(const RecordFieldTable& table, const char* field, const std::string& itemKey) {
-    return ReadString(table, field, itemKey);
-}
-
-std::vector<std::string> RecordStore::ReadReferenceList(const RecordFieldTable& table, const char* field,
-                                                        const std::string& itemKey) {
+std::vector<std::string> RecordStore::ItemFields::ReferenceList(const char* field) {
     std::vector<std::string> keys;
-    const auto* v = Member(table, field);
+    const auto* v = Member(field);
     if (!v) return keys;
     if (!v->is_array()) {
-        Unreadable(itemKey, field, "a list of item keys");
+        Unreadable(field, "a list of item keys");
         return keys;
     }
     for (const auto& e : *v) {
         if (e.is_string()) keys.push_back(e.get<std::string>());
-        else Unreadable(itemKey, field, "a list of item keys only");
+        else Unreadable(field, "a list of item keys only");
     }
     return keys;
 }
 
-std::vector<engine::Vector3> RecordStore::ReadPoints(const RecordFieldTable& table, const char* field,
-                                                     const std::string& itemKey) {
+std::vector<engine::Vector3> RecordStore::ItemFields::Points(const char* field) {
     std::vector<engine::Vector3> points;
-    const auto* v = Member(table, field);
+    const auto* v = Member(field);
     if (!v) return points;
     if (!v->is_array()) {
-        Unreadable(itemKey, field, "a list of points");
+        Unreadable(field, "a list of points");
         return points;
     }
     for (const auto& e : *v) {
         if (!e.is_object()) {
-            Unreadable(itemKey, field, "a list of {x, y, z} points only");
+            Unreadable(field, "a list of {x, y, z} points only");
             continue;
         }
         auto part = [&](const char* name) {
@@ -445,6 +434,33 @@ std::vector<engine::Vector3> RecordStore::ReadPoints(const RecordFieldTable& tab
         points.push_back({part("x"), part("y"), part("z")});
     }
     return points;
+}
+
+int RecordStore::ReadInt(const RecordFieldTable& table, const char* field, const std::string& itemKey) {
+    return ItemFields(table, itemKey).Int(field);
+}
+float RecordStore::ReadFloat(const RecordFieldTable& table, const char* field, const std::string& itemKey) {
+    return ItemFields(table, itemKey).Float(field);
+}
+bool RecordStore::ReadBool(const RecordFieldTable& table, const char* field, const std::string& itemKey) {
+    return ItemFields(table, itemKey).Bool(field);
+}
+std::string RecordStore::ReadString(const RecordFieldTable& table, const char* field, const std::string& itemKey) {
+    return ItemFields(table, itemKey).String(field);
+}
+engine::Color RecordStore::ReadColor(const RecordFieldTable& table, const char* field, const std::string& itemKey) {
+    return ItemFields(table, itemKey).Color(field);
+}
+std::string RecordStore::ReadReference(const RecordFieldTable& table, const char* field, const std::string& itemKey) {
+    return ItemFields(table, itemKey).Reference(field);
+}
+std::vector<std::string> RecordStore::ReadReferenceList(const RecordFieldTable& table, const char* field,
+                                                        const std::string& itemKey) {
+    return ItemFields(table, itemKey).ReferenceList(field);
+}
+std::vector<engine::Vector3> RecordStore::ReadPoints(const RecordFieldTable& table, const char* field,
+                                                     const std::string& itemKey) {
+    return ItemFields(table, itemKey).Points(field);
 }
 
 // ---- saved values ----

@@ -42,8 +42,32 @@ public:
     // Item keys of a schema in document order; null for a schema the document lacks.
     const std::vector<std::string>* KeysOf(const std::string& schema) const;
 
-    // Typed reads of one field of an item. Missing or unreadable: 0, false, "", black,
-    // "" for a reference; a list keeps the elements it could read.
+    // Typed reads of the fields of one item. Missing or unreadable: 0, false, "", black,
+    // "" for a reference; a list keeps the elements it could read. Records read their fields
+    // in declared order and items list them in that order too, so each search starts just
+    // after the member found last.
+    class ItemFields {
+    public:
+        ItemFields(const RecordFieldTable& table, const std::string& itemKey) : table_(table), key_(itemKey) {}
+        int Int(const char* field);
+        float Float(const char* field);
+        bool Bool(const char* field);
+        std::string String(const char* field);
+        engine::Color Color(const char* field);
+        std::string Reference(const char* field) { return String(field); }
+        std::vector<std::string> ReferenceList(const char* field);
+        std::vector<engine::Vector3> Points(const char* field);
+
+    private:
+        const RecordFieldTable* Member(const char* field);
+        void Unreadable(const char* field, const char* wanted) const;
+
+        const RecordFieldTable& table_;
+        const std::string& key_;
+        size_t next_ = 0;
+    };
+
+    // One field read on its own.
     static int ReadInt(const RecordFieldTable& table, const char* field, const std::string& itemKey);
     static float ReadFloat(const RecordFieldTable& table, const char* field, const std::string& itemKey);
     static bool ReadBool(const RecordFieldTable& table, const char* field, const std::string& itemKey);
@@ -86,6 +110,12 @@ public:
     // counts it: a build that met none is the same wherever it happens, so it may be copied.
     static void Problem(engine::LogLevel level, const std::string& message);
     static std::uint64_t ProblemCount();
+
+    // The general reader alone, which the quick pass must match (tests and the fuzz harness).
+    bool InitFromDocumentForTesting(std::string_view text, std::string_view sourceName) {
+        Clear();
+        return InitFromDocument(text, sourceName);
+    }
 
 private:
     bool InitFromDocument(std::string_view text, std::string_view sourceName);

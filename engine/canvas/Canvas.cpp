@@ -131,22 +131,46 @@ uint64_t (*DigestFor(Component* c))(const Component*) {
     return nullptr;
 }
 
-bool HasLayoutController(const GameObject* go) {
-    for (auto& c : go->components())
-        if (c->isActiveAndEnabled() && (ComponentCast<LayoutGroup>(c.get()) || ComponentCast<ContentSizeFitter>(c.get())))
-            return true;
-    return false;
-}
-
 // Graphics give sizes only to a group above them or a fitter beside them; their other fields
 // (raycastTarget) and the hit-only parts matter to the pointer alone.
-bool LayoutReads(Component* c) {
+enum class LayoutUse { Never, Always, NearController };
+
+// What the canvas makes of a component of one type, worked out once per type.
+struct WatchKind {
+    uint64_t (*digest)(const Component*) = nullptr;  // none: not watched
+    LayoutUse layout = LayoutUse::Always;
+    bool controller = false;  // a layout group or fitter
+};
+
+WatchKind ClassifyWatch(Component* c) {
+    WatchKind k;
+    k.digest = DigestFor(c);
+    k.controller = ComponentCast<LayoutGroup>(c) || ComponentCast<ContentSizeFitter>(c);
     if (ComponentCast<CanvasGroup>(c) || ComponentCast<GraphicRaycaster>(c) || ComponentCast<Mask>(c) ||
         ComponentCast<RectMask2D>(c))
-        return false;
-    if (!ComponentCast<Graphic>(c)) return true;
-    Transform* parent = c->transform()->parent();
-    return HasLayoutController(c->gameObject()) || (parent && HasLayoutController(parent->gameObject()));
+        k.layout = LayoutUse::Never;
+    else if (ComponentCast<Graphic>(c))
+        k.layout = LayoutUse::NearController;
+    return k;
+}
+
+WatchKind WatchKindOf(Component* c) {
+    const int slot = c->TypeSlot();
+    if (slot < 0) return ClassifyWatch(c);
+    static std::vector<std::pair<bool, WatchKind>> bySlot;
+    if (static_cast<size_t>(slot) >= bySlot.size()) bySlot.resize(static_cast<size_t>(slot) + 16);
+    auto& [known, kind] = bySlot[static_cast<size_t>(slot)];
+    if (!known) {
+        kind = ClassifyWatch(c);
+        known = true;
+    }
+    return kind;
+}
+
+bool HasLayoutController(const GameObject* go) {
+    for (auto& c : go->components())
+        if (WatchKindOf(c.get()).controller && c->isActiveAndEnabled()) return true;
+    return false;
 }
 
 // What the draw order was collected with, per canvas: a change in any of it collects again.
@@ -404,20 +428,31 @@ bool Canvas::LayOutMarked(const std::vector<std::pair<Ref<Transform>, Ref<Transf
 }
 
 void Canvas::CollectWatched() {
+    const size_t before = watched_.size();
     watched_.clear();
+    watched_.reserve(before);
     watchedAt_ = S().structureVersion;
     // Hidden objects and switched-off parts count for nothing; showing or switching them on
     // marks the canvas, which collects them then.
-    std::function<void(Transform*)> walk = [&](Transform* t) {
-        if (!t->gameObject()->activeSelf()) return;
-        for (auto& comp : t->gameObject()->components()) {
-            if (!comp->IsAlive() || !comp->isActiveAndEnabled()) continue;
-            if (auto digest = DigestFor(comp.get()))
-                watched_.push_back({comp.get(), digest, digest(comp.get()), LayoutReads(comp.get())});
+    struct Walk {
+        std::vector<Watched>& out;
+        void operator()(Transform* t, bool parentHasController) {
+            GameObject* go = t->gameObject();
+            if (!go->activeSelf()) return;
+            const bool hasController = HasLayoutController(go);
+            for (auto& comp : go->components()) {
+                if (!comp->IsAlive() || !comp->isActiveAndEnabled()) continue;
+                const WatchKind kind = WatchKindOf(comp.get());
+                if (!kind.digest) continue;
+                const bool layoutReads = kind.layout == LayoutUse::Always ||
+                                         (kind.layout == LayoutUse::NearController && (hasController || parentHasController));
+                out.push_back({comp.get(), kind.digest, kind.digest(comp.get()), layoutReads});
+            }
+            for (Transform* child : t->children()) (*this)(child, hasController);
         }
-        for (Transform* child : t->children()) walk(child);
     };
-    walk(transform());
+    Transform* parent = transform()->parent();
+    Walk{watched_}(transform(), parent && HasLayoutController(parent->gameObject()));
 }
 
 void Canvas::CheckWrittenFields(bool hitsToo) {

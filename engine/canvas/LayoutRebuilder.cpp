@@ -13,7 +13,7 @@ namespace {
 void SyncTree(RectTransform* rt) {
     rt->SyncWithParent();
     for (Transform* child : rt->children())
-        if (auto* c = ComponentCast<RectTransform>(child)) SyncTree(c);
+        if (auto* c = RectTransform::Of(child)) SyncTree(c);
 }
 
 // Parents before children: a child's size depends on the size its parent was given.
@@ -40,11 +40,11 @@ void Pass(RectTransform* rt, int axis, bool force) {
         // Layout code may change the children: walk a copy that notices destroyed ones.
         std::vector<Ref<Transform>> children(rt->children().begin(), rt->children().end());
         for (auto& child : children)
-            if (auto* c = ComponentCast<RectTransform>(child.get())) Pass(c, axis, force);
+            if (auto* c = RectTransform::Of(child.get())) Pass(c, axis, force);
         return;
     }
     for (size_t i = 0; i < rt->children().size(); ++i)
-        if (auto* c = ComponentCast<RectTransform>(rt->children()[i])) Pass(c, axis, force);
+        if (auto* c = RectTransform::Of(rt->children()[i])) Pass(c, axis, force);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ Vector2 XY(const Vector3& v) { return Vector2(v.x, v.y); }
 }  // namespace
 
 Rect RectTransform::ParentRect() const {
-    if (auto* p = ComponentCast<RectTransform>(parent())) return p->rect();
+    if (auto* p = Of(parent())) return p->rect();
     return Rect();
 }
 
@@ -58,7 +58,7 @@ void RectTransform::Apply(const Rect& before) {
     if (now == before) return;
     Canvas::MarkLayout(this);
     for (Transform* child : children())
-        if (auto* rt = ComponentCast<RectTransform>(child)) rt->FollowParent();
+        if (auto* rt = Of(child)) rt->FollowParent();
     if (now.size() != before.size()) NotifyDimensions();
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <typeinfo>
+
 #include "engine/core/Rect.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Vector2.h"
@@ -51,6 +53,13 @@ public:
 
     // The object's rect transform, replacing a plain transform (hierarchy and pose kept).
     static RectTransform* Ensure(GameObject* go);
+    // The transform as a rect transform, or null: what ComponentCast answers, sooner when it is
+    // exactly one, as a canvas element's parent and children mostly are.
+    static RectTransform* Of(Transform* t) {
+        static const int slot = detail::ComponentTypeSlot(typeid(RectTransform));
+        if (t && t->TypeSlot() == slot) return static_cast<RectTransform*>(t);
+        return ComponentCast<RectTransform>(t);
+    }
     // Brings localPosition in line with the parent's rect; the canvas pass runs it after changes.
     void SyncWithParent();
 

@@ -1,6 +1,7 @@
 #include "engine/scene/SceneManager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 
 #include <nlohmann/json.hpp>
@@ -23,10 +24,15 @@ struct State {
     std::map<int, std::function<void(const std::string&)>> unloaded;
     int nextCallback = 1;
     // Scene files as last read, with the document they parse to: a file read again with the
-    // same text is not parsed again.
+    // same text is not parsed again. A file whose size and time are as they were, and whose
+    // time was well before that read, is not read again either: a later write would have
+    // moved its time past it.
     struct ParsedFile {
         std::string text;
         std::shared_ptr<const Json> doc;
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type modified;
+        bool settled = false;
     };
     std::map<std::string, ParsedFile> parsed;
 };
@@ -96,20 +102,34 @@ std::optional<std::filesystem::path> SceneFile(const std::string& name) {
 std::shared_ptr<const Json> ReadScene(const std::string& name) {
     auto file = SceneFile(name);
     if (!file) return nullptr;
-    std::string text;
-    if (!ReadTextFile(*file, text)) return nullptr;
     const std::string key = file->string();
     auto& parsed = S().parsed;
-    if (auto it = parsed.find(key); it != parsed.end() && it->second.text == text) return it->second.doc;
-    Json doc;
-    if (!ParseJson(text, key, doc)) {
-        parsed.erase(key);
-        return nullptr;
+    auto it = parsed.find(key);
+    std::error_code sizeError, timeError;
+    const std::uintmax_t size = std::filesystem::file_size(*file, sizeError);
+    const auto modified = std::filesystem::last_write_time(*file, timeError);
+    const bool known = !sizeError && !timeError;
+    if (it != parsed.end() && known && it->second.settled && it->second.size == size && it->second.modified == modified)
+        return it->second.doc;
+    // Coarser than any file system's time step.
+    constexpr std::chrono::seconds kTimeStep{2};
+    const bool settled = known && modified + kTimeStep < std::filesystem::file_time_type::clock::now();
+    std::string text;
+    if (!ReadTextFile(*file, text)) return nullptr;
+    if (it == parsed.end() || it->second.text != text) {
+        Json doc;
+        if (!ParseJson(text, key, doc)) {
+            parsed.erase(key);
+            return nullptr;
+        }
+        it = parsed.try_emplace(key).first;
+        it->second.text = std::move(text);
+        it->second.doc = std::make_shared<const Json>(std::move(doc));
     }
-    auto& entry = parsed[key];
-    entry.text = std::move(text);
-    entry.doc = std::make_shared<const Json>(std::move(doc));
-    return entry.doc;
+    it->second.size = size;
+    it->second.modified = modified;
+    it->second.settled = settled;
+    return it->second.doc;
 }
 
 std::string NameForIndex(int index) {

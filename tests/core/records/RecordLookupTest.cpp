@@ -232,6 +232,38 @@ TEST_F(RecordTest, EveryReferenceInAFetchIsItsOwnCopyOfWhatAFreshBuildGives) {
     EXPECT_EQ(RecordDataExtensions::GetDataList<CarRecord>()[1]->paint_list[2]->unLockItem()->goodCount(), 4);
 }
 
+// A fetch may copy an earlier build; whatever changed since must still show in what it gives.
+TEST_F(RecordTest, ALaterFetchShowsEveryChangeSinceAnEarlierOne) {
+    const struct {
+        const char* name;
+        void (*change)(CarRecord& fetched);
+        int nowLevel;
+        std::string nowpaint;
+        size_t paints;
+    } steps[] = {
+        // The first fetch builds: what it gives is the caller's to change.
+        {"the caller's own copy emptied", [](CarRecord& car) { car.paint_list.clear(); }, 1, "car1_Paint1", 2},
+        {"nothing", [](CarRecord&) {}, 1, "car1_Paint1", 2},
+        {"saved around the records", [](CarRecord&) { Prefs::SetInt("car1_nowLevel", 3); }, 3, "car1_Paint1", 2},
+        {"a referenced item's save", [](CarRecord&) { Prefs::SetString("car1_nowpaint", "car1_Paint2"); }, 3,
+         "car1_Paint2", 2},
+        {"another store opened", [](CarRecord&) { Prefs::OpenInMemory(); }, 1, "car1_Paint1", 2},
+        {"a setter", [](CarRecord& car) { car.set_nowLevel(4); }, 4, "car1_Paint1", 2},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        auto before = Fetch<CarRecord>("car1");
+        ASSERT_TRUE(before);
+        step.change(*before);
+        auto after = Fetch<CarRecord>("car1");
+        ASSERT_TRUE(after && after->nowpaint());
+        EXPECT_NE(after, before);
+        EXPECT_EQ(after->nowLevel(), step.nowLevel);
+        EXPECT_EQ(after->nowpaint()->Key(), step.nowpaint);
+        EXPECT_EQ(after->paint_list.size(), step.paints);
+    }
+}
+
 TEST_F(RecordTest, EveryReferenceThatMeetsAProblemReportsItAgain) {
     recordtest::UseDocument(recordtest::Fixture("repeated"));
     auto count = [this](const std::string& text) {

@@ -1,6 +1,6 @@
 // The store reads the shipped document in one quick pass and hands anything unusual to the
-// general JSON reader. A byte-order mark sends a document down the general path, so the
-// same text with and without one must give the same items, keys, schemas and log lines.
+// general JSON reader. Either way a text must give the same items, keys, schemas and log
+// lines as the general reader alone.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/records/RecordStore.h"
+#include "core/records/RecordTableCompare.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -18,35 +19,16 @@ struct StoreReadingOutcome {
     std::vector<std::string> log;
 };
 
-void StoreReadingRead(const std::string& text, StoreReadingOutcome& out) {
+void StoreReadingRead(const std::string& text, bool generalOnly, StoreReadingOutcome& out) {
     engine::Log::Capture capture;
-    out.ok = out.store.InitFromText(text, "doc");
+    out.ok = generalOnly ? out.store.InitFromDocumentForTesting(text, "doc") : out.store.InitFromText(text, "doc");
     for (const auto& e : capture.Entries()) out.log.push_back(e.message);
-}
-
-// Equal in kind as well as value: 5 read as unsigned, -5 as signed, 5.0 as a double.
-bool StoreReadingSame(const RecordFieldTable& a, const RecordFieldTable& b) {
-    if (a.type() != b.type()) return false;
-    if (a.is_object()) {
-        if (a.size() != b.size()) return false;
-        for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib)
-            if (ia.key() != ib.key() || !StoreReadingSame(*ia, *ib)) return false;
-        return true;
-    }
-    if (a.is_array()) {
-        if (a.size() != b.size()) return false;
-        for (size_t i = 0; i < a.size(); ++i)
-            if (!StoreReadingSame(a[i], b[i])) return false;
-        return true;
-    }
-    return a == b;
 }
 
 TEST(RecordStoreReading, TheQuickPassReadsExactlyWhatTheGeneralReaderReads) {
     // The document and its item take two levels of the two hundred allowed.
     const std::string deep = std::string(198, '[') + std::string(198, ']');
     const std::string tooDeep = std::string(199, '[') + std::string(199, ']');
-    // Each text starts on a new line, so positions in messages do not move with the mark.
     const std::vector<std::string> readable = {
         R"(
 {"$schema:S": {"n": "int"}, "a": {"$schema": "S", "u": 5, "i": -5, "z": -0, "f": 1.5, "e": 1E3,
@@ -62,6 +44,7 @@ TEST(RecordStoreReading, TheQuickPassReadsExactlyWhatTheGeneralReaderReads) {
         "\n \t\r\n{ \"a\" :\n{ \"$schema\" : \"S\" , \"x\" : [ 1 , 2 ] } }\n\n",
         "\n{}",
         "\n{\"a\": {\"x\": " + deep + "}}",
+        "\xEF\xBB\xBF{\"a\": {\"$schema\": \"S\", \"x\": 1}}",
     };
     // Broken or refused: the same message either way.
     const std::vector<std::string> unreadable = {
@@ -84,6 +67,7 @@ TEST(RecordStoreReading, TheQuickPassReadsExactlyWhatTheGeneralReaderReads) {
         "\n42",
         "\n",
         std::string("\n{\"a\": {\"x\": \"\xff\"}}"),
+        "\xEF\xBB{}",
     };
     std::vector<std::pair<std::string, bool>> documents;
     for (const auto& text : readable) documents.emplace_back(text, true);
@@ -91,11 +75,8 @@ TEST(RecordStoreReading, TheQuickPassReadsExactlyWhatTheGeneralReaderReads) {
     for (const auto& [text, readableText] : documents) {
         SCOPED_TRACE(text.substr(0, 120));
         StoreReadingOutcome quick, general;
-        StoreReadingRead(text, quick);
-        StoreReadingRead("\xEF\xBB\xBF" + text, general);
-        // A message quoting the text from its start quotes the mark too.
-        for (auto& line : general.log)
-            if (auto at = line.find("\xEF\xBB\xBF"); at != std::string::npos) line.erase(at, 3);
+        StoreReadingRead(text, false, quick);
+        StoreReadingRead(text, true, general);
         EXPECT_EQ(quick.ok, readableText);
         EXPECT_EQ(quick.ok, general.ok);
         EXPECT_EQ(quick.log, general.log);
@@ -103,14 +84,16 @@ TEST(RecordStoreReading, TheQuickPassReadsExactlyWhatTheGeneralReaderReads) {
         for (const auto& [key, item] : general.store.Items()) {
             const RecordFieldTable* mine = quick.store.FindItem(key);
             ASSERT_NE(mine, nullptr) << key;
-            EXPECT_TRUE(StoreReadingSame(*mine, item)) << key << ": " << mine->dump() << " vs " << item.dump();
+            EXPECT_TRUE(SameKindAndValue(*mine, item)) << key << ": " << mine->dump() << " vs " << item.dump();
             EXPECT_EQ(quick.store.SchemaOf(key), general.store.SchemaOf(key));
         }
         for (const char* schema : {"S", "T"}) {
             const auto* mine = quick.store.KeysOf(schema);
             const auto* theirs = general.store.KeysOf(schema);
             ASSERT_EQ(mine == nullptr, theirs == nullptr) << schema;
-            if (mine) EXPECT_EQ(*mine, *theirs) << schema;
+            if (mine) {
+                EXPECT_EQ(*mine, *theirs) << schema;
+            }
         }
     }
 }

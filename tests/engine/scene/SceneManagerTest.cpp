@@ -1,3 +1,4 @@
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -213,11 +214,18 @@ TEST_F(SceneManagerTest, TemplateCopiesAreIndependentAndFollowTheFile) {
     EXPECT_EQ(World::Get().Scenes().size(), 1u);
 }
 
-// A scene file rewritten between loads is read as it stands, even at the same length.
+// A scene file rewritten between loads is read as it stands, even at the same length, whether
+// it was written just before the last load or long before it.
 TEST_F(SceneManagerTest, ARewrittenSceneFileLoadsItsNewContents) {
-    for (int value : {1, 4, 4, 6}) {
+    const struct {
+        int value;
+        bool old;
+    } writes[] = {{1, false}, {4, false}, {4, false}, {6, true}, {6, true}, {7, false}, {8, true}, {9, false}};
+    for (const auto& [value, old] : writes) {
         Write("Scenes/A.json", R"({"objects": [{"name": "InA", "components": [{"type": "Marker", "value": )" +
                                    std::to_string(value) + "}]}]}");
+        if (old) std::filesystem::last_write_time(dir / "Scenes/A.json", std::filesystem::file_time_type::clock::now() -
+                                                                              std::chrono::hours(value));
         ASSERT_NE(SceneManager::LoadSceneNow("A"), nullptr);
         EXPECT_EQ(GameObject::Find("InA")->GetComponent<Marker>()->value, value);
     }
