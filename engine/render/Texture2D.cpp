@@ -1,6 +1,5 @@
 #include "engine/render/Texture2D.h"
 
-#include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/StbImageDecode.h"
 #include "engine/scene/Resources.h"
 
 namespace engine {
@@ -62,6 +62,24 @@ Texture2D::ImageFormat FormatOfName(const std::filesystem::path& file) {
     if (ext == ".png") return Texture2D::ImageFormat::Png;
     if (ext == ".jpg" || ext == ".jpeg") return Texture2D::ImageFormat::Jpeg;
     return Texture2D::ImageFormat::Unknown;
+}
+
+// True when every chunk of a PNG fits in the bytes that follow its header. The decoder sizes
+// its buffer from the chunk lengths before reading them, so a few hundred bytes could otherwise
+// make it ask for gigabytes.
+bool PngChunksFit(const uint8_t* bytes, size_t size) {
+    size_t at = 8;  // past the signature
+    while (size - at >= 8) {
+        const size_t length = (size_t{bytes[at]} << 24) | (size_t{bytes[at + 1]} << 16) | (size_t{bytes[at + 2]} << 8) |
+                              size_t{bytes[at + 3]};
+        const bool end = std::equal(bytes + at + 4, bytes + at + 8, "IEND");
+        at += 8;
+        if (length > size - at) return false;
+        if (end) return true;
+        at += length;
+        at += std::min<size_t>(4, size - at);  // the checksum
+    }
+    return true;
 }
 
 // A file larger than this cannot be a picture the budget allows, even uncompressed.
@@ -199,10 +217,14 @@ bool Texture2D::LoadImage(const uint8_t* bytes, size_t size, size_t maxPixels) {
         Log::Error("Texture2D.LoadImage: not a PNG or JPEG picture");
         return false;
     }
+    if (FormatOf(bytes, size) == ImageFormat::Png && !PngChunksFit(bytes, size)) {
+        Log::Error("Texture2D.LoadImage: cannot decode image (a PNG chunk runs past the end of the file)");
+        return false;
+    }
     int w = 0, h = 0, channels = 0;
     int len = static_cast<int>(size);
-    if (!stbi_info_from_memory(bytes, len, &w, &h, &channels)) {
-        Log::Error(std::string("Texture2D.LoadImage: not a readable image (") + stbi_failure_reason() + ")");
+    if (!engine_image_info(bytes, len, &w, &h, &channels)) {
+        Log::Error(std::string("Texture2D.LoadImage: not a readable image (") + engine_image_failure() + ")");
         return false;
     }
     if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide ||
@@ -211,20 +233,21 @@ bool Texture2D::LoadImage(const uint8_t* bytes, size_t size, size_t maxPixels) {
                    " (at most " + std::to_string(maxPixels) + " pixels)");
         return false;
     }
-    stbi_uc* data = stbi_load_from_memory(bytes, len, &w, &h, &channels, 4);
+    const char* why = "";
+    unsigned char* data = engine_image_decode(bytes, len, &w, &h, &why);
     if (!data) {
-        Log::Error(std::string("Texture2D.LoadImage: cannot decode image (") + stbi_failure_reason() + ")");
+        Log::Error(std::string("Texture2D.LoadImage: cannot decode image (") + why + ")");
         return false;
     }
     width_ = w;
     height_ = h;
     pixels_.resize(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y) {
-        const stbi_uc* row = data + static_cast<size_t>(h - 1 - y) * w * 4;
+        const unsigned char* row = data + static_cast<size_t>(h - 1 - y) * w * 4;
         for (int x = 0; x < w; ++x)
             pixels_[Index(x, y)] = Color32(row[x * 4], row[x * 4 + 1], row[x * 4 + 2], row[x * 4 + 3]);
     }
-    stbi_image_free(data);
+    engine_image_free(data);
     return true;
 }
 

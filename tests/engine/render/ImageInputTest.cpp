@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture2D.h"
@@ -31,6 +32,15 @@ std::vector<uint8_t> PngHeader(uint32_t w, uint32_t h) {
 
 std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
+// A small PNG whose picture data claims a gigabyte the file does not hold.
+std::vector<uint8_t> PngClaimingAGigabyte() {
+    std::vector<uint8_t> out = PngHeader(4, 4);
+    Put32(out, 1u << 30);
+    for (char c : std::string("IDAT")) out.push_back(static_cast<uint8_t>(c));
+    out.resize(out.size() + 64);
+    return out;
+}
+
 TEST(ImageInputTest, APictureIsJudgedByItsHeaderBeforeItIsDecoded) {
     struct Case {
         const char* name;
@@ -44,6 +54,7 @@ TEST(ImageInputTest, APictureIsJudgedByItsHeaderBeforeItIsDecoded) {
         {"a PNG header over the pixel budget", PngHeader(5000, 5000),
          "refused image of 5000x5000 (at most 16777216 pixels)"},
         {"a PNG header over the largest side", PngHeader(20000, 1), "refused image of 20000x1"},
+        {"a PNG chunk longer than the file", PngClaimingAGigabyte(), "a PNG chunk runs past the end of the file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -60,6 +71,30 @@ TEST(ImageInputTest, APictureIsJudgedByItsHeaderBeforeItIsDecoded) {
     Texture2D tex(1, 1);
     EXPECT_FALSE(tex.LoadImage(PngHeader(5000, 5000), size_t{5000} * 5000));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot decode image"));
+}
+
+// A JPEG whose scan uses a Huffman table no segment defines (found by the fuzz harness): the
+// decoder once read that table from memory it never cleared, so what the picture gave (or an
+// assert that ended the program) hung on the pictures decoded before it.
+TEST(ImageInputTest, ACorruptJpegReadsTheSameWhateverCameBefore) {
+    auto read = [](const char* path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<uint8_t>{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    };
+    const std::vector<uint8_t> broken = read(GAME_SOURCE_DIR "/tests/engine/render/fixtures/broken-huffman.jpg");
+    const std::vector<uint8_t> good = read(GAME_SOURCE_DIR "/fuzz/corpus/image/tile.jpg");
+    ASSERT_FALSE(broken.empty());
+    ASSERT_FALSE(good.empty());
+    Log::Capture log;
+    Texture2D first(1, 1);
+    const bool firstRead = first.LoadImage(broken);
+    for (int i = 0; i < 3; ++i) {
+        Texture2D tile(1, 1);
+        ASSERT_TRUE(tile.LoadImage(good));  // leaves its own Huffman tables in freed memory
+        Texture2D again(1, 1);
+        EXPECT_EQ(again.LoadImage(broken), firstRead);
+        EXPECT_EQ(again.GetPixels32(), first.GetPixels32());
+    }
 }
 
 TEST(ImageInputTest, AResourcePictureMustHoldTheFormatItsNameSays) {
