@@ -10,7 +10,9 @@
 
 namespace engine {
 
-Component::~Component() = default;
+Component::~Component() {
+    if (startSlot_ >= 0) World::Get().ForgetStart(this);
+}
 
 Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 std::string Component::GetName() const { return gameObject_ ? gameObject_->name : std::string(); }

@@ -1,5 +1,4 @@
 #pragma once
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -68,12 +67,17 @@ public:
     void RefreshEnabled(Component* c);     // after Behaviour::SetEnabled
     void AddRootObject(GameObject* go, Scene* scene, int index = -1);
     void RemoveRootObject(GameObject* go);
+    void ForgetStart(Component* c);  // a component going away before its Start
 
     // The current scaled time, as the frame loop last set it (for delayed destroys).
     double now = 0;
 
 private:
     World() = default;
+    // Components waiting for Start, in the order they were enabled (null where one has gone);
+    // declared first so it outlives the objects freed at exit.
+    std::vector<Component*> startQueue_;
+    size_t startHead_ = 0;
     void AwakeAndEnable(Component* c);
     void SetActiveAndEnabled(Component* c, bool value);
     void DestroyNow(GameObject* go);
@@ -101,7 +105,6 @@ private:
 
     std::vector<Component*> frameLists_[kFrameLists];
     size_t deadInFrameLists_[kFrameLists] = {};
-    std::deque<Ref<Component>> startQueue_;
 
     struct PendingDestroy {
         Ref<Object> target;

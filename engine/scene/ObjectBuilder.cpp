@@ -509,9 +509,10 @@ GameObject* CopyTree(GameObject* src, Scene* scene, Transform* parent, BuildCont
     // Made with the right transform at once, as if a plain one had been replaced by it.
     std::unique_ptr<Component> made;
     if (td && td->create && td->type != std::type_index(typeid(Transform)) && IsTransformType(td)) made = td->create();
-    GameObject* go = World::Get().NewObject("GameObject", scene, true, std::move(made));
+    GameObject* go = World::Get().NewObject(src->name, scene, true, std::move(made));
+    go->ReserveComponents(src->components().size());
+    go->transform()->ReserveChildren(st->children().size());
     if (parent) go->transform()->SetParent(parent, false);
-    go->name = src->name;
     go->tag = src->tag;
     if (src->layer >= 0 && src->layer <= 31) go->layer = src->layer;
     else ctx.Warn(src->name, "\"layer\" is not a whole number from 0 to 31; ignored");
