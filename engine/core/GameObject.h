@@ -89,8 +89,6 @@ public:
     }
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
-    // Room for that many components (copies and builds that know how many come).
-    void ReserveComponents(size_t count) { components_.reserve(count); }
 
     // Calls the named method on every component of this object that has it.
     // Inactive objects receive nothing. With a required receiver, no receiver is an error.

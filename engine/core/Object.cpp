@@ -41,6 +41,9 @@ struct ObjectPool {
         if (!free[c]) Refill(c);
         FreeBlock* b = free[c];
         free[c] = b->next;
+        // The next one is read when the next object of this size comes: a freed big scene is
+        // out of the cache by then.
+        if (b->next) __builtin_prefetch(b->next, 1);
         return b;
     }
     void Give(void* p, size_t size) {

@@ -154,13 +154,16 @@ GameObject* World::NewObject(std::string name, Scene* scene, bool dormant) {
     return NewObject(std::move(name), scene, dormant, nullptr);
 }
 
-GameObject* World::NewObject(std::string name, Scene* scene, bool dormant, std::unique_ptr<Component> transform) {
+GameObject* World::NewObject(std::string name, Scene* scene, bool dormant, std::unique_ptr<Component> transform,
+                             size_t componentCount) {
     if (scene && !scene->isLoaded) scene = nullptr;
     if (!scene) scene = active_ ? active_ : CreateScene("Untitled");
     auto owned = std::unique_ptr<GameObject>(new GameObject());
     GameObject* go = owned.get();
     go->name = std::move(name);
     go->dormant_ = dormant;
+    // Most objects have a few components: one block for them from the start.
+    go->components_.reserve(std::max<size_t>(componentCount, 4));
     go->poolSlot_ = pool_.size();
     pool_.push_back(std::move(owned));
     ++liveObjects_;
@@ -184,32 +187,40 @@ void World::OnComponentAdded(Component* c) {
     if (c->gameObject()->activeInHierarchy()) AwakeAndEnable(c);
 }
 
-void World::AwakeAndEnable(Component* c) {
-    Ref<Component> keep(c);
+bool World::AwakeAndEnable(Component* c, bool knownActive) {
+    bool ran = false;
     if (!c->awoken_) {
         c->awoken_ = true;
         // Only an exactly registered type says which hooks it overrides; anything else has all.
         const TypeDesc* d = detail::ExactTypeDesc(c);
         c->hooks_ = d ? d->frameHooks : ~0u;
         if (c != c->gameObject()->transform()) JoinFrameLists(c);
-        Guard(c, "Awake", [&] { c->Awake(); });
-        if (!keep || c->destroyed_) return;
+        if (c->hooks_ & kAwakeHook) {
+            Ref<Component> keep(c);
+            Guard(c, "Awake", [&] { c->Awake(); });
+            if (!keep || c->destroyed_) return true;
+            ran = true;
+        }
     }
-    if (c->IsEnabledSelf() && c->gameObject()->activeInHierarchy() && !c->activeAndEnabled_)
-        SetActiveAndEnabled(c, true);
+    if (c->IsEnabledSelf() && !c->activeAndEnabled_ && ((knownActive && !ran) || c->gameObject()->activeInHierarchy()))
+        ran = SetActiveAndEnabled(c, true) || ran;
+    return ran;
 }
 
-void World::SetActiveAndEnabled(Component* c, bool value) {
+bool World::SetActiveAndEnabled(Component* c, bool value) {
     c->activeAndEnabled_ = value;
     if (value) {
         if (!c->started_ && c->startSlot_ < 0) {
             c->startSlot_ = static_cast<int>(startQueue_.size());
             startQueue_.push_back(c);
         }
+        if (!(c->hooks_ & kOnEnableHook)) return false;
         Guard(c, "OnEnable", [&] { c->OnEnable(); });
     } else {
+        if (!(c->hooks_ & kOnDisableHook)) return false;
         Guard(c, "OnDisable", [&] { c->OnDisable(); });
     }
+    return true;
 }
 
 void World::Activate(GameObject* root) {
@@ -228,13 +239,14 @@ void World::RefreshActive(GameObject* root) {
     for (size_t i = 0; i < root->components_.size() && keep; ++i) {
         Component* c = root->components_[i].get();
         if (c->destroyed_) continue;
+        bool ran = false;
         if (active) {
-            AwakeAndEnable(c);
+            ran = AwakeAndEnable(c, true);
         } else if (c->activeAndEnabled_) {
             ++c->deactivations_;
-            SetActiveAndEnabled(c, false);
+            ran = SetActiveAndEnabled(c, false);
         }
-        if (active != root->activeInHierarchy()) return;  // a hook toggled us; that call did the rest
+        if (ran && active != root->activeInHierarchy()) return;  // a hook toggled us; that call did the rest
     }
     if (!keep) return;
     const auto& children = root->transform()->children();

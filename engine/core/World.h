@@ -34,8 +34,9 @@ public:
     // Objects. Dormant objects run no hooks until Activate (used while building from files).
     GameObject* NewObject(std::string name, Scene* scene, bool dormant);
     // The same with a transform of a derived type in place of the plain one (null: a plain one),
-    // set up as if it had replaced a fresh plain transform.
-    GameObject* NewObject(std::string name, Scene* scene, bool dormant, std::unique_ptr<Component> transform);
+    // set up as if it had replaced a fresh plain transform; room for componentCount components.
+    GameObject* NewObject(std::string name, Scene* scene, bool dormant, std::unique_ptr<Component> transform,
+                          size_t componentCount = 0);
     // Brings a dormant tree to life: Awake and OnEnable of active objects, in hierarchy order.
     void Activate(GameObject* root);
     void MoveToScene(GameObject* root, Scene* scene);
@@ -78,8 +79,10 @@ private:
     // declared first so it outlives the objects freed at exit.
     std::vector<Component*> startQueue_;
     size_t startHead_ = 0;
-    void AwakeAndEnable(Component* c);
-    void SetActiveAndEnabled(Component* c, bool value);
+    // Both say whether game code ran (a hook the type overrides), which may have changed anything.
+    // knownActive: the object is active in the hierarchy, as read since the last hook.
+    bool AwakeAndEnable(Component* c, bool knownActive = false);
+    bool SetActiveAndEnabled(Component* c, bool value);
     void DestroyNow(GameObject* go);
     // Destroyed objects leave their parent's or scene's list in one pass per list, before any
     // game code runs again; they are freed when the outermost destroy is over.
