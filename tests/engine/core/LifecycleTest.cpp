@@ -150,11 +150,13 @@ TEST_F(LifecycleTest, ObjectsCreatedDuringStartStartBeforeTheirFirstUpdate) {
 // Components waiting for Start that go first never start; objects made in their place (their
 // memory is reused) start once each, in order.
 TEST_F(LifecycleTest, ComponentsGoneBeforeTheirStartNeverStartAndTheirSuccessorsStartOnce) {
-    for (int i = 0; i < 3; ++i) GameObject::Create("gone")->AddComponent<Quiet>();
+    std::vector<GameObject*> gone;
+    for (int i = 0; i < 3; ++i) gone.push_back(GameObject::Create("gone"));
+    for (GameObject* go : gone) go->AddComponent<Quiet>();
     GameObject* keep = GameObject::Create("keep");
     auto* dropped = keep->AddComponent<Probe>();
     dropped->label = "dropped";
-    World::Get().ForEachObject([](GameObject* go) { if (go->name == "gone") DestroyImmediate(go); }, true);
+    for (GameObject* go : gone) DestroyImmediate(go);
     DestroyImmediate(dropped);
     for (int i = 0; i < 3; ++i) GameObject::Create("new")->AddComponent<Probe>()->label = "n" + std::to_string(i);
     Take();
