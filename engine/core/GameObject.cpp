@@ -114,6 +114,31 @@ uint64_t NameHash(std::string_view text) {
     return h ^ (h >> 29);
 }
 
+template <class W>
+inline bool SameWord(const char* a, const char* b) {
+    W x, y;
+    std::memcpy(&x, a, sizeof x);
+    std::memcpy(&y, b, sizeof y);
+    return x == y;
+}
+
+// Whole words, the last one overlapping the one before.
+inline bool SameText(std::string_view a, std::string_view b) {
+    const size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* p = a.data();
+    const char* q = b.data();
+    if (n >= 8) {
+        for (size_t i = 0; i + 8 < n; i += 8)
+            if (!SameWord<uint64_t>(p + i, q + i)) return false;
+        return SameWord<uint64_t>(p + n - 8, q + n - 8);
+    }
+    if (n >= 4) return SameWord<uint32_t>(p, q) && SameWord<uint32_t>(p + n - 4, q + n - 4);
+    for (size_t i = 0; i < n; ++i)
+        if (p[i] != q[i]) return false;
+    return true;
+}
+
 NameQuery& Refresh(NameQuery& q, const TypeRegistry& registry) {
     const unsigned generation = registry.Generation();
     if (q.generation != generation) {
@@ -131,7 +156,7 @@ NameQuery& LookUp(State& s, std::string_view name);
 [[gnu::always_inline]] inline NameQuery& Query(std::string_view name) {
     State& s = S();
     RecentQuery& recent = s.recent[(reinterpret_cast<uintptr_t>(name.data()) >> 3) & 63];
-    if (recent.query && recent.text == name.data() && recent.query->name == name)
+    if (recent.query && recent.text == name.data() && SameText(recent.query->name, name))
         return Refresh(*recent.query, s.registry);
     NameQuery& q = LookUp(s, name);
     recent.text = name.data();
@@ -145,7 +170,7 @@ NameQuery& LookUp(State& s, std::string_view name) {
     size_t i = hash & mask;
     for (; s.table[i]; i = (i + 1) & mask) {
         NameQuery& q = *s.queries[s.table[i] - 1];
-        if (q.hash == hash && q.name == name) break;
+        if (q.hash == hash && SameText(q.name, name)) break;
     }
     NameQuery* q = nullptr;
     if (s.table[i]) {
