@@ -10,7 +10,9 @@
 
 namespace engine {
 
-Component::~Component() = default;
+Component::~Component() {
+    if (startSlot_ >= 0) World::Get().ForgetStart(this);
+}
 
 Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 std::string Component::GetName() const { return gameObject_ ? gameObject_->name : std::string(); }
@@ -24,8 +26,11 @@ namespace {
 struct TypeSlots {
     std::unordered_map<const std::type_info*, int> byAddress;
     std::unordered_map<std::type_index, int> byType;  // one type may have several type_info copies
-    std::vector<const TypeDesc*> descs;
-    std::vector<bool> descKnown;
+    struct Known {
+        const TypeDesc* desc = nullptr;
+        bool known = false;
+    };
+    std::vector<Known> descs;  // GetTypeDesc's answer per slot
     std::vector<const TypeDesc*> exact;
     std::vector<unsigned> exactGeneration;  // registry generation each entry was found at
 };
@@ -36,8 +41,19 @@ TypeSlots& Slots() {
 }  // namespace
 
 int detail::ComponentTypeSlot(const std::type_info& type) {
+    // Asked for every component made: the last answers by address, before the maps.
+    struct Recent {
+        const std::type_info* type = nullptr;
+        int slot = -1;
+    };
+    static Recent recent[64];
+    Recent& r = recent[(reinterpret_cast<uintptr_t>(&type) >> 4) & 63];
+    if (r.type == &type) return r.slot;
     TypeSlots& s = Slots();
-    if (auto it = s.byAddress.find(&type); it != s.byAddress.end()) return it->second;
+    if (auto it = s.byAddress.find(&type); it != s.byAddress.end()) {
+        r = {&type, it->second};
+        return it->second;
+    }
     auto placed = s.byType.emplace(std::type_index(type), static_cast<int>(s.byType.size())).first;
     s.byAddress.emplace(&type, placed->second);
     return placed->second;
@@ -61,8 +77,8 @@ const TypeDesc* detail::ExactTypeDesc(const Component* c) {
 
 const TypeDesc* Component::GetTypeDesc() const {
     TypeSlots& slots = Slots();
-    if (typeSlot_ >= 0 && static_cast<size_t>(typeSlot_) < slots.descKnown.size() && slots.descKnown[typeSlot_])
-        return slots.descs[typeSlot_];
+    if (const auto slot = static_cast<size_t>(typeSlot_); slot < slots.descs.size() && slots.descs[slot].known)
+        return slots.descs[slot].desc;  // -1 becomes too large
     // Unregistered subclasses answer with their nearest registered ancestor.
     static std::unordered_map<std::type_index, const TypeDesc*> cache;
     std::type_index type = typeid(*this);
@@ -80,12 +96,8 @@ const TypeDesc* Component::GetTypeDesc() const {
         cache[type] = best;
     }
     if (typeSlot_ >= 0) {
-        if (static_cast<size_t>(typeSlot_) >= slots.descKnown.size()) {
-            slots.descs.resize(typeSlot_ + 1, nullptr);
-            slots.descKnown.resize(typeSlot_ + 1, false);
-        }
-        slots.descs[typeSlot_] = best;
-        slots.descKnown[typeSlot_] = true;
+        if (static_cast<size_t>(typeSlot_) >= slots.descs.size()) slots.descs.resize(typeSlot_ + 1);
+        slots.descs[typeSlot_] = {best, true};
     }
     return best;
 }

@@ -98,11 +98,11 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool activeAndEnabled_ = false;  // OnEnable ran and OnDisable has not
-    bool queuedForStart_ = false;
     bool destroyed_ = false;
     int frameSlots_[5] = {-1, -1, -1, -1, -1};  // places in the world's per-frame lists
     unsigned hooks_ = ~0u;                      // FrameHook bits of its type, set when it wakes
     int typeSlot_ = -1;
+    int startSlot_ = -1;  // place in the world's start queue while waiting for Start
     unsigned deactivations_ = 0;
 };
 

@@ -1,15 +1,59 @@
 #pragma once
 #include <cstdint>
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
+#include <utility>
 
 namespace engine {
 
 class Object;
 
-// Shared by every Ref to one object; cleared when the object is destroyed.
+// Shared by every Ref to one object; cleared when the object is destroyed. Handles come from a
+// pool and count their holders (the object and its Refs), so an object costs no heap block of
+// its own for them. Objects, their Refs and so the counts belong to the main thread.
 struct ObjectHandle {
     Object* target = nullptr;
+    uint32_t holders = 0;
+};
+
+namespace detail {
+ObjectHandle* NewHandle(Object* target);
+void FreeHandle(ObjectHandle* handle);
+}  // namespace detail
+
+// A counted hold on a handle: the handle goes back to the pool with its last holder.
+class HandlePtr {
+public:
+    HandlePtr() = default;
+    HandlePtr(std::nullptr_t) {}
+    explicit HandlePtr(ObjectHandle* h) : h_(h) {
+        if (h_) ++h_->holders;
+    }
+    HandlePtr(const HandlePtr& other) : HandlePtr(other.h_) {}
+    HandlePtr(HandlePtr&& other) noexcept : h_(std::exchange(other.h_, nullptr)) {}
+    HandlePtr& operator=(const HandlePtr& other) {
+        HandlePtr(other).swap(*this);
+        return *this;
+    }
+    HandlePtr& operator=(HandlePtr&& other) noexcept {
+        HandlePtr(std::move(other)).swap(*this);
+        return *this;
+    }
+    ~HandlePtr() { Drop(); }
+
+    void reset() { HandlePtr().swap(*this); }
+    void swap(HandlePtr& other) noexcept { std::swap(h_, other.h_); }
+    ObjectHandle* get() const { return h_; }
+    ObjectHandle* operator->() const { return h_; }
+    explicit operator bool() const { return h_ != nullptr; }
+
+private:
+    void Drop() {
+        if (h_ && --h_->holders == 0) detail::FreeHandle(h_);
+    }
+    ObjectHandle* h_ = nullptr;
 };
 
 // Base of everything a Ref can point at: game objects, components, resources.
@@ -20,12 +64,21 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
+    // Objects come from free lists per size: copies, loads and unloads make and free many at
+    // once. Made and freed on the main thread, as every object is.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) {
+        ::operator delete(p, size, align);
+    }
+
     uint64_t GetInstanceID() const { return id_; }
     virtual std::string GetName() const { return {}; }
     // False once destroyed (or marked for destruction at the end of the frame).
     bool IsAlive() const { return handle_->target != nullptr && !pendingDestroy_; }
 
-    const std::shared_ptr<ObjectHandle>& Handle() const { return handle_; }
+    const HandlePtr& Handle() const { return handle_; }
 
 protected:
     friend class World;
@@ -34,7 +87,7 @@ protected:
     bool pendingDestroy_ = false;
 
 private:
-    std::shared_ptr<ObjectHandle> handle_;
+    HandlePtr handle_;
     uint64_t id_;
 };
 
@@ -45,7 +98,7 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* p) : handle_(p ? p->Handle() : nullptr), ptr_(p) {}
+    Ref(T* p) : handle_(p ? HandlePtr(p->Handle()) : HandlePtr()), ptr_(p) {}
     template <class U>
         requires std::is_convertible_v<U*, T*>
     Ref(const Ref<U>& other) : Ref(other.get()) {}
@@ -66,7 +119,7 @@ public:
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
 
 private:
-    std::shared_ptr<ObjectHandle> handle_;
+    HandlePtr handle_;
     T* ptr_ = nullptr;
 };
 

@@ -24,7 +24,8 @@ constexpr unsigned FrameHooksOf() {
     return (ENGINE_OVERRIDES(T, Update) ? kUpdateHook : 0u) |
            (ENGINE_OVERRIDES(T, FixedUpdate) ? kFixedUpdateHook : 0u) |
            (ENGINE_OVERRIDES(T, LateUpdate) ? kLateUpdateHook : 0u) | (ENGINE_OVERRIDES(T, OnGUI) ? kOnGUIHook : 0u) |
-           (ENGINE_OVERRIDES(T, OnDisable) ? kOnDisableHook : 0u) | (ENGINE_OVERRIDES(T, OnDestroy) ? kOnDestroyHook : 0u);
+           (ENGINE_OVERRIDES(T, OnDisable) ? kOnDisableHook : 0u) | (ENGINE_OVERRIDES(T, OnDestroy) ? kOnDestroyHook : 0u) |
+           (ENGINE_OVERRIDES(T, Awake) ? kAwakeHook : 0u) | (ENGINE_OVERRIDES(T, OnEnable) ? kOnEnableHook : 0u);
 }
 
 template <class T>

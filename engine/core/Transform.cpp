@@ -123,9 +123,13 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         Log::Error("cannot parent an object under its own child", gameObject());
         return;
     }
-    Vector3 worldPos = position();
-    Quaternion worldRot = rotation();
-    Vector3 worldScale = lossyScale();
+    Vector3 worldPos, worldScale;
+    Quaternion worldRot;
+    if (worldPositionStays) {
+        worldPos = position();
+        worldRot = rotation();
+        worldScale = lossyScale();
+    }
 
     GameObject* go = gameObject();
     World& world = World::Get();

@@ -56,42 +56,34 @@ const TypeDesc* TypeDesc::Base() const {
     return base_;
 }
 
-const FieldDesc* TypeDesc::FindField(std::string_view field) const {
-    // Fields join a type while it registers; a registration elsewhere may give it its base.
+// A field or method by name through the whole chain, remembered (misses too) until a type
+// registers: members join a type while it registers, and a registration elsewhere may give it its base.
+template <class Desc>
+const Desc* TypeDesc::FindNamed(std::string_view name, std::vector<Desc> TypeDesc::*members,
+                                NameCache<Desc>& cache, unsigned& cacheGeneration) const {
     const unsigned generation = TypeRegistry::Get().Generation();
-    if (fieldsGeneration_ != generation) {
-        fieldsByName_.clear();
-        fieldsGeneration_ = generation;
+    if (cacheGeneration != generation) {
+        cache.clear();
+        cacheGeneration = generation;
     }
-    if (auto it = fieldsByName_.find(field); it != fieldsByName_.end()) return it->second;
-    const FieldDesc* found = nullptr;
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    const Desc* found = nullptr;
     for (const TypeDesc* t = this; t && !found; t = t->Base())
-        for (auto& f : t->fields)
-            if (f.name == field) {
-                found = &f;
-                break;
-            }
-    fieldsByName_.emplace(std::string(field), found);
-    return found;
-}
-
-const MethodDesc* TypeDesc::FindMethod(std::string_view method) const {
-    const unsigned generation = TypeRegistry::Get().Generation();
-    if (methodsGeneration_ != generation) {
-        methodsByName_.clear();
-        methodsGeneration_ = generation;
-    }
-    if (auto it = methodsByName_.find(method); it != methodsByName_.end()) return it->second;
-    const MethodDesc* found = nullptr;
-    for (const TypeDesc* t = this; t && !found; t = t->Base())
-        for (auto& m : t->methods)
-            if (m.name == method) {
+        for (auto& m : t->*members)
+            if (m.name == name) {
                 found = &m;
                 break;
             }
-    // Methods join a type while it registers, before anything looks them up.
-    methodsByName_.emplace(std::string(method), found);
+    cache.emplace(std::string(name), found);
     return found;
+}
+
+const FieldDesc* TypeDesc::FindField(std::string_view field) const {
+    return FindNamed(field, &TypeDesc::fields, fieldsByName_, fieldsGeneration_);
+}
+
+const MethodDesc* TypeDesc::FindMethod(std::string_view method) const {
+    return FindNamed(method, &TypeDesc::methods, methodsByName_, methodsGeneration_);
 }
 
 bool TypeDesc::IsA(const TypeDesc* other) const {

@@ -76,7 +76,8 @@ struct MethodDesc {
     std::function<bool(Object* self, const std::any* arg)> call;
 };
 
-// Also the teardown hooks, so destroying objects whose types have none runs no game code.
+// Also the wake and teardown hooks, so waking and destroying objects whose types have none runs
+// no game code.
 enum FrameHook : unsigned {
     kUpdateHook = 1,
     kFixedUpdateHook = 2,
@@ -84,6 +85,8 @@ enum FrameHook : unsigned {
     kOnGUIHook = 8,
     kOnDisableHook = 16,
     kOnDestroyHook = 32,
+    kAwakeHook = 64,
+    kOnEnableHook = 128,
 };
 
 struct TypeDesc {
@@ -111,11 +114,16 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
+    template <class Desc>
+    using NameCache = std::unordered_map<std::string, const Desc*, NameHash, std::equal_to<>>;
+    template <class Desc>
+    const Desc* FindNamed(std::string_view name, std::vector<Desc> TypeDesc::*members, NameCache<Desc>& cache,
+                          unsigned& cacheGeneration) const;
     mutable const TypeDesc* base_ = nullptr;
     mutable unsigned baseGeneration_ = 0;  // when a missing base was last looked for
-    mutable std::unordered_map<std::string, const MethodDesc*, NameHash, std::equal_to<>> methodsByName_;
+    mutable NameCache<MethodDesc> methodsByName_;
     mutable unsigned methodsGeneration_ = 0;
-    mutable std::unordered_map<std::string, const FieldDesc*, NameHash, std::equal_to<>> fieldsByName_;
+    mutable NameCache<FieldDesc> fieldsByName_;
     mutable unsigned fieldsGeneration_ = 0;
 };
 

@@ -154,13 +154,16 @@ GameObject* World::NewObject(std::string name, Scene* scene, bool dormant) {
     return NewObject(std::move(name), scene, dormant, nullptr);
 }
 
-GameObject* World::NewObject(std::string name, Scene* scene, bool dormant, std::unique_ptr<Component> transform) {
+GameObject* World::NewObject(std::string name, Scene* scene, bool dormant, std::unique_ptr<Component> transform,
+                             size_t componentCount) {
     if (scene && !scene->isLoaded) scene = nullptr;
     if (!scene) scene = active_ ? active_ : CreateScene("Untitled");
     auto owned = std::unique_ptr<GameObject>(new GameObject());
     GameObject* go = owned.get();
     go->name = std::move(name);
     go->dormant_ = dormant;
+    // Most objects have a few components: one block for them from the start.
+    go->components_.reserve(std::max<size_t>(componentCount, 4));
     go->poolSlot_ = pool_.size();
     pool_.push_back(std::move(owned));
     ++liveObjects_;
@@ -184,32 +187,40 @@ void World::OnComponentAdded(Component* c) {
     if (c->gameObject()->activeInHierarchy()) AwakeAndEnable(c);
 }
 
-void World::AwakeAndEnable(Component* c) {
-    Ref<Component> keep(c);
+bool World::AwakeAndEnable(Component* c, bool knownActive) {
+    bool ran = false;
     if (!c->awoken_) {
         c->awoken_ = true;
         // Only an exactly registered type says which hooks it overrides; anything else has all.
         const TypeDesc* d = detail::ExactTypeDesc(c);
         c->hooks_ = d ? d->frameHooks : ~0u;
         if (c != c->gameObject()->transform()) JoinFrameLists(c);
-        Guard(c, "Awake", [&] { c->Awake(); });
-        if (!keep || c->destroyed_) return;
+        if (c->hooks_ & kAwakeHook) {
+            Ref<Component> keep(c);
+            Guard(c, "Awake", [&] { c->Awake(); });
+            if (!keep || c->destroyed_) return true;
+            ran = true;
+        }
     }
-    if (c->IsEnabledSelf() && c->gameObject()->activeInHierarchy() && !c->activeAndEnabled_)
-        SetActiveAndEnabled(c, true);
+    if (c->IsEnabledSelf() && !c->activeAndEnabled_ && ((knownActive && !ran) || c->gameObject()->activeInHierarchy()))
+        ran = SetActiveAndEnabled(c, true) || ran;
+    return ran;
 }
 
-void World::SetActiveAndEnabled(Component* c, bool value) {
+bool World::SetActiveAndEnabled(Component* c, bool value) {
     c->activeAndEnabled_ = value;
     if (value) {
-        if (!c->started_ && !c->queuedForStart_) {
-            c->queuedForStart_ = true;
-            startQueue_.emplace_back(c);
+        if (!c->started_ && c->startSlot_ < 0) {
+            c->startSlot_ = static_cast<int>(startQueue_.size());
+            startQueue_.push_back(c);
         }
+        if (!(c->hooks_ & kOnEnableHook)) return false;
         Guard(c, "OnEnable", [&] { c->OnEnable(); });
     } else {
+        if (!(c->hooks_ & kOnDisableHook)) return false;
         Guard(c, "OnDisable", [&] { c->OnDisable(); });
     }
+    return true;
 }
 
 void World::Activate(GameObject* root) {
@@ -228,22 +239,30 @@ void World::RefreshActive(GameObject* root) {
     for (size_t i = 0; i < root->components_.size() && keep; ++i) {
         Component* c = root->components_[i].get();
         if (c->destroyed_) continue;
+        bool ran = false;
         if (active) {
-            AwakeAndEnable(c);
+            ran = AwakeAndEnable(c, true);
         } else if (c->activeAndEnabled_) {
             ++c->deactivations_;
-            SetActiveAndEnabled(c, false);
+            ran = SetActiveAndEnabled(c, false);
         }
-        if (active != root->activeInHierarchy()) return;  // a hook toggled us; that call did the rest
+        if (ran && active != root->activeInHierarchy()) return;  // a hook toggled us; that call did the rest
     }
     if (!keep) return;
     const auto& children = root->transform()->children();
     if (children.empty()) return;
-    std::vector<Ref<GameObject>> kids;
-    kids.reserve(children.size());
-    for (Transform* t : children) kids.emplace_back(t->gameObject());
-    for (auto& k : kids)
-        if (k && !k->dormant_ && k->activeSelf_) RefreshActive(k.get());
+    // Held as Refs (hooks may destroy them), on the stack for the usual few.
+    const size_t n = children.size();
+    Ref<GameObject> few[8];
+    std::vector<Ref<GameObject>> many;
+    Ref<GameObject>* kids = few;
+    if (n > std::size(few)) {
+        many.resize(n);
+        kids = many.data();
+    }
+    for (size_t i = 0; i < n; ++i) kids[i] = children[i]->gameObject();
+    for (size_t i = 0; i < n; ++i)
+        if (Ref<GameObject>& k = kids[i]; k && !k->dormant_ && k->activeSelf_) RefreshActive(k.get());
 }
 
 void World::RefreshEnabled(Component* c) {
@@ -257,16 +276,23 @@ void World::RefreshEnabled(Component* c) {
 }
 
 void World::RunStarts() {
-    while (!startQueue_.empty()) {
-        Ref<Component> ref = startQueue_.front();
-        startQueue_.pop_front();
-        Component* c = ref.get();
+    // Starts may enable more components; those start in this pass too.
+    while (startHead_ < startQueue_.size()) {
+        Component* c = startQueue_[startHead_++];
         if (!c) continue;
-        c->queuedForStart_ = false;
+        c->startSlot_ = -1;
         if (c->started_ || !c->activeAndEnabled_ || c->destroyed_) continue;
         c->started_ = true;
         Guard(c, "Start", [&] { c->Start(); });
     }
+    startQueue_.clear();
+    startHead_ = 0;
+}
+
+void World::ForgetStart(Component* c) {
+    const auto slot = static_cast<size_t>(c->startSlot_);
+    if (slot < startQueue_.size() && startQueue_[slot] == c) startQueue_[slot] = nullptr;
+    c->startSlot_ = -1;
 }
 
 void World::JoinFrameLists(Component* c) {
@@ -384,14 +410,14 @@ void World::DestroyNow(GameObject* root) {
     DestroyScope scope(*this);
     // Collect the subtree first: hooks may reparent or destroy.
     std::vector<GameObject*> all;
-    std::function<void(GameObject*)> collect = [&](GameObject* go) {
+    auto collect = [&all](auto& self, GameObject* go) -> void {
         if (go->destroyed_) return;
         go->destroyed_ = true;
         go->pendingDestroy_ = true;
         all.push_back(go);
-        for (Transform* t : go->transform()->children()) collect(t->gameObject());
+        for (Transform* t : go->transform()->children()) self(self, t->gameObject());
     };
-    collect(root);
+    collect(collect, root);
     // Game code about to run sees the lists without the objects destroyed before.
     bool runsHooks = false;
     for (GameObject* go : all)
@@ -516,7 +542,10 @@ void World::Reset() {
         frameLists_[l].clear();
         deadInFrameLists_[l] = 0;
     }
+    for (size_t i = startHead_; i < startQueue_.size(); ++i)
+        if (startQueue_[i]) startQueue_[i]->startSlot_ = -1;
     startQueue_.clear();
+    startHead_ = 0;
     pendingDestroys_.clear();
     now = 0;
 }

@@ -1,5 +1,4 @@
 #pragma once
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,8 +34,9 @@ public:
     // Objects. Dormant objects run no hooks until Activate (used while building from files).
     GameObject* NewObject(std::string name, Scene* scene, bool dormant);
     // The same with a transform of a derived type in place of the plain one (null: a plain one),
-    // set up as if it had replaced a fresh plain transform.
-    GameObject* NewObject(std::string name, Scene* scene, bool dormant, std::unique_ptr<Component> transform);
+    // set up as if it had replaced a fresh plain transform; room for componentCount components.
+    GameObject* NewObject(std::string name, Scene* scene, bool dormant, std::unique_ptr<Component> transform,
+                          size_t componentCount = 0);
     // Brings a dormant tree to life: Awake and OnEnable of active objects, in hierarchy order.
     void Activate(GameObject* root);
     void MoveToScene(GameObject* root, Scene* scene);
@@ -68,14 +68,21 @@ public:
     void RefreshEnabled(Component* c);     // after Behaviour::SetEnabled
     void AddRootObject(GameObject* go, Scene* scene, int index = -1);
     void RemoveRootObject(GameObject* go);
+    void ForgetStart(Component* c);  // a component going away before its Start
 
     // The current scaled time, as the frame loop last set it (for delayed destroys).
     double now = 0;
 
 private:
     World() = default;
-    void AwakeAndEnable(Component* c);
-    void SetActiveAndEnabled(Component* c, bool value);
+    // Components waiting for Start, in the order they were enabled (null where one has gone);
+    // declared first so it outlives the objects freed at exit.
+    std::vector<Component*> startQueue_;
+    size_t startHead_ = 0;
+    // Both say whether game code ran (a hook the type overrides), which may have changed anything.
+    // knownActive: the object is active in the hierarchy, as read since the last hook.
+    bool AwakeAndEnable(Component* c, bool knownActive = false);
+    bool SetActiveAndEnabled(Component* c, bool value);
     void DestroyNow(GameObject* go);
     // Destroyed objects leave their parent's or scene's list in one pass per list, before any
     // game code runs again; they are freed when the outermost destroy is over.
@@ -101,7 +108,6 @@ private:
 
     std::vector<Component*> frameLists_[kFrameLists];
     size_t deadInFrameLists_[kFrameLists] = {};
-    std::deque<Ref<Component>> startQueue_;
 
     struct PendingDestroy {
         Ref<Object> target;

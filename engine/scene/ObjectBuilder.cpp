@@ -58,6 +58,7 @@ struct CloneMap : CopyContext {
         while (size < objects * 2) size *= 2;
         table.assign(size, Slot{});
         mask = size - 1;
+        count = 0;
     }
     static size_t Hash(const Object* o) {
         auto v = reinterpret_cast<uintptr_t>(o);
@@ -98,6 +99,7 @@ public:
 
     LoadState& load;
     std::string file;
+    Ref<GameObject> copyOf;  // named in messages only, so a copy builds no text for them
     std::unordered_map<std::string, Object*> ids;
     std::vector<Ref<Object>> external;  // "#ext:N" when cloning
     const CloneMap* clone = nullptr;    // "#o<N>" when copying directly
@@ -115,7 +117,9 @@ public:
     }
 
     std::string Where(std::string_view path) const {
-        std::string where = file.empty() ? std::string("object entries") : file;
+        std::string where = !file.empty() ? file
+                            : copyOf      ? "copy of '" + copyOf->name + "'"
+                                          : std::string("object entries");
         if (!path.empty()) where += " at " + std::string(path);
         return where + ": ";
     }
@@ -509,20 +513,22 @@ GameObject* CopyTree(GameObject* src, Scene* scene, Transform* parent, BuildCont
     // Made with the right transform at once, as if a plain one had been replaced by it.
     std::unique_ptr<Component> made;
     if (td && td->create && td->type != std::type_index(typeid(Transform)) && IsTransformType(td)) made = td->create();
-    GameObject* go = World::Get().NewObject("GameObject", scene, true, std::move(made));
+    GameObject* go = World::Get().NewObject(src->name, scene, true, std::move(made), src->components().size());
+    go->transform()->ReserveChildren(st->children().size());
     if (parent) go->transform()->SetParent(parent, false);
-    go->name = src->name;
     go->tag = src->tag;
     if (src->layer >= 0 && src->layer <= 31) go->layer = src->layer;
     else ctx.Warn(src->name, "\"layer\" is not a whole number from 0 to 31; ignored");
     go->SetActive(src->activeSelf());
     if (td) {
-        if (go->transform()->GetTypeDesc() != td) {
+        const TypeDesc* mine = go->transform()->GetTypeDesc();
+        if (mine != td) {
             if (td->create && IsTransformType(td)) go->AddComponentInstance(td->create());
             else ctx.Error(src->name, "no transform type named '" + td->name + "'");
+            mine = go->transform()->GetTypeDesc();
         }
         map.CopyOf(st) = go->transform();
-        if (const TypeDesc* mine = go->transform()->GetTypeDesc()) jobs.push_back({go->transform(), st, td, mine, true});
+        if (mine) jobs.push_back({go->transform(), st, td, mine, true});
     }
     for (auto& c : src->components()) {
         if (c.get() == st) continue;
@@ -541,6 +547,12 @@ GameObject* CopyTree(GameObject* src, Scene* scene, Transform* parent, BuildCont
         CopyTree(kids[i]->gameObject(), scene, go->transform(), ctx, map, jobs);
     return go;
 }
+
+struct CloneScratch {
+    CloneMap map;
+    std::vector<CopyJob> jobs;
+    bool busy = false;
+};
 
 void CopyFields(std::vector<CopyJob>& jobs, BuildContext& ctx, CloneMap& map, DirectWriter& w) {
     for (CopyJob& job : jobs) {
@@ -631,14 +643,28 @@ bool ObjectBuilder::SameForm(GameObject* a, GameObject* b) {
 GameObject* ObjectBuilder::Clone(GameObject* original, Scene* scene, Transform* parent) {
     LoadState load;
     load.limit = S().objectLimit;
-    BuildContext ctx(load, "copy of '" + original->name + "'");
-    CloneMap map;
+    BuildContext ctx(load, {});
+    ctx.copyOf = original;
+    // The map and the jobs keep their room for the next copy; a copy made while one is under
+    // way (by a field's reader) has its own.
+    static CloneScratch kept;
+    CloneScratch fresh;
+    CloneScratch& scratch = kept.busy ? fresh : kept;
+    scratch.busy = true;
+    struct Done {
+        CloneScratch& s;
+        ~Done() {
+            s.jobs.clear();
+            s.busy = false;
+        }
+    } done{scratch};
+    CloneMap& map = scratch.map;
     map.Reserve(CountTree(original));
     NumberTree(original, map);
     map.copies.assign(map.size(), nullptr);
     ctx.clone = &map;
     DirectWriter w(ctx, map);
-    std::vector<CopyJob> jobs;
+    std::vector<CopyJob>& jobs = scratch.jobs;
     jobs.reserve(map.size());
     GameObject* go = CopyTree(original, scene, parent, ctx, map, jobs);
     CopyFields(jobs, ctx, map, w);

@@ -188,7 +188,7 @@ private:
     Sequence* parent_ = nullptr;
 
     TweenId id_;
-    std::shared_ptr<ObjectHandle> targetHandle_;
+    HandlePtr targetHandle_;
     uint64_t targetId_ = 0;
 
     TweenCallback onStart_, onUpdate_, onStepComplete_, onComplete_, onKill_;

@@ -85,6 +85,23 @@ public:
     }
 };
 
+// No hooks of its own: waking it runs no game code.
+class Quiet : public Behaviour {
+public:
+    int value = 0;
+    void Start() override { g_events.push_back("quiet.Start"); }
+    static void Reflect(TypeInfo<Quiet>& t) { t.field("value", &Quiet::value); }
+};
+
+// Switches its own object off as it is enabled.
+class SwitchOff : public Behaviour {
+public:
+    void OnEnable() override {
+        g_events.push_back("switch.OnEnable");
+        gameObject()->SetActive(false);
+    }
+};
+
 class LifecycleTest : public enginetest::EngineTest {
 protected:
     void SetUp() override {
@@ -128,6 +145,51 @@ TEST_F(LifecycleTest, ObjectsCreatedDuringStartStartBeforeTheirFirstUpdate) {
     EXPECT_EQ(ev[1], "p.Awake");
     EXPECT_EQ(ev[2], "p.OnEnable");
     EXPECT_EQ(ev[3], "spawned.Start");
+}
+
+// Components waiting for Start that go first never start; objects made in their place (their
+// memory is reused) start once each, in order.
+TEST_F(LifecycleTest, ComponentsGoneBeforeTheirStartNeverStartAndTheirSuccessorsStartOnce) {
+    std::vector<GameObject*> gone;
+    for (int i = 0; i < 3; ++i) gone.push_back(GameObject::Create("gone"));
+    for (GameObject* go : gone) go->AddComponent<Quiet>();
+    GameObject* keep = GameObject::Create("keep");
+    auto* dropped = keep->AddComponent<Probe>();
+    dropped->label = "dropped";
+    for (GameObject* go : gone) DestroyImmediate(go);
+    DestroyImmediate(dropped);
+    for (int i = 0; i < 3; ++i) GameObject::Create("new")->AddComponent<Probe>()->label = "n" + std::to_string(i);
+    Take();
+    Frames(2);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"n0.Start", "n1.Start", "n2.Start", "n0.Update", "n1.Update",
+                                                "n2.Update", "n0.Update", "n1.Update", "n2.Update"}));
+}
+
+// A hook that switches the object off stops the wake there, whether or not the components after
+// it have hooks; a Ref held past the object and a reset reads null.
+TEST_F(LifecycleTest, AHookSwitchingItsObjectOffStopsTheWakeOfTheRest) {
+    Json entry = Json::parse(R"({"name": "o", "components": [{"type": "Quiet"}, {"type": "SwitchOff"},
+        {"type": "Quiet"}, {"type": "Probe", "label": "late"}]})");
+    GameObject* go = ObjectBuilder::Build(entry, scene, nullptr);
+    World::Get().Activate(go);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"switch.OnEnable"}));
+    const auto& comps = go->components();
+    EXPECT_FALSE(comps[1]->isActiveAndEnabled());
+    EXPECT_FALSE(comps[3]->isActiveAndEnabled());
+    EXPECT_FALSE(comps[4]->isActiveAndEnabled());
+    GameObject* copy = Instantiate(go);
+    EXPECT_FALSE(copy->activeSelf());
+    Ref<Component> held(copy->components()[1].get());
+    Ref<Component> second = held;
+    held = nullptr;
+    go->SetActive(true);  // off again at once: the probe after it never wakes
+    EXPECT_EQ(Take(), (std::vector<std::string>{"switch.OnEnable"}));
+    EXPECT_FALSE(go->activeSelf());
+    EXPECT_FALSE(comps[4]->HasAwoken());
+    GameLoop::ResetAll();
+    EXPECT_FALSE(second);
+    EXPECT_TRUE(second.WasDestroyed());
+    scene = World::Get().CreateScene("Again");
 }
 
 TEST_F(LifecycleTest, SetActiveCascadesSynchronouslyThroughSubtree) {
@@ -337,3 +399,5 @@ ENGINE_COMPONENT(Witness)
 ENGINE_COMPONENT(Thrower)
 ENGINE_COMPONENT(LateTicking)
 ENGINE_COMPONENT(OffsetProbe)
+ENGINE_COMPONENT(Quiet)
+ENGINE_COMPONENT(SwitchOff)
