@@ -130,9 +130,10 @@ void* Object::operator new(std::size_t size) {
 void Object::operator delete(void* p, std::size_t size) {
     if (!p) return;
 #ifdef ENGINE_OBJECTS_FROM_HEAP
-    ::operator delete(p, size);
+    (void)size;
+    ::operator delete(p);
 #else
-    if (size > ObjectPool::kLargest) ::operator delete(p, size);
+    if (size > ObjectPool::kLargest) ::operator delete(p);
     else Objects().Give(p, size);
 #endif
 }

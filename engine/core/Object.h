@@ -69,9 +69,9 @@ public:
     static void* operator new(std::size_t size);
     static void operator delete(void* p, std::size_t size);
     static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
-    static void operator delete(void* p, std::size_t size, std::align_val_t align) {
-        ::operator delete(p, size, align);
-    }
+    // The global deletes without a size: clang declares the sized ones only with
+    // -fsized-deallocation.
+    static void operator delete(void* p, std::size_t, std::align_val_t align) { ::operator delete(p, align); }
 
     uint64_t GetInstanceID() const { return id_; }
     virtual std::string GetName() const { return {}; }
