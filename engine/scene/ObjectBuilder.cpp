@@ -554,7 +554,9 @@ struct CloneScratch {
     bool busy = false;
 };
 
-void CopyFields(std::vector<CopyJob>& jobs, BuildContext& ctx, CloneMap& map, DirectWriter& w) {
+// The number of values that went through their file form (in a trial, that were left out).
+size_t CopyFields(std::vector<CopyJob>& jobs, BuildContext& ctx, CloneMap& map, DirectWriter& w, bool trial) {
+    size_t throughFileForm = 0;
     for (CopyJob& job : jobs) {
         Object* target = job.target.get();
         if (!target) continue;
@@ -573,6 +575,8 @@ void CopyFields(std::vector<CopyJob>& jobs, BuildContext& ctx, CloneMap& map, Di
             }
             try {
                 if (reader == of.field && reader->copy && reader->copy(target, job.source, map)) continue;
+                ++throughFileForm;
+                if (trial) continue;
                 Json value = of.field->write(job.source, w);
                 ctx.copyTarget = target;
                 ctx.copyField = of.name;
@@ -585,6 +589,7 @@ void CopyFields(std::vector<CopyJob>& jobs, BuildContext& ctx, CloneMap& map, Di
             }
         }
     }
+    return throughFileForm;
 }
 
 }  // namespace
@@ -640,7 +645,7 @@ bool ObjectBuilder::SameForm(GameObject* a, GameObject* b) {
     return true;
 }
 
-GameObject* ObjectBuilder::Clone(GameObject* original, Scene* scene, Transform* parent) {
+GameObject* ObjectBuilder::Clone(GameObject* original, Scene* scene, Transform* parent, bool* wholeDirect) {
     LoadState load;
     load.limit = S().objectLimit;
     BuildContext ctx(load, {});
@@ -667,7 +672,8 @@ GameObject* ObjectBuilder::Clone(GameObject* original, Scene* scene, Transform* 
     std::vector<CopyJob>& jobs = scratch.jobs;
     jobs.reserve(map.size());
     GameObject* go = CopyTree(original, scene, parent, ctx, map, jobs);
-    CopyFields(jobs, ctx, map, w);
+    const size_t throughFileForm = CopyFields(jobs, ctx, map, w, wholeDirect != nullptr);
+    if (wholeDirect) *wholeDirect = throughFileForm == 0 && !ctx.load.stopped;
     return go;
 }
 

@@ -67,9 +67,11 @@ GameObject* Template::Place(Scene* scene) const {
     const bool clean = capture.Count(LogLevel::Warning) == 0 && capture.Count(LogLevel::Error) == 0;
     if (built && clean && ObjectBuilder::CopiesDirectly(built)) {
         // Kept only when a copy of it is what a fresh build gives (setters with side effects,
-        // such as one renaming its object, run again on a copy).
-        GameObject* copy = ObjectBuilder::Clone(built, scene, nullptr);
-        if (copy && ObjectBuilder::SameForm(built, copy)) {
+        // such as one renaming its object, run again on a copy) and copies every value
+        // directly: the file form cannot hold them all (an infinite default reads back as null).
+        bool direct = false;
+        GameObject* copy = ObjectBuilder::Clone(built, scene, nullptr, &direct);
+        if (copy && direct && ObjectBuilder::SameForm(built, copy)) {
             way_ = Way::Copy;
             prototype_ = built;
             return copy;
