@@ -27,9 +27,11 @@ Rect RectTransform::RectIn(const Rect& pr) const {
 }
 
 Rect RectTransform::rect() const {
-    if (rectAt_ != gRectEpoch) {
+    // A parent dropped without a parent change (a destroyed object unhooked) is seen too.
+    if (rectAt_ != gRectEpoch || rectParent_ != parent()) {
         rect_ = RectIn(ParentRect());
         rectAt_ = gRectEpoch;
+        rectParent_ = parent();
     }
     return rect_;
 }
@@ -69,6 +71,7 @@ void RectTransform::Apply(const Rect& before) {
     const Rect known = rect_;
     rect_ = now;
     rectAt_ = gRectEpoch;
+    rectParent_ = parent();
     if (now == before) {
         // Children may have cached a size that no longer holds without the walk below.
         if (knew && known != now && !children().empty()) ForgetAllRects();

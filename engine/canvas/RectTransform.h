@@ -108,6 +108,7 @@ private:
     // times depth; the rare changes that reach children otherwise start a new epoch.
     mutable Rect rect_;
     mutable uint64_t rectAt_ = 0;
+    mutable const Transform* rectParent_ = nullptr;
 };
 
 }  // namespace engine
