@@ -24,7 +24,9 @@ void Graphic::CrossFadeColor(const Color& target, float duration, bool ignoreTim
     Color end = useAlpha ? target : Color(target.r, target.g, target.b, tint_.a);
     if (tintFade_) tintFade_->Kill();
     tintFade_ = nullptr;
-    if (duration <= 0) {
+    // A fade to the tint already shown would hold it still: no tween for it (a button enabled
+    // in its normal state).
+    if (duration <= 0 || tint_ == end) {
         tint_ = end;
         return;
     }

@@ -9,6 +9,10 @@ namespace engine {
 
 namespace {
 Vector2 XY(const Vector3& v) { return Vector2(v.x, v.y); }
+
+// Every cached rect belongs to one epoch; a new epoch makes them all be worked out again.
+uint64_t gRectEpoch = 1;
+void ForgetAllRects() { ++gRectEpoch; }
 }  // namespace
 
 Rect RectTransform::ParentRect() const {
@@ -22,7 +26,15 @@ Rect RectTransform::RectIn(const Rect& pr) const {
     return Rect(-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y);
 }
 
-Rect RectTransform::rect() const { return RectIn(ParentRect()); }
+Rect RectTransform::rect() const {
+    // A parent dropped without a parent change (a destroyed object unhooked) is seen too.
+    if (rectAt_ != gRectEpoch || rectParent_ != parent()) {
+        rect_ = RectIn(ParentRect());
+        rectAt_ = gRectEpoch;
+        rectParent_ = parent();
+    }
+    return rect_;
+}
 
 // The point between the anchors, at the pivot's fractions, in the parent's space.
 Vector2 RectTransform::AnchorReference(const Rect& pr) const {
@@ -55,7 +67,16 @@ void RectTransform::Apply(const Rect& before) {
     writtenLocal_ = want;
     parentRectUsed_ = pr;
     Rect now = RectIn(pr);
-    if (now == before) return;
+    const bool knew = rectAt_ == gRectEpoch;
+    const Rect known = rect_;
+    rect_ = now;
+    rectAt_ = gRectEpoch;
+    rectParent_ = parent();
+    if (now == before) {
+        // Children may have cached a size that no longer holds without the walk below.
+        if (knew && known != now && !children().empty()) ForgetAllRects();
+        return;
+    }
     Canvas::MarkLayout(this);
     for (Transform* child : children())
         if (auto* rt = Of(child)) rt->FollowParent();
@@ -229,6 +250,9 @@ RectTransform* RectTransform::Ensure(GameObject* go) {
 
 RectTransform::RectTransform() { hearsPoseWrites_ = true; }
 
+// A plain transform put in its place leaves the children under a parent without a rect.
+RectTransform::~RectTransform() { ForgetAllRects(); }
+
 // A move or turn changes no size; a scale may (groups that scale their children).
 void RectTransform::OnPoseWritten() {
     if (localScale() != scaleSeen_) {
@@ -248,6 +272,9 @@ void RectTransform::OnTransformChildrenChanged() { Canvas::MarkStructure(this); 
 void RectTransform::CopyPoseFrom(const Transform& other) {
     Transform::CopyPoseFrom(other);
     Canvas::MarkAll();
+    // Values arrive without Apply; a replaced transform's children get this one as parent.
+    rectAt_ = 0;
+    if (!other.children().empty() || !children().empty()) ForgetAllRects();
     if (auto* r = ComponentCast<RectTransform>(const_cast<Transform*>(&other))) {
         r->Reconcile();
         anchorMin_ = r->anchorMin_;

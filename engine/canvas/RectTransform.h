@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <typeinfo>
 
 #include "engine/core/Rect.h"
@@ -20,6 +21,7 @@ public:
     enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
 
     RectTransform();
+    ~RectTransform() override;
 
     Vector2 anchorMin() const { return anchorMin_; }
     void SetAnchorMin(Vector2 v);
@@ -101,6 +103,12 @@ private:
     mutable bool unsynced_ = false;
     bool anchoredFromFile_ = false;
     Vector3 scaleSeen_ = Vector3::one();
+    // rect() as last worked out, good while rectAt_ is the current rect epoch. Apply stores
+    // it fresh and passes a change on to the children, so a subtree costs its size, not size
+    // times depth; the rare changes that reach children otherwise start a new epoch.
+    mutable Rect rect_;
+    mutable uint64_t rectAt_ = 0;
+    mutable const Transform* rectParent_ = nullptr;
 };
 
 }  // namespace engine

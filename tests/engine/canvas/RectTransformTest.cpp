@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "engine/canvas/CanvasScaler.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/support/CanvasFixture.h"
 
@@ -257,6 +261,81 @@ TEST_F(RectTransformTest, SceneFilesSetAnchorsPivotPositionAndDepth) {
     EXPECT_NEAR(w[3].y, 30, 1e-3f);
     ExpectNear(Vector2(byLocal->localPosition()), {40, -60}, "localPosition from the file");
     ExpectNear(byLocal->anchoredPosition(), {40, -60}, "centre anchors");
+}
+
+// Rects are kept between reads: every change that reaches a rect through its parents must show
+// in the next read, whether or not the canvas pass has run since.
+struct RectChain {
+    RectTransform* root;    // 400 x 300 at the origin
+    RectTransform* middle;  // stretched, 20 in from each side
+    RectTransform* leaf;    // stretched, 10 in from each side of the middle
+    RectTransform* other;   // 200 x 100 at (1000, 0)
+};
+
+struct RectCacheCase {
+    const char* change;
+    std::function<RectTransform*(RectChain&, Scene*)> apply;  // gives the rect to look at
+    Vector2 size;
+    bool placed;  // the world corners follow at once (a parent that gains a rect waits for the pass)
+    Vector2 bottomLeft;
+};
+
+const RectCacheCase kRectCacheCases[] = {
+    {"root resized", [](RectChain& c, Scene*) { c.root->SetSizeDelta({600, 500}); return c.leaf; }, {540, 440},
+     true, {-270, -220}},
+    {"middle anchors", [](RectChain& c, Scene*) { c.middle->SetAnchorMax({0.5f, 1}); return c.leaf; }, {140, 240},
+     true, {-170, -120}},
+    {"middle pivot", [](RectChain& c, Scene*) { c.middle->SetPivot({0, 0}); return c.leaf; }, {340, 240}, true,
+     {-190, -140}},
+    {"middle offsets", [](RectChain& c, Scene*) { c.middle->SetOffsetMin({40, 40}); return c.leaf; }, {320, 220},
+     true, {-150, -100}},
+    {"middle placement", [](RectChain& c, Scene*) {
+         c.middle->SetPlacement({0, 0}, {0, 0}, {100, 100}, {60, 50});
+         return c.leaf;
+     }, {40, 30}, true, {-120, -65}},
+    {"leaf reparented", [](RectChain& c, Scene*) { c.leaf->SetParent(c.other, false); return c.leaf; }, {180, 80},
+     true, {910, -40}},
+    {"middle reparented", [](RectChain& c, Scene*) { c.middle->SetParent(c.other, false); return c.leaf; },
+     {140, 40}, true, {930, -20}},
+    {"middle cloned", [](RectChain& c, Scene*) {
+         GameObject* copy = Instantiate(c.middle->gameObject(), c.other, false);
+         return RectTransform::Of(copy->transform()->GetChild(0));
+     }, {140, 40}, true, {930, -20}},
+    {"plain parent gains a rect", [](RectChain& c, Scene* scene) {
+         GameObject* plain = GameObject::Create("Plain", scene);
+         c.leaf->SetParent(plain->transform(), false);
+         EXPECT_EQ(c.leaf->rect().width, -20);
+         RectTransform::Ensure(plain);
+         return c.leaf;
+     }, {80, 80}, false, {}},
+    {"middle loses its rect", [](RectChain& c, Scene*) {
+         c.middle->gameObject()->AddComponentInstance(std::make_unique<Transform>());
+         return c.leaf;
+     }, {-20, -20}, false, {}},
+};
+
+TEST_F(RectTransformTest, KeptRectsFollowEveryChangeAbove) {
+    for (const RectCacheCase& k : kRectCacheCases) {
+        SCOPED_TRACE(k.change);
+        RectChain c{};
+        c.root = MakeRect("Root", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 300});
+        c.middle = MakeRect("Middle", c.root->gameObject(), {0, 0}, {1, 1}, {0, 0}, {-40, -40});
+        c.leaf = MakeRect("Leaf", c.middle->gameObject(), {0, 0}, {1, 1}, {0, 0}, {-20, -20});
+        c.other = MakeRect("Other", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
+        c.other->SetLocalPosition({1000, 0, 0});
+        ExpectRect(c.leaf->rect(), {-170, -120, 340, 240});  // read once, so it is kept
+
+        RectTransform* seen = k.apply(c, scene);
+        ASSERT_NE(seen, nullptr);
+        ExpectNear(seen->rect().size(), k.size, "size");
+        if (k.placed) {
+            Vector3 w[4];
+            seen->GetWorldCorners(w);
+            ExpectNear(Vector2(w[0]), k.bottomLeft, "bottom-left corner");
+        }
+        Frames(1);
+        ExpectNear(seen->rect().size(), k.size, "size after a frame");
+    }
 }
 
 }  // namespace
