@@ -114,7 +114,7 @@ public:
 private:
     friend class World;
     friend class Transform;
-    GameObject() = default;
+    GameObject() { objectKind_ = ObjectKind::GameObject; }
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;

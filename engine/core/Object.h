@@ -84,7 +84,10 @@ protected:
     friend class World;
     // Makes every Ref read null from now on.
     void ReleaseHandle() { handle_->target = nullptr; }
+    // What the world needs to tell apart without a cast (it sits in padding: no size cost).
+    enum class ObjectKind : uint8_t { Other, GameObject, Component };
     bool pendingDestroy_ = false;
+    ObjectKind objectKind_ = ObjectKind::Other;
 
 private:
     HandlePtr handle_;
@@ -110,6 +113,11 @@ public:
     operator T*() const { return get(); }
     // True when set to something that has since been destroyed.
     bool WasDestroyed() const { return handle_ && !handle_->target; }
+    // Asks for the handle and the target's first bytes ahead of a loop reaching them.
+    void Prefetch() const {
+        __builtin_prefetch(handle_.get());
+        __builtin_prefetch(ptr_);
+    }
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
