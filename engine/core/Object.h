@@ -21,7 +21,24 @@ struct ObjectHandle {
 namespace detail {
 ObjectHandle* NewHandle(Object* target);
 void FreeHandle(ObjectHandle* handle);
+// Blocks from the objects' free lists (main thread only), 16-byte aligned.
+void* TakeBlock(std::size_t size);
+void GiveBlock(void* p, std::size_t size);
 }  // namespace detail
+
+// For the small lists every object keeps: freeing a scene's worth of them is a push each,
+// where the heap would walk them all again to merge them on its next big request.
+template <class T>
+struct PooledAllocator {
+    static_assert(alignof(T) <= 16);
+    using value_type = T;
+    PooledAllocator() = default;
+    template <class U>
+    PooledAllocator(const PooledAllocator<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(detail::TakeBlock(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) { detail::GiveBlock(p, n * sizeof(T)); }
+    friend bool operator==(const PooledAllocator&, const PooledAllocator&) { return true; }
+};
 
 // A counted hold on a handle: the handle goes back to the pool with its last holder.
 class HandlePtr {
