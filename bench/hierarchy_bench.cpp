@@ -75,6 +75,31 @@ void BM_DestroyRoots(benchmark::State& state) {
 }
 BENCHMARK(BM_DestroyRoots)->Arg(1000)->Arg(4000)->Arg(16000)->Arg(64000)->Unit(benchmark::kMillisecond);
 
+// The same, destroyed in a shuffled order (how a game's objects mostly go): memory is reached
+// out of the order it was made in.
+void BM_DestroyRootsShuffled(benchmark::State& state) {
+    Fresh();
+    const int n = static_cast<int>(state.range(0));
+    std::vector<GameObject*> made(n);
+    std::vector<int> order(n);
+    for (int i = 0; i < n; ++i) order[i] = i;
+    uint32_t seed = 12345;
+    for (int i = n - 1; i > 0; --i) {
+        seed = seed * 1664525u + 1013904223u;
+        std::swap(order[i], order[seed % (i + 1)]);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < n; ++i) made[i] = GameObject::Create("o");
+        state.ResumeTiming();
+        for (int i : order) Destroy(made[i]);
+        World::Get().ProcessDestroys(World::Get().now);
+    }
+    PerObjectCounter(state);
+    GameLoop::ResetAll();
+}
+BENCHMARK(BM_DestroyRootsShuffled)->Arg(1000)->Arg(4000)->Arg(16000)->Arg(64000)->Unit(benchmark::kMillisecond);
+
 // N children of one parent destroyed in one frame, first child first.
 void BM_DestroyChildren(benchmark::State& state) {
     Fresh();

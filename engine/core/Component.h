@@ -28,7 +28,7 @@ enum class SendMessageOptions { RequireReceiver, DontRequireReceiver };
 // each is optional.
 class Component : public Object {
 public:
-    Component() = default;
+    Component() { objectKind_ = ObjectKind::Component; }
     ~Component() override;
 
     GameObject* gameObject() const { return gameObject_; }

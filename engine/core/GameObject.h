@@ -13,6 +13,8 @@ class Scene;
 
 class GameObject final : public Object {
 public:
+    using ComponentList = std::vector<std::unique_ptr<Component>, PooledAllocator<std::unique_ptr<Component>>>;
+
     std::string name;
     std::string tag = "Untagged";
     int layer = 0;
@@ -88,7 +90,7 @@ public:
         return out;
     }
 
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const ComponentList& components() const { return components_; }
 
     // Calls the named method on every component of this object that has it.
     // Inactive objects receive nothing. With a required receiver, no receiver is an error.
@@ -114,7 +116,7 @@ public:
 private:
     friend class World;
     friend class Transform;
-    GameObject() = default;
+    GameObject() { objectKind_ = ObjectKind::GameObject; }
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
@@ -125,7 +127,7 @@ private:
     bool DeliverMessage(std::string_view method, const std::any* arg);
     void ReplaceTransform(std::unique_ptr<Component> newTransform);
 
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
     bool activeSelf_ = true;

@@ -118,7 +118,7 @@ void detail::FreeHandle(ObjectHandle* handle) {
 }
 
 // Sanitizer builds take each object from the heap too, so its checks see every object's life.
-void* Object::operator new(std::size_t size) {
+void* detail::TakeBlock(std::size_t size) {
 #ifdef ENGINE_OBJECTS_FROM_HEAP
     return ::operator new(size);
 #else
@@ -127,7 +127,7 @@ void* Object::operator new(std::size_t size) {
 #endif
 }
 
-void Object::operator delete(void* p, std::size_t size) {
+void detail::GiveBlock(void* p, std::size_t size) {
     if (!p) return;
 #ifdef ENGINE_OBJECTS_FROM_HEAP
     (void)size;
@@ -137,6 +137,10 @@ void Object::operator delete(void* p, std::size_t size) {
     else Objects().Give(p, size);
 #endif
 }
+
+void* Object::operator new(std::size_t size) { return detail::TakeBlock(size); }
+
+void Object::operator delete(void* p, std::size_t size) { detail::GiveBlock(p, size); }
 
 Object::Object() : handle_(detail::NewHandle(this)), id_(S().nextId++) {}
 

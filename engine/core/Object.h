@@ -21,7 +21,24 @@ struct ObjectHandle {
 namespace detail {
 ObjectHandle* NewHandle(Object* target);
 void FreeHandle(ObjectHandle* handle);
+// Blocks from the objects' free lists (main thread only), 16-byte aligned.
+void* TakeBlock(std::size_t size);
+void GiveBlock(void* p, std::size_t size);
 }  // namespace detail
+
+// For the small lists every object keeps: freeing a scene's worth of them is a push each,
+// where the heap would walk them all again to merge them on its next big request.
+template <class T>
+struct PooledAllocator {
+    static_assert(alignof(T) <= 16);
+    using value_type = T;
+    PooledAllocator() = default;
+    template <class U>
+    PooledAllocator(const PooledAllocator<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(detail::TakeBlock(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) { detail::GiveBlock(p, n * sizeof(T)); }
+    friend bool operator==(const PooledAllocator&, const PooledAllocator&) { return true; }
+};
 
 // A counted hold on a handle: the handle goes back to the pool with its last holder.
 class HandlePtr {
@@ -84,7 +101,10 @@ protected:
     friend class World;
     // Makes every Ref read null from now on.
     void ReleaseHandle() { handle_->target = nullptr; }
+    // What the world needs to tell apart without a cast (it sits in padding: no size cost).
+    enum class ObjectKind : uint8_t { Other, GameObject, Component };
     bool pendingDestroy_ = false;
+    ObjectKind objectKind_ = ObjectKind::Other;
 
 private:
     HandlePtr handle_;
@@ -110,6 +130,11 @@ public:
     operator T*() const { return get(); }
     // True when set to something that has since been destroyed.
     bool WasDestroyed() const { return handle_ && !handle_->target; }
+    // Asks for the handle and the target's first bytes ahead of a loop reaching them.
+    void Prefetch() const {
+        __builtin_prefetch(handle_.get());
+        __builtin_prefetch(ptr_);
+    }
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }

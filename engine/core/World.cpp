@@ -101,18 +101,55 @@ void World::UnloadScene(Scene* scene) {
         // unloading scene may see its departed roots, flagged destroyed, in its root list).
         Scene* outer = unloading_;
         unloading_ = scene;
-        for (;;) {
-            std::erase_if(scene->roots_, [](GameObject* go) { return go->unhooked_; });
-            if (scene->roots_.empty()) break;
+        if (scene->rootsToDrop_) DropRoots(scene->roots_);
+        while (!scene->roots_.empty()) {
             auto roots = scene->roots_;
-            for (GameObject* go : roots)
-                if (!go->destroyed_) DestroyNow(go);
+            const size_t n = roots.size();
+            for (size_t i = 0; i < n; ++i) {
+                if (i + kFarAhead < n) PrefetchFar(roots[i + kFarAhead]);
+                if (i + kNearAhead < n) PrefetchNear(roots[i + kNearAhead]);
+                if (!roots[i]->destroyed_) DestroyNow(roots[i]);
+            }
+            DropRoots(scene->roots_);
         }
         unloading_ = outer;
         std::erase(scenesToDrop_, scene);
         scene->rootsToDrop_ = false;
     }
     std::erase_if(scenes_, [scene](const std::unique_ptr<Scene>& s) { return s.get() == scene; });
+}
+
+// Loops over many objects ask for each one's blocks some steps ahead: a big scene is out of the
+// cache, and its blocks are reached through pointers the hardware cannot guess.
+namespace {
+inline void PrefetchBlock(const void* p, size_t bytes) {
+    const char* at = static_cast<const char*>(p);
+    for (size_t o = 0; o < bytes; o += 64) __builtin_prefetch(at + o, 1);
+}
+}  // namespace
+
+void World::PrefetchFar(GameObject* go) { PrefetchBlock(go, sizeof(GameObject)); }
+
+// The object itself is in the cache by now: what it points at.
+void World::PrefetchNear(GameObject* go) {
+    PrefetchBlock(go->transform_, sizeof(Transform));
+    __builtin_prefetch(go->handle_.get(), 1);
+    const auto& comps = go->components_;
+    __builtin_prefetch(comps.data(), 1);
+    // The rest of a small object's components; the transform's own handle and children.
+    for (size_t k = 1; k < comps.size() && k < 4; ++k) __builtin_prefetch(comps[k].get(), 1);
+    __builtin_prefetch(go->transform_->handle_.get(), 1);
+    __builtin_prefetch(go->transform_->children_.data(), 1);
+}
+
+void World::DropRoots(std::vector<GameObject*>& roots) {
+    const size_t n = roots.size();
+    size_t w = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kFarAhead < n) __builtin_prefetch(&roots[i + kFarAhead]->unhooked_);
+        if (!roots[i]->unhooked_) roots[w++] = roots[i];
+    }
+    roots.resize(w);
 }
 
 void World::AddRootObject(GameObject* go, Scene* scene, int index) {
@@ -164,8 +201,14 @@ GameObject* World::NewObject(std::string name, Scene* scene, bool dormant, std::
     go->dormant_ = dormant;
     // Most objects have a few components: one block for them from the start.
     go->components_.reserve(std::max<size_t>(componentCount, 4));
-    go->poolSlot_ = pool_.size();
-    pool_.push_back(std::move(owned));
+    if (!freeSlots_.empty()) {
+        go->poolSlot_ = freeSlots_.back();
+        freeSlots_.pop_back();
+        pool_[go->poolSlot_] = std::move(owned);
+    } else {
+        go->poolSlot_ = pool_.size();
+        pool_.push_back(std::move(owned));
+    }
     ++liveObjects_;
     if (transform) {
         // What replacing a fresh plain transform leaves: its pose (the defaults) copied over.
@@ -356,20 +399,45 @@ void World::Destroy(Object* object, float delay, double nowTime) {
 void World::DestroyImmediate(Object* object) {
     if (!object) return;
     DestroyScope scope(*this);
-    if (auto go = dynamic_cast<GameObject*>(object)) DestroyNow(go);
-    else if (auto c = dynamic_cast<Component*>(object)) DestroyComponentNow(c);
+    if (object->objectKind_ == Object::ObjectKind::GameObject) DestroyNow(static_cast<GameObject*>(object));
+    else if (object->objectKind_ == Object::ObjectKind::Component) DestroyComponentNow(static_cast<Component*>(object));
 }
 
 void World::ProcessDestroys(double nowTime) {
     now = nowTime;
     if (!pendingDestroys_.empty()) {
-        std::vector<PendingDestroy> due;
-        std::vector<PendingDestroy> later;
-        for (auto& p : pendingDestroys_) (p.at <= nowTime ? due : later).push_back(p);
-        pendingDestroys_ = std::move(later);
-        DestroyScope scope(*this);
-        for (auto& p : due)
-            if (Object* o = p.target.get()) DestroyImmediate(o);
+        // The queue is taken whole; destroys its hooks ask for join a fresh one and wait for
+        // the next call, behind those not yet due.
+        std::vector<PendingDestroy> queue = std::move(spareDestroys_);
+        spareDestroys_.clear();
+        queue.clear();
+        queue.swap(pendingDestroys_);
+        const size_t n = queue.size();
+        size_t later = 0;
+        {
+            DestroyScope scope(*this);
+            for (size_t i = 0; i < n; ++i) {
+                if (i + kFarAhead < n) queue[i + kFarAhead].target.Prefetch();
+                if (i + kNearAhead < n)
+                    if (Object* o = queue[i + kNearAhead].target.get(); o && o->objectKind_ == Object::ObjectKind::GameObject)
+                        PrefetchNear(static_cast<GameObject*>(o));
+                PendingDestroy& p = queue[i];
+                if (p.at > nowTime) {
+                    if (later != i) queue[later] = std::move(p);
+                    ++later;
+                    continue;
+                }
+                if (Object* o = p.target.get()) DestroyImmediate(o);
+                p.target = nullptr;
+            }
+        }
+        queue.resize(later);
+        if (later) {
+            pendingDestroys_.insert(pendingDestroys_.begin(), std::make_move_iterator(queue.begin()),
+                                    std::make_move_iterator(queue.end()));
+            queue.clear();
+        }
+        if (queue.capacity() > spareDestroys_.capacity()) spareDestroys_ = std::move(queue);
     }
     for (int l = 0; l < kFrameLists; ++l)
         if (deadInFrameLists_[l] > 64 && deadInFrameLists_[l] * 4 > frameLists_[l].size())
@@ -408,30 +476,39 @@ void World::DestroyComponentNow(Component* c) {
 void World::DestroyNow(GameObject* root) {
     if (root->destroyed_) return;
     DestroyScope scope(*this);
-    // Collect the subtree first: hooks may reparent or destroy.
-    std::vector<GameObject*> all;
-    auto collect = [&all](auto& self, GameObject* go) -> void {
+    // Collect the subtree first: hooks may reparent or destroy. Ours is collected_[first, last);
+    // destroys from our hooks add theirs after it and take it away again, so walk by index.
+    const size_t first = collected_.size();
+    auto collect = [this](auto& self, GameObject* go) -> void {
         if (go->destroyed_) return;
         go->destroyed_ = true;
         go->pendingDestroy_ = true;
-        all.push_back(go);
+        collected_.push_back(go);
         for (Transform* t : go->transform()->children()) self(self, t->gameObject());
     };
     collect(collect, root);
-    // Game code about to run sees the lists without the objects destroyed before.
-    bool runsHooks = false;
-    for (GameObject* go : all)
-        for (auto& c : go->components_)
-            if ((c->activeAndEnabled_ && (c->hooks_ & kOnDisableHook)) || (c->awoken_ && (c->hooks_ & kOnDestroyHook)))
-                runsHooks = true;
-    if (runsHooks) DropUnhooked();
-    for (GameObject* go : all)
-        for (auto& c : go->components_)
-            if (c->activeAndEnabled_) SetActiveAndEnabled(c.get(), false);
-    for (GameObject* go : all)
-        for (auto& c : go->components_) {
+    const size_t last = collected_.size();
+    // Game code about to run sees the lists without the objects destroyed before: they are
+    // flushed before the first hook that runs, if any does.
+    bool flushed = false;
+    auto beforeGameCode = [&] {
+        if (!flushed) DropUnhooked();
+        flushed = true;
+    };
+    for (size_t i = first; i < last; ++i)
+        for (auto& c : collected_[i]->components_)
+            if (c->activeAndEnabled_) {
+                if (c->hooks_ & kOnDisableHook) beforeGameCode();
+                SetActiveAndEnabled(c.get(), false);
+            }
+    for (size_t i = first; i < last; ++i)
+        for (auto& c : collected_[i]->components_) {
             c->destroyed_ = true;
-            if (c->awoken_) Guard(c.get(), "OnDestroy", [&] { c->OnDestroy(); });
+            // A type that leaves OnDestroy alone has nothing to run.
+            if (c->awoken_ && (c->hooks_ & kOnDestroyHook)) {
+                beforeGameCode();
+                Guard(c.get(), "OnDestroy", [&] { c->OnDestroy(); });
+            }
         }
     // Unhook from the hierarchy; the lists drop it at the next flush.
     Transform* rt = root->transform();
@@ -448,46 +525,55 @@ void World::DestroyNow(GameObject* root) {
             scenesToDrop_.push_back(s);
         }
     }
-    for (GameObject* go : all) {
-        for (auto& c : go->components_) LeaveFrameLists(c.get());
-    }
-    for (GameObject* go : all) {
+    for (size_t i = first; i < last; ++i) {
+        GameObject* go = collected_[i];
         go->transform()->children_.clear();
-        size_t slot = go->poolSlot_;
-        std::unique_ptr<GameObject> owned = std::move(pool_[slot]);
-        if (slot + 1 != pool_.size()) {
-            pool_[slot] = std::move(pool_.back());
-            pool_[slot]->poolSlot_ = slot;
-        }
-        pool_.pop_back();
-        --liveObjects_;
         // Refs read null from now on; the memory goes when the outermost destroy is over.
-        for (auto& c : go->components_) c->ReleaseHandle();
+        for (auto& c : go->components_) {
+            LeaveFrameLists(c.get());
+            c->ReleaseHandle();
+        }
         go->ReleaseHandle();
-        destroyed_.push_back(std::move(owned));
+        destroyed_.push_back(std::move(pool_[go->poolSlot_]));
+        freeSlots_.push_back(go->poolSlot_);
+        --liveObjects_;
     }
+    collected_.resize(first);
 }
 
 void World::DropUnhooked() {
     for (Transform* p : parentsToDrop_) {
         p->childrenToDrop_ = false;
-        std::erase_if(p->children_, [p](Transform* c) { return c->parent_ != p; });
+        auto& kids = p->children_;
+        const size_t n = kids.size();
+        size_t w = 0;
+        for (size_t i = 0; i < n; ++i) {
+            if (i + kFarAhead < n) __builtin_prefetch(&kids[i + kFarAhead]->parent_);
+            if (kids[i]->parent_ == p) kids[w++] = kids[i];
+        }
+        kids.resize(w);
     }
     parentsToDrop_.clear();
     for (Scene* s : scenesToDrop_) {
         s->rootsToDrop_ = false;
-        std::erase_if(s->roots_, [](GameObject* go) { return go->unhooked_; });
+        DropRoots(s->roots_);
     }
     scenesToDrop_.clear();
 }
 
 void World::FreeDestroyed() {
-    // Destructors may destroy more; free until nothing is left.
+    // Destructors may destroy more; free until nothing is left. Not entered again: the
+    // destroys of destructors end inside it.
     while (!destroyed_.empty()) {
-        auto dead = std::move(destroyed_);
-        destroyed_.clear();
+        freeing_.swap(destroyed_);
         ++destroyDepth_;
-        dead.clear();
+        const size_t n = freeing_.size();
+        for (size_t i = 0; i < n; ++i) {
+            if (i + kFarAhead < n) PrefetchFar(freeing_[i + kFarAhead].get());
+            if (i + kNearAhead < n) PrefetchNear(freeing_[i + kNearAhead].get());
+            freeing_[i].reset();
+        }
+        freeing_.clear();
         --destroyDepth_;
         DropUnhooked();
     }
@@ -530,9 +616,13 @@ GameObject* World::FindObject(const std::function<bool(const GameObject*)>& matc
 void World::Reset() {
     auto scenes = sceneOrder_;
     for (Scene* s : scenes) UnloadScene(s);
-    // Objects that never reached a scene.
-    while (!pool_.empty()) DestroyNow(pool_.back().get());
+    // Objects no loaded scene holds (and any their hooks make).
+    while (liveObjects_ > 0)
+        for (size_t i = pool_.size(); i-- > 0;)
+            if (pool_[i]) DestroyNow(pool_[i].get());
     DropUnhooked();
+    pool_.clear();
+    freeSlots_.clear();
     scenes_.clear();
     sceneOrder_.clear();
     active_ = nullptr;

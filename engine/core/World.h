@@ -84,6 +84,13 @@ private:
     bool AwakeAndEnable(Component* c, bool knownActive = false);
     bool SetActiveAndEnabled(Component* c, bool value);
     void DestroyNow(GameObject* go);
+    // How far ahead loops over many objects ask for the memory they will reach.
+    static constexpr size_t kFarAhead = 12;
+    static constexpr size_t kNearAhead = 5;
+    static void PrefetchFar(GameObject* go);
+    static void PrefetchNear(GameObject* go);
+    // Drops the roots gone from the scene, in one pass.
+    static void DropRoots(std::vector<GameObject*>& roots);
     // Destroyed objects leave their parent's or scene's list in one pass per list, before any
     // game code runs again; they are freed when the outermost destroy is over.
     void DropUnhooked();
@@ -98,7 +105,10 @@ private:
     void LeaveFrameLists(Component* c);
     void CompactFrameList(FrameList list);
 
+    // Every live object, at its poolSlot_; a destroyed one leaves a hole that the next new
+    // object fills, so destroying touches no other object.
     std::vector<std::unique_ptr<GameObject>> pool_;
+    std::vector<size_t> freeSlots_;
     size_t liveObjects_ = 0;
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::vector<Scene*> sceneOrder_;
@@ -114,10 +124,15 @@ private:
         double at;
     };
     std::vector<PendingDestroy> pendingDestroys_;
+    std::vector<PendingDestroy> spareDestroys_;  // the last processed queue's room, for the next
+
+    // The subtrees being destroyed, outermost first: a nested destroy adds its own after ours.
+    std::vector<GameObject*> collected_;
 
     std::vector<Transform*> parentsToDrop_;
     std::vector<Scene*> scenesToDrop_;
     std::vector<std::unique_ptr<GameObject>> destroyed_;
+    std::vector<std::unique_ptr<GameObject>> freeing_;  // what FreeDestroyed is freeing now
     int destroyDepth_ = 0;
     Scene* unloading_ = nullptr;
 };
