@@ -113,6 +113,7 @@ private:
 template <class E>
     requires std::is_base_of_v<EventBase, E>
 struct FieldTraits<E> {
+    static constexpr bool kExactCopy = true;
     static void Read(E& v, const Json& j, ReadContext& ctx) { v.ReadPersistent(j, ctx); }
     static auto Write(const E& v, WriteContext& ctx) { return v.WritePersistent(ctx); }
     static bool Copy(E& dst, const E& src, CopyContext& ctx) { return dst.CopyPersistent(src, ctx); }

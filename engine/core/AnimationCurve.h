@@ -71,6 +71,7 @@ bool operator==(const Keyframe& a, const Keyframe& b);
 
 template <>
 struct FieldTraits<AnimationCurve> {
+    static constexpr bool kExactCopy = true;
     static void Read(AnimationCurve& curve, const Json& j, ReadContext& ctx);
     static Json Write(const AnimationCurve& curve, WriteContext& ctx);
     static bool Copy(AnimationCurve& dst, const AnimationCurve& src, CopyContext& ctx);

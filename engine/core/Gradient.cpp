@@ -121,18 +121,18 @@ void FieldTraits<Gradient>::Read(Gradient& gradient, const Json& j, ReadContext&
     if (auto it = j.find("mode"); it != j.end()) FieldTraits<GradientMode>::Read(gradient.mode, *it, ctx);
 }
 
-// Finite keys and a named mode come back from the file form as they are (colour keys opaque).
+// Finite keys, opaque colour keys and a named mode come back from the file form as they are
+// (it has no colour alpha: a translucent key goes through the file form and comes back opaque).
 bool FieldTraits<Gradient>::Copy(Gradient& dst, const Gradient& src, CopyContext&) {
     auto finite = [](float v) { return std::isfinite(v); };
-    std::vector<GradientColorKey> colors = src.colorKeys();
-    for (auto& k : colors) {
-        if (!finite(k.color.r) || !finite(k.color.g) || !finite(k.color.b) || !finite(k.time)) return false;
-        k.color.a = 1.0f;
-    }
+    const std::vector<GradientColorKey>& colors = src.colorKeys();
+    for (auto& k : colors)
+        if (!finite(k.color.r) || !finite(k.color.g) || !finite(k.color.b) || !finite(k.time) || k.color.a != 1.0f)
+            return false;
     for (auto& k : src.alphaKeys())
         if (!finite(k.alpha) || !finite(k.time)) return false;
     if (src.mode != GradientMode::Blend && src.mode != GradientMode::Fixed) return false;
-    dst.SetKeys(std::move(colors), src.alphaKeys());
+    dst.SetKeys(colors, src.alphaKeys());
     dst.mode = src.mode;
     return true;
 }

@@ -48,6 +48,7 @@ private:
 
 template <>
 struct FieldTraits<Gradient> {
+    static constexpr bool kExactCopy = true;
     static void Read(Gradient& gradient, const Json& j, ReadContext& ctx);
     static Json Write(const Gradient& gradient, WriteContext& ctx);
     static bool Copy(Gradient& dst, const Gradient& src, CopyContext& ctx);

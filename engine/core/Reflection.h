@@ -205,11 +205,19 @@ constexpr bool CanCopy() {
     }
 }
 
-// Whether a copy of V reaches a conversion of its own anywhere inside.
+// An own Copy that, when it succeeds, leaves exactly the source's value (references mapped),
+// not a normalized one: a copy of a fresh build is then that build.
+template <class V>
+concept HasExactOwnCopy = HasOwnCopy<V> && requires {
+    requires FieldTraits<V>::kExactCopy;
+};
+
+// Whether a copy of V reaches a conversion of its own anywhere inside that may not give back
+// the value it copies.
 template <class V>
 bool UsesOwnCopy() {
     if constexpr (HasOwnCopy<V>) {
-        return true;
+        return !HasExactOwnCopy<V>;
     } else if constexpr (IsListField<V>::value) {
         return UsesOwnCopy<typename IsListField<V>::Element>();
     } else if constexpr (HasReflect<V> && !std::is_base_of_v<Object, V>) {

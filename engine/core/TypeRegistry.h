@@ -64,8 +64,8 @@ struct FieldDesc {
     // reads the file form, which sets the whole value again).
     std::function<bool(Object* self, const Object* from, CopyContext& ctx)> copy;
     std::function<bool(void* self, const void* from, CopyContext& ctx)> copyStruct;
-    // The copy goes through a conversion of the value type's own (events, curves...): it gives
-    // what the file form would, which is not always what building the entry again gives.
+    // The copy goes through a conversion of the value type's own that gives what the file form
+    // would, which is not always what building the entry again gives (a gradient's colours).
     bool ownCopy = false;
 };
 

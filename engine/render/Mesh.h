@@ -106,6 +106,7 @@ private:
 // Mesh fields also take the built-in shapes by name: {"$res": "Primitive/Cube"}.
 template <>
 struct FieldTraits<Ref<Mesh>> {
+    static constexpr bool kExactCopy = true;
     static void Read(Ref<Mesh>& v, const Json& j, ReadContext& ctx);
     static Json Write(const Ref<Mesh>& v, WriteContext& ctx);
     static bool Copy(Ref<Mesh>& dst, const Ref<Mesh>& src, CopyContext& ctx);

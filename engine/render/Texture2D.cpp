@@ -203,6 +203,13 @@ Texture2D::ImageFormat Texture2D::FormatOf(const uint8_t* bytes, size_t size) {
     return ImageFormat::Unknown;
 }
 
+bool Texture2D::ImageSize(const uint8_t* bytes, size_t size, int& width, int& height) {
+    int channels = 0;
+    if (!bytes || size == 0 || size > static_cast<size_t>(INT_MAX) || FormatOf(bytes, size) == ImageFormat::Unknown)
+        return false;
+    return engine_image_info(bytes, static_cast<int>(size), &width, &height, &channels) != 0;
+}
+
 bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes, size_t maxPixels) {
     return LoadImage(bytes.data(), bytes.size(), maxPixels);
 }
@@ -213,11 +220,12 @@ bool Texture2D::LoadImage(const uint8_t* bytes, size_t size, size_t maxPixels) {
         return false;
     }
     // stb reads many formats; only the two the game ships are taken.
-    if (FormatOf(bytes, size) == ImageFormat::Unknown) {
+    const ImageFormat format = FormatOf(bytes, size);
+    if (format == ImageFormat::Unknown) {
         Log::Error("Texture2D.LoadImage: not a PNG or JPEG picture");
         return false;
     }
-    if (FormatOf(bytes, size) == ImageFormat::Png && !PngChunksFit(bytes, size)) {
+    if (format == ImageFormat::Png && !PngChunksFit(bytes, size)) {
         Log::Error("Texture2D.LoadImage: cannot decode image (a PNG chunk runs past the end of the file)");
         return false;
     }

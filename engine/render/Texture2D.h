@@ -53,6 +53,8 @@ public:
     enum class ImageFormat { Unknown, Png, Jpeg };
     // The format the first bytes announce.
     static ImageFormat FormatOf(const uint8_t* bytes, size_t size);
+    // A PNG's or JPEG's size from its header alone, before deciding to decode it.
+    static bool ImageSize(const uint8_t* bytes, size_t size, int& width, int& height);
     // Empty on failure.
     std::vector<uint8_t> EncodeToPNG() const;
     std::vector<uint8_t> EncodeToJPG(int quality = 75) const;

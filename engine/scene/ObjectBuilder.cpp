@@ -555,7 +555,9 @@ struct CloneScratch {
     bool busy = false;
 };
 
-void CopyFields(std::vector<CopyJob>& jobs, BuildContext& ctx, CloneMap& map, DirectWriter& w) {
+// The number of values that went through their file form (in a trial, that were left out).
+size_t CopyFields(std::vector<CopyJob>& jobs, BuildContext& ctx, CloneMap& map, DirectWriter& w, bool trial) {
+    size_t throughFileForm = 0;
     for (CopyJob& job : jobs) {
         Object* target = job.target.get();
         if (!target) continue;
@@ -574,6 +576,8 @@ void CopyFields(std::vector<CopyJob>& jobs, BuildContext& ctx, CloneMap& map, Di
             }
             try {
                 if (reader == of.field && reader->copy && reader->copy(target, job.source, map)) continue;
+                ++throughFileForm;
+                if (trial) continue;
                 Json value = of.field->write(job.source, w);
                 ctx.copyTarget = target;
                 ctx.copyField = of.name;
@@ -586,6 +590,7 @@ void CopyFields(std::vector<CopyJob>& jobs, BuildContext& ctx, CloneMap& map, Di
             }
         }
     }
+    return throughFileForm;
 }
 
 }  // namespace
@@ -649,9 +654,10 @@ bool ObjectBuilder::SameForm(const std::vector<GameObject*>& a, const std::vecto
 
 namespace {
 // Copies trees with one map, so references between them go to the copies. The first root's
-// copy; all of them, in order up to where the load stopped, into roots when given.
+// copy; all of them, in order up to where the load stopped, into roots when given. Given
+// wholeDirect, a trial (see Clone).
 GameObject* CloneTrees(std::span<GameObject* const> originals, Scene* scene, Transform* parent,
-                       std::vector<GameObject*>* roots) {
+                       std::vector<GameObject*>* roots, bool* wholeDirect) {
     if (originals.empty()) return nullptr;
     LoadState load;
     load.limit = S().objectLimit;
@@ -688,19 +694,20 @@ GameObject* CloneTrees(std::span<GameObject* const> originals, Scene* scene, Tra
         if (!first) first = go;
         if (roots) roots->push_back(go);
     }
-    CopyFields(jobs, ctx, map, w);
+    const size_t throughFileForm = CopyFields(jobs, ctx, map, w, wholeDirect != nullptr);
+    if (wholeDirect) *wholeDirect = throughFileForm == 0 && !ctx.load.stopped;
     return first;
 }
 }  // namespace
 
-GameObject* ObjectBuilder::Clone(GameObject* original, Scene* scene, Transform* parent) {
-    return CloneTrees({&original, 1}, scene, parent, nullptr);
+GameObject* ObjectBuilder::Clone(GameObject* original, Scene* scene, Transform* parent, bool* wholeDirect) {
+    return CloneTrees({&original, 1}, scene, parent, nullptr, wholeDirect);
 }
 
 std::vector<GameObject*> ObjectBuilder::CloneAll(const std::vector<GameObject*>& roots, Scene* scene,
-                                                 Transform* parent) {
+                                                 Transform* parent, bool* wholeDirect) {
     std::vector<GameObject*> copies;
-    CloneTrees(roots, scene, parent, &copies);
+    CloneTrees(roots, scene, parent, &copies, wholeDirect);
     return copies;
 }
 
@@ -772,9 +779,11 @@ std::vector<GameObject*> KeptPrototype::Place(Scene* scene, const Builder& build
     if (!built.empty() && clean &&
         std::all_of(built.begin(), built.end(), [](GameObject* go) { return ObjectBuilder::CopiesDirectly(go); })) {
         // Kept only when a copy of it is what a fresh build gives (setters with side effects,
-        // such as one renaming its object, run again on a copy).
-        std::vector<GameObject*> copies = ObjectBuilder::CloneAll(built, scene, nullptr);
-        if (ObjectBuilder::SameForm(built, copies)) {
+        // such as one renaming its object, run again on a copy) and copies every value
+        // directly: the file form cannot hold them all (an infinite default reads back as null).
+        bool direct = false;
+        std::vector<GameObject*> copies = ObjectBuilder::CloneAll(built, scene, nullptr, &direct);
+        if (direct && ObjectBuilder::SameForm(built, copies)) {
             way_ = Way::Copy;
             roots_.assign(built.begin(), built.end());
             return copies;

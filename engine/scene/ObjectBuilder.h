@@ -47,13 +47,16 @@ public:
 
     // The file form of a live tree; references inside the tree stay inside the copy.
     static Json Write(GameObject* root);
-    // Copies a live tree (dormant), object to object.
-    static GameObject* Clone(GameObject* original, Scene* scene, Transform* parent);
+    // Copies a live tree (dormant), object to object. Given wholeDirect, it is a trial: a value
+    // that would go through its file form is left out, and wholeDirect says whether none was.
+    static GameObject* Clone(GameObject* original, Scene* scene, Transform* parent, bool* wholeDirect = nullptr);
     // Copies several trees as one (a scene's roots): references between them go to the copies.
-    // The copies of the roots, in order; shorter when the load stopped.
-    static std::vector<GameObject*> CloneAll(const std::vector<GameObject*>& roots, Scene* scene, Transform* parent);
+    // The copies of the roots, in order; shorter when the load stopped. wholeDirect as for Clone.
+    static std::vector<GameObject*> CloneAll(const std::vector<GameObject*>& roots, Scene* scene, Transform* parent,
+                                             bool* wholeDirect = nullptr);
     // True when every field of the tree copies directly by the plain forms (values, references,
-    // lists, structs), so a copy of a fresh build may stand in for building its entry again.
+    // lists, structs) or by conversions that give back the value they copy, so a copy of a fresh
+    // build may stand in for building its entry again (when the trial copy was wholly direct).
     static bool CopiesDirectly(GameObject* root);
     // True when both trees write the same file form, rotations bit for bit and references to
     // the same outside objects.

@@ -1,7 +1,6 @@
 #include "promotion/cache/PromotResourceInfoLoader.h"
 
 #include <openssl/evp.h>
-#include <stb/stb_image.h>
 
 #include <climits>
 #include <exception>
@@ -108,9 +107,8 @@ engine::Sprite* PromotResourceInfoLoader::GetSprite() {
         }
         try {
             // The size is read from the header first: a server picture must not make us decode a giant.
-            int w = 0, h = 0, channels = 0;
-            if (!data || data->size() > static_cast<size_t>(INT_MAX) ||
-                !stbi_info_from_memory(data->data(), static_cast<int>(data->size()), &w, &h, &channels))
+            int w = 0, h = 0;
+            if (!data || !engine::Texture2D::ImageSize(data->data(), data->size(), w, h))
                 throw std::runtime_error("not a picture");
             if (w > kMaxPictureSide || h > kMaxPictureSide)
                 throw std::runtime_error("picture of " + std::to_string(w) + "x" + std::to_string(h) + " is too big");

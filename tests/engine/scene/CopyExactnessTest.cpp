@@ -4,8 +4,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
+#include "engine/canvas/Event.h"
+#include "engine/core/AnimationCurve.h"
+#include "engine/core/Gradient.h"
 #include "engine/core/Registration.h"
+#include "engine/render/Mesh.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/ObjectBuilder.h"
 #include "tests/support/EngineFixture.h"
@@ -28,6 +33,30 @@ public:
     static void Reflect(TypeInfo<RenamingProbe>& t) {
         t.property("suffix", &RenamingProbe::Suffix, &RenamingProbe::SetSuffix);
     }
+};
+
+// Values with conversions of their own, and a number the file form cannot hold.
+class OwnCopyProbe : public Behaviour {
+public:
+    Ref<Mesh> mesh;
+    AnimationCurve curve;
+    Event<> onTap;
+    Gradient gradient;
+    float reach = 0;
+    static void Reflect(TypeInfo<OwnCopyProbe>& t) {
+        t.field("mesh", &OwnCopyProbe::mesh)
+            .field("curve", &OwnCopyProbe::curve)
+            .field("onTap", &OwnCopyProbe::onTap)
+            .field("gradient", &OwnCopyProbe::gradient)
+            .field("reach", &OwnCopyProbe::reach);
+    }
+};
+
+// Its default is one the file form cannot write: a copy of it would go through "null".
+class UnboundedProbe : public Behaviour {
+public:
+    float reach = std::numeric_limits<float>::infinity();
+    static void Reflect(TypeInfo<UnboundedProbe>& t) { t.field("reach", &UnboundedProbe::reach); }
 };
 
 bool SameBits(const Quaternion& a, const Quaternion& b) {
@@ -112,4 +141,44 @@ TEST_F(CopyExactnessTest, TemplateWhoseCopyDiffersIsBuiltEachTime) {
     EXPECT_EQ(World::Get().HiddenScene()->GetRootGameObjects().size(), 1u);
 }
 
+// Conversions that give back what they copy (meshes, curves, events, gradients) leave a
+// template copied from its prototype; a value that would go through its file form keeps it
+// built every time. Each placement is what a fresh build gives, and none says anything the
+// build did not.
+TEST_F(CopyExactnessTest, TemplatesWithOwnConversionsAreCopiedOnlyWhenExact) {
+    struct Case {
+        const char* name;
+        const char* component;
+        bool copied;
+    };
+    const Case cases[] = {
+        {"exact", R"({"type": "OwnCopyProbe", "mesh": {"$res": "Primitive/Cube"}, "reach": 2.5,
+            "curve": {"keys": [[0, 1, 0, 1e38], [1, 2, 0, 0]], "postWrapMode": "PingPong"},
+            "onTap": [{"target": {"$ref": "kid"}, "method": "SetActive", "arg": false}]})",
+         true},
+        {"gradient", R"({"type": "OwnCopyProbe", "gradient": {"colorKeys": [[1, 0, 0, 0], [0, 1, 0, 1]]}})", true},
+        {"unbounded", R"({"type": "UnboundedProbe"})", false},
+    };
+    size_t kept = 0;
+    for (const Case& c : cases) {
+        Write(c.name, std::string(R"({"name": "Item", "components": [)") + c.component +
+                          R"(], "children": [{"name": "Kid", "id": "kid"}]})");
+        const Template* tpl = Resources::Load<Template>(c.name);
+        ASSERT_NE(tpl, nullptr) << c.name;
+        Log::Capture log;
+        GameObject* built = ObjectBuilder::Build(tpl->entry(), World::Get().ActiveScene(), nullptr);
+        for (int i = 0; i < 3; ++i) {
+            GameObject* placed = Instantiate(tpl);
+            ASSERT_NE(placed, nullptr) << c.name;
+            placed->name = built->name;
+            EXPECT_TRUE(ObjectBuilder::SameForm(placed, built)) << c.name << " #" << i;
+        }
+        EXPECT_TRUE(log.Entries().empty()) << c.name << ": " << log.Entries().front().message;
+        if (c.copied) ++kept;
+        EXPECT_EQ(World::Get().HiddenScene()->GetRootGameObjects().size(), kept) << c.name;
+    }
+}
+
 ENGINE_COMPONENT(RenamingProbe)
+ENGINE_COMPONENT(OwnCopyProbe)
+ENGINE_COMPONENT(UnboundedProbe)
