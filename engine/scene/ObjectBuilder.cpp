@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
+#include <span>
 #include <unordered_map>
 
 #include "engine/core/Interrupt.h"
@@ -633,23 +634,35 @@ Json ObjectBuilder::Write(GameObject* root) {
 }
 
 bool ObjectBuilder::SameForm(GameObject* a, GameObject* b) {
+    return SameForm(std::vector<GameObject*>{a}, std::vector<GameObject*>{b});
+}
+
+bool ObjectBuilder::SameForm(const std::vector<GameObject*>& a, const std::vector<GameObject*>& b) {
+    if (a.size() != b.size()) return false;
     CloneWriter wa, wb;
     int ca = 0, cb = 0;
-    NameTree(a, wa, ca);
-    NameTree(b, wb, cb);
+    for (GameObject* go : a) NameTree(go, wa, ca);
+    for (GameObject* go : b) NameTree(go, wb, cb);
     if (ca != cb) return false;
-    if (WriteTree(a, wa, true) != WriteTree(b, wb, true)) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (WriteTree(a[i], wa, true) != WriteTree(b[i], wb, true)) return false;
     if (wa.external.size() != wb.external.size()) return false;
     for (size_t i = 0; i < wa.external.size(); ++i)
         if (wa.external[i].get() != wb.external[i].get()) return false;
     return true;
 }
 
-GameObject* ObjectBuilder::Clone(GameObject* original, Scene* scene, Transform* parent, bool* wholeDirect) {
+namespace {
+// Copies trees with one map, so references between them go to the copies. The first root's
+// copy; all of them, in order up to where the load stopped, into roots when given. Given
+// wholeDirect, a trial (see Clone).
+GameObject* CloneTrees(std::span<GameObject* const> originals, Scene* scene, Transform* parent,
+                       std::vector<GameObject*>* roots, bool* wholeDirect) {
+    if (originals.empty()) return nullptr;
     LoadState load;
     load.limit = S().objectLimit;
     BuildContext ctx(load, {});
-    ctx.copyOf = original;
+    ctx.copyOf = originals.front();
     // The map and the jobs keep their room for the next copy; a copy made while one is under
     // way (by a field's reader) has its own.
     static CloneScratch kept;
@@ -664,17 +677,38 @@ GameObject* ObjectBuilder::Clone(GameObject* original, Scene* scene, Transform* 
         }
     } done{scratch};
     CloneMap& map = scratch.map;
-    map.Reserve(CountTree(original));
-    NumberTree(original, map);
+    size_t objects = 0;
+    for (GameObject* o : originals) objects += CountTree(o);
+    map.Reserve(objects);
+    for (GameObject* o : originals) NumberTree(o, map);
     map.copies.assign(map.size(), nullptr);
     ctx.clone = &map;
     DirectWriter w(ctx, map);
     std::vector<CopyJob>& jobs = scratch.jobs;
     jobs.reserve(map.size());
-    GameObject* go = CopyTree(original, scene, parent, ctx, map, jobs);
+    GameObject* first = nullptr;
+    if (roots) roots->reserve(originals.size());
+    for (GameObject* o : originals) {
+        GameObject* go = load.stopped ? nullptr : CopyTree(o, scene, parent, ctx, map, jobs);
+        if (!go) break;
+        if (!first) first = go;
+        if (roots) roots->push_back(go);
+    }
     const size_t throughFileForm = CopyFields(jobs, ctx, map, w, wholeDirect != nullptr);
     if (wholeDirect) *wholeDirect = throughFileForm == 0 && !ctx.load.stopped;
-    return go;
+    return first;
+}
+}  // namespace
+
+GameObject* ObjectBuilder::Clone(GameObject* original, Scene* scene, Transform* parent, bool* wholeDirect) {
+    return CloneTrees({&original, 1}, scene, parent, nullptr, wholeDirect);
+}
+
+std::vector<GameObject*> ObjectBuilder::CloneAll(const std::vector<GameObject*>& roots, Scene* scene,
+                                                 Transform* parent, bool* wholeDirect) {
+    std::vector<GameObject*> copies;
+    CloneTrees(roots, scene, parent, &copies, wholeDirect);
+    return copies;
 }
 
 bool ObjectBuilder::CopiesDirectly(GameObject* go) {
@@ -704,6 +738,62 @@ GameObject* ObjectBuilder::CloneThroughFileForm(GameObject* original, Scene* sce
     GameObject* go = BuildEntry(entry, scene, parent, ctx, "");
     ctx.ReadFields();
     return go;
+}
+
+// ---- prototypes ----
+
+KeptPrototype::~KeptPrototype() { Drop(); }
+
+void KeptPrototype::Drop() {
+    // Gone already when the world went first (reset, or the end of the program).
+    for (auto& r : roots_)
+        if (GameObject* p = r.get()) DestroyImmediate(p);
+    roots_.clear();
+    way_ = Way::Unknown;
+}
+
+std::vector<GameObject*> KeptPrototype::Place(Scene* scene, const Builder& build) {
+    World& world = World::Get();
+    const unsigned generation = TypeRegistry::Get().Generation();
+    const int limit = ObjectBuilder::ObjectLimit();
+    const unsigned resources = Resources::Generation();
+    if (generation_ != generation || limit_ != limit || resources_ != resources) {
+        Drop();
+        generation_ = generation;
+        limit_ = limit;
+        resources_ = resources;
+    }
+    if (way_ == Way::Copy) {
+        std::vector<GameObject*> originals;
+        originals.reserve(roots_.size());
+        for (auto& r : roots_)
+            if (GameObject* p = r.get(); p && p->IsAlive()) originals.push_back(p);
+        if (originals.size() == roots_.size()) return ObjectBuilder::CloneAll(originals, scene, nullptr);
+        Drop();  // the world was reset
+    }
+    if (way_ == Way::Build) return build(scene);
+    Log::Capture capture;
+    capture.PassThrough();
+    std::vector<GameObject*> built = build(world.HiddenScene());
+    const bool clean = capture.Count(LogLevel::Warning) == 0 && capture.Count(LogLevel::Error) == 0;
+    if (!built.empty() && clean &&
+        std::all_of(built.begin(), built.end(), [](GameObject* go) { return ObjectBuilder::CopiesDirectly(go); })) {
+        // Kept only when a copy of it is what a fresh build gives (setters with side effects,
+        // such as one renaming its object, run again on a copy) and copies every value
+        // directly: the file form cannot hold them all (an infinite default reads back as null).
+        bool direct = false;
+        std::vector<GameObject*> copies = ObjectBuilder::CloneAll(built, scene, nullptr, &direct);
+        if (direct && ObjectBuilder::SameForm(built, copies)) {
+            way_ = Way::Copy;
+            roots_.assign(built.begin(), built.end());
+            return copies;
+        }
+        for (GameObject* c : copies) DestroyImmediate(c);
+    }
+    // This build is the copy; later ones build again, messages and all.
+    way_ = Way::Build;
+    for (GameObject* go : built) world.MoveToScene(go, scene);
+    return built;
 }
 
 }  // namespace engine

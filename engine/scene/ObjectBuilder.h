@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,10 @@ public:
     // Copies a live tree (dormant), object to object. Given wholeDirect, it is a trial: a value
     // that would go through its file form is left out, and wholeDirect says whether none was.
     static GameObject* Clone(GameObject* original, Scene* scene, Transform* parent, bool* wholeDirect = nullptr);
+    // Copies several trees as one (a scene's roots): references between them go to the copies.
+    // The copies of the roots, in order; shorter when the load stopped. wholeDirect as for Clone.
+    static std::vector<GameObject*> CloneAll(const std::vector<GameObject*>& roots, Scene* scene, Transform* parent,
+                                             bool* wholeDirect = nullptr);
     // True when every field of the tree copies directly by the plain forms (values, references,
     // lists, structs) or by conversions that give back the value they copy, so a copy of a fresh
     // build may stand in for building its entry again (when the trial copy was wholly direct).
@@ -56,8 +61,36 @@ public:
     // True when both trees write the same file form, rotations bit for bit and references to
     // the same outside objects.
     static bool SameForm(GameObject* a, GameObject* b);
+    // The same for lists of trees taken as one, root by root (references between them included).
+    static bool SameForm(const std::vector<GameObject*>& a, const std::vector<GameObject*>& b);
     // The same copy made by writing the file form and building it (tools, and tests of Clone).
     static GameObject* CloneThroughFileForm(GameObject* original, Scene* scene, Transform* parent);
+};
+
+// Objects built once into a dormant prototype in World::HiddenScene() and copied from then on,
+// when that build was clean (no warning or error), every field of it copies directly and its
+// first copy writes the same file form as the build; otherwise every use builds again, messages
+// and all. Built again after a world reset, when types have registered, the object limit changed
+// or resources were unloaded (the prototype's references to them read null).
+class KeptPrototype {
+public:
+    using Builder = std::function<std::vector<GameObject*>(Scene*)>;
+    KeptPrototype() = default;
+    KeptPrototype(const KeptPrototype&) = delete;
+    KeptPrototype& operator=(const KeptPrototype&) = delete;
+    ~KeptPrototype();
+    // New dormant roots in the scene: copies of the prototype, or what build makes there.
+    std::vector<GameObject*> Place(Scene* scene, const Builder& build);
+    // Forgets the prototype (destroyed); the next Place builds and decides again.
+    void Drop();
+
+private:
+    enum class Way { Unknown, Copy, Build };
+    std::vector<Ref<GameObject>> roots_;
+    Way way_ = Way::Unknown;
+    unsigned generation_ = 0;
+    int limit_ = 0;
+    unsigned resources_ = 0;
 };
 
 }  // namespace engine

@@ -20,6 +20,7 @@ struct State {
     std::filesystem::path root = "data/Resources";
     std::map<std::string, std::unique_ptr<Object>> cache;
     std::map<std::type_index, LoaderEntry> loaders;
+    unsigned generation = 1;
 };
 State& S() {
     static State s;
@@ -34,54 +35,20 @@ std::optional<std::string> ReadText(const std::filesystem::path& file) {
 }  // namespace
 
 Template::Template(std::string path, const Json& entry)
-    : path_(std::move(path)), entry_(std::make_shared<const Json>(entry)) {}
+    : path_(std::move(path)), entry_(std::make_shared<const Json>(entry)), prototype_(std::make_unique<KeptPrototype>()) {}
 
-Template::~Template() {
-    // Gone already when the world went first (reset, or the end of the program).
-    if (GameObject* p = prototype_.get()) DestroyImmediate(p);
-}
-
+Template::~Template() = default;
 
 GameObject* Template::Place(Scene* scene) const {
     World& world = World::Get();
     if (!scene || !scene->isLoaded) scene = world.ActiveScene() ? world.ActiveScene() : world.CreateScene("Untitled");
-    const unsigned generation = TypeRegistry::Get().Generation();
-    const int limit = ObjectBuilder::ObjectLimit();
-    if (wayGeneration_ != generation || wayLimit_ != limit) {
-        if (GameObject* p = prototype_.get()) DestroyImmediate(p);
-        prototype_ = nullptr;
-        way_ = Way::Unknown;
-        wayGeneration_ = generation;
-        wayLimit_ = limit;
-    }
-    if (way_ == Way::Copy) {
-        GameObject* p = prototype_.get();
-        if (p && p->IsAlive()) return ObjectBuilder::Clone(p, scene, nullptr);
-        way_ = Way::Unknown;  // the world was reset
-    }
-    const ObjectBuilder::Source source{(Resources::Root() / (path_ + ".json")).string(), "", path_};
-    if (way_ == Way::Build) return ObjectBuilder::Build(*entry_, scene, nullptr, source);
-    Log::Capture capture;
-    capture.PassThrough();
-    GameObject* built = ObjectBuilder::Build(*entry_, world.HiddenScene(), nullptr, source);
-    const bool clean = capture.Count(LogLevel::Warning) == 0 && capture.Count(LogLevel::Error) == 0;
-    if (built && clean && ObjectBuilder::CopiesDirectly(built)) {
-        // Kept only when a copy of it is what a fresh build gives (setters with side effects,
-        // such as one renaming its object, run again on a copy) and copies every value
-        // directly: the file form cannot hold them all (an infinite default reads back as null).
-        bool direct = false;
-        GameObject* copy = ObjectBuilder::Clone(built, scene, nullptr, &direct);
-        if (copy && direct && ObjectBuilder::SameForm(built, copy)) {
-            way_ = Way::Copy;
-            prototype_ = built;
-            return copy;
-        }
-        if (copy) DestroyImmediate(copy);
-    }
-    // This build is the copy; later ones build again, messages and all.
-    way_ = Way::Build;
-    if (built) world.MoveToScene(built, scene);
-    return built;
+    auto placed = prototype_->Place(scene, [this](Scene* into) {
+        const ObjectBuilder::Source source{(Resources::Root() / (path_ + ".json")).string(), "", path_};
+        std::vector<GameObject*> roots;
+        if (GameObject* go = ObjectBuilder::Build(*entry_, into, nullptr, source)) roots.push_back(go);
+        return roots;
+    });
+    return placed.empty() ? nullptr : placed.front();
 }
 
 bool Resources::ReadDataFile(const std::string& path,
@@ -242,6 +209,11 @@ Object* Resources::Load(const std::string& path, const std::type_info& type) {
     return Cache(key, std::move(object));
 }
 
-void Resources::UnloadAll() { S().cache.clear(); }
+void Resources::UnloadAll() {
+    S().cache.clear();
+    ++S().generation;
+}
+
+unsigned Resources::Generation() { return S().generation; }
 
 }  // namespace engine

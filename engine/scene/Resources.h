@@ -13,6 +13,7 @@
 
 namespace engine {
 class GameObject;
+class KeptPrototype;
 class Scene;
 }
 
@@ -34,13 +35,9 @@ public:
     GameObject* Place(Scene* scene) const;
 
 private:
-    enum class Way { Unknown, Copy, Build };
     std::string path_;
     std::shared_ptr<const Json> entry_;
-    mutable Ref<GameObject> prototype_;
-    mutable Way way_ = Way::Unknown;
-    mutable unsigned wayGeneration_ = 0;
-    mutable int wayLimit_ = 0;
+    std::unique_ptr<KeptPrototype> prototype_;
 };
 
 // A text file under Resources/.
@@ -97,6 +94,8 @@ public:
     // Every resource path below a folder (for the ones that list a folder).
     static std::vector<std::string> List(const std::string& folder);
     static void UnloadAll();
+    // Goes up with every UnloadAll: objects holding what was loaded before hold nothing now.
+    static unsigned Generation();
     // The path a loaded resource was loaded from; empty for objects not loaded here.
     static std::string PathOf(const Object* object);
 

@@ -35,6 +35,13 @@ struct State {
         bool settled = false;
     };
     std::map<std::string, ParsedFile> parsed;
+    // Scenes loaded again are copied from the objects their document built the first time,
+    // where that gives what building it again would (see KeptPrototype).
+    struct KeptScene {
+        std::shared_ptr<const Json> doc;
+        KeptPrototype prototype;
+    };
+    std::map<std::string, KeptScene> kept;
 };
 State& S() {
     static State s;
@@ -48,7 +55,9 @@ void NotifyUnloaded(const std::string& name) {
     for (auto& [id, cb] : copy) cb(name);
 }
 
-Scene* Apply(const std::string& name, const Json& doc, LoadSceneMode mode) {
+// shared: the document as ReadScene keeps it, so a later load of the same text may copy this one.
+Scene* Apply(const std::string& name, const Json& doc, LoadSceneMode mode,
+             const std::shared_ptr<const Json>& shared = nullptr) {
     World& world = World::Get();
     if (mode == LoadSceneMode::Single) {
         auto scenes = world.Scenes();
@@ -75,7 +84,19 @@ Scene* Apply(const std::string& name, const Json& doc, LoadSceneMode mode) {
         Log::Error(scene->path + ": a scene file holds {\"objects\": [...]}; nothing was built");
     }
     std::vector<GameObject*> roots;
-    if (objects) roots = ObjectBuilder::BuildAll(*objects, scene, nullptr, source);
+    if (objects) {
+        auto build = [&](Scene* into) { return ObjectBuilder::BuildAll(*objects, into, nullptr, source); };
+        if (shared) {
+            State::KeptScene& kept = S().kept[scene->path];
+            if (kept.doc != shared) {
+                kept.prototype.Drop();
+                kept.doc = shared;
+            }
+            roots = kept.prototype.Place(scene, build);
+        } else {
+            roots = build(scene);
+        }
+    }
     std::vector<Ref<GameObject>> keep(roots.begin(), roots.end());
     for (auto& r : keep)
         if (r) world.Activate(r.get());
@@ -202,7 +223,7 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string
 Scene* SceneManager::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
     auto doc = ReadScene(name);
     if (!doc) return nullptr;
-    return Apply(name, *doc, mode);
+    return Apply(name, *doc, mode, doc);
 }
 
 Scene* SceneManager::LoadSceneFromJson(const std::string& name, const Json& doc, LoadSceneMode mode) {
@@ -270,7 +291,7 @@ void SceneManager::ProcessPending() {
                 NotifyUnloaded(op->scene_);
             }
         } else if (auto doc = ReadScene(op->scene_)) {
-            Apply(op->scene_, *doc, op->mode_);
+            Apply(op->scene_, *doc, op->mode_, doc);
         }
         op->progress_ = 1;
         op->done_ = true;
@@ -280,6 +301,7 @@ void SceneManager::ProcessPending() {
 }
 
 void SceneManager::Reset() {
+    S().kept.clear();
     S().ops.clear();
     S().loaded.clear();
     S().unloaded.clear();

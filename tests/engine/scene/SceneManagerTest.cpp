@@ -1,9 +1,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <regex>
 
 #include "engine/core/Registration.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/scene/ObjectBuilder.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -15,9 +18,24 @@ class Marker : public Behaviour {
 public:
     int value = 0;
     Ref<GameObject> other;
+    Ref<TextAsset> notes;
     static inline int awakes = 0;
     void Awake() override { ++awakes; }
-    static void Reflect(TypeInfo<Marker>& t) { t.field("value", &Marker::value).field("other", &Marker::other); }
+    static void Reflect(TypeInfo<Marker>& t) {
+        t.field("value", &Marker::value).field("other", &Marker::other).field("notes", &Marker::notes);
+    }
+};
+
+// Its setter adds to its object's name each time it runs, so a copy differs from a build.
+class Relabel : public Behaviour {
+public:
+    std::string label;
+    std::string Label() const { return label; }
+    void SetLabel(const std::string& l) {
+        label = l;
+        gameObject()->name += "/" + l;
+    }
+    static void Reflect(TypeInfo<Relabel>& t) { t.property("label", &Relabel::Label, &Relabel::SetLabel); }
 };
 
 // Builds its level from a template in Start, as the level rules do.
@@ -231,7 +249,108 @@ TEST_F(SceneManagerTest, ARewrittenSceneFileLoadsItsNewContents) {
     }
 }
 
+
+// Roots that refer to each other (a template placed among them), a resource, an inactive root.
+const char* const kLotScene = R"({"objects": [
+    {"name": "Lot", "id": "lot", "components": [{"type": "Marker", "value": 1, "other": {"$ref": "placed"}}],
+     "children": [{"name": "Spot", "id": "spot"}]},
+    {"$template": "Cars/car", "id": "placed", "name": "PlacedCar",
+     "components": [{"type": "Marker", "value": 7, "other": {"$ref": "spot"}}]},
+    {"name": "Sign", "tag": "Finish", "layer": 8,
+     "transform": {"localPosition": [1, 2, 3], "localEulerAngles": [10, 33.3, -71]},
+     "components": [{"type": "Marker", "value": 2, "notes": {"$res": "Notes"}}]},
+    {"name": "Spare", "active": false, "components": [{"type": "Marker", "value": 3, "other": {"$ref": "lot"}}]}]})";
+
+// A loaded Lot scene is what building its file gives, its references inside its own objects.
+void ExpectLotAsBuilt(const fs::path& file, Scene* loaded, int value, const std::string& notes) {
+    ASSERT_NE(loaded, nullptr);
+    const std::vector<GameObject*> roots = loaded->GetRootGameObjects();
+    ASSERT_EQ(roots.size(), 4u);
+    Scene* scratch = World::Get().CreateScene("Fresh");
+    auto fresh = ObjectBuilder::BuildAll((*ReadJsonFile(file))["objects"], scratch, nullptr);
+    EXPECT_TRUE(ObjectBuilder::SameForm(fresh, roots));
+    World::Get().UnloadScene(scratch);
+    EXPECT_EQ(roots[0]->GetComponent<Marker>()->value, value);
+    EXPECT_EQ(roots[0]->GetComponent<Marker>()->other.get(), roots[1]);
+    EXPECT_EQ(roots[1]->GetComponent<Marker>()->other.get(), roots[0]->transform()->GetChild(0)->gameObject());
+    EXPECT_EQ(roots[3]->GetComponent<Marker>()->other.get(), roots[0]);
+    TextAsset* text = roots[2]->GetComponent<Marker>()->notes.get();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text, Resources::Load<TextAsset>("Notes"));
+    EXPECT_EQ(text->text(), notes);
+    EXPECT_FALSE(roots[3]->activeSelf());
+}
+
+// A scene loaded again is copied from the objects its first load built, which nothing finds;
+// hooks run on each load's objects as on a fresh build's.
+TEST_F(SceneManagerTest, ASceneLoadedAgainIsWhatItsFileBuilds) {
+    Write("Resources/Notes.txt", "first");
+    Write("Scenes/Lot.json", kLotScene);
+    Scene* first = SceneManager::LoadSceneNow("Lot");
+    Scene* second = SceneManager::LoadSceneNow("Lot", LoadSceneMode::Additive);
+    EXPECT_EQ(World::Get().HiddenScene()->GetRootGameObjects().size(), 4u);  // kept for copying
+    EXPECT_EQ(Marker::awakes, 2 * 3);  // the inactive root's sleeps
+    EXPECT_EQ(FindObjectsOfType<Marker>(true).size(), 2 * 4u);
+    EXPECT_EQ(GameObject::Find("Sign")->scene(), first);
+    ExpectLotAsBuilt(dir / "Scenes/Lot.json", first, 1, "first");
+    ExpectLotAsBuilt(dir / "Scenes/Lot.json", second, 1, "first");
+}
+
+// What changes between two loads: the second gives what the file builds then.
+TEST_F(SceneManagerTest, ASceneLoadedAgainFollowsItsFileTheWorldAndTheResources) {
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        int value;
+        const char* notes;
+    } cases[] = {
+        {"nothing", [] {}, 1, "first"},
+        {"the file", [this] { Write("Scenes/Lot.json", std::regex_replace(kLotScene, std::regex("\"value\": 1"), "\"value\": 5")); },
+         5, "first"},
+        {"the world reset", [] { GameLoop::ResetAll(); }, 1, "first"},
+        {"resources unloaded", [this] { Resources::UnloadAll(); Write("Resources/Notes.txt", "second"); }, 1, "second"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("Resources/Notes.txt", "first");
+        Write("Scenes/Lot.json", kLotScene);
+        Resources::UnloadAll();
+        ASSERT_NE(SceneManager::LoadSceneNow("Lot"), nullptr);
+        c.change();
+        ExpectLotAsBuilt(dir / "Scenes/Lot.json", SceneManager::LoadSceneNow("Lot"), c.value, c.notes);
+    }
+}
+
+// A scene whose build warns, or whose copy would differ from its build, is built on every load.
+TEST_F(SceneManagerTest, ASceneThatCannotBeCopiedIsBuiltEveryLoad) {
+    const struct {
+        const char* file;
+        size_t warnings;
+        const char* name;
+    } cases[] = {
+        {R"({"objects": [{"name": "Sign", "components": [{"type": "Marker", "value": 4, "colour": 1}]}]})", 1, "Sign"},
+        {R"({"objects": [{"name": "Sign", "components": [{"type": "Marker", "value": 4}, {"type": "Relabel", "label": "x"}]},
+                         {"name": "Plain"}]})", 0, "Sign/x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Write("Scenes/Odd.json", c.file);
+        for (int load = 0; load < 3; ++load) {
+            Log::Capture capture;
+            Scene* s = SceneManager::LoadSceneNow("Odd");
+            ASSERT_NE(s, nullptr);
+            EXPECT_EQ(capture.Count(LogLevel::Warning), c.warnings) << "load " << load;
+            ASSERT_FALSE(s->GetRootGameObjects().empty());
+            GameObject* sign = s->GetRootGameObjects().front();
+            EXPECT_EQ(sign->name, c.name) << "load " << load;
+            EXPECT_EQ(sign->GetComponent<Marker>()->value, 4);
+        }
+        EXPECT_TRUE(World::Get().HiddenScene()->GetRootGameObjects().empty());
+    }
+}
+
 }  // namespace
 
 ENGINE_COMPONENT(Marker)
 ENGINE_COMPONENT(Rules)
+ENGINE_COMPONENT(Relabel)
