@@ -180,7 +180,7 @@ struct CacheNameCase {
 
 class PromotionCacheFileName : public ::testing::TestWithParam<CacheNameCase> {};
 
-TEST_P(PromotionCacheFileName, KeepsExtensionOnly) {
+TEST_P(PromotionCacheFileName, IsTypeIdAndTheNameFromItsLastDot) {
     PromotResponseBodyResourceInfo r;
     r.resource_type = static_cast<PromotResourceType>(GetParam().type);
     r.resource_id = GetParam().id;
@@ -193,10 +193,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CacheNameCase{"Extension", 1, "r9", "banner.v2.png", "1_r9.png"},
                       CacheNameCase{"NoDot", 4, "r1", "clip", "4_r1clip"},
                       CacheNameCase{"EmptyName", 0, "r2", "", "0_r2"},
-                      // Server text never leads outside the cache folder.
-                      CacheNameCase{"PathInId", 0, "../../x", "a.png", "0_.._.._x.png"},
-                      CacheNameCase{"PathInName", 2, "r3", "a./../../etc", "2_r3._etc"},
-                      CacheNameCase{"Separators", 3, "a\\b", "x.j pg", "3_a_b.j_pg"}),
+                      // Server text that could lead outside the cache folder names no file.
+                      CacheNameCase{"PathInId", 0, "../../x", "a.png", ""},
+                      CacheNameCase{"PathInName", 2, "r3", "a./../../etc", ""},
+                      CacheNameCase{"Separators", 3, "a\\b", "x.j pg", ""},
+                      CacheNameCase{"SeparatorInDotlessName", 2, "r4", "a/b", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PromotionGameInfoRequest, DoneAndRequestingFollowState) {
