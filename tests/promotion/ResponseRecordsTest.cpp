@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "engine/core/Log.h"
 #include "promotion/protocol/GetGameInfoRequest.h"
 #include "promotion/protocol/JsonCustom.h"
 #include "promotion/protocol/PromotResponseBodyMessage.h"
+#include "tests/support/BuildKind.h"
 
 using namespace PromotSystem;
 
@@ -37,6 +40,21 @@ TEST(PromotionReplies, MembersReadByNameUnknownIgnoredMissingDefault) {
     EXPECT_EQ(g2.name, "");
     EXPECT_FALSE(g2.interstitial);
     EXPECT_TRUE(g2.resources.empty());
+}
+
+// A long list must not stall the frame that reads it: reading grows with the reply's length, so
+// the bound is far above the real time and far below what a read slowing with every entry takes.
+TEST(PromotionReplies, AReplyListingAHundredThousandGamesIsReadAtOnce) {
+    constexpr int kGames = 100000;
+    std::string reply = R"({"code":"0000","inner_games":[)";
+    for (int i = 0; i < kGames; ++i) reply += (i ? R"(,{"game_id":"g)" : R"({"game_id":"g)") + std::to_string(i) + "\"}";
+    reply += "]}";
+    const auto start = std::chrono::steady_clock::now();
+    auto list = ReadList(reply);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_EQ(list.inner_games.size(), static_cast<size_t>(kGames));
+    EXPECT_EQ(list.inner_games.back()->game_id, "g99999");
+    EXPECT_LT(seconds, testsupport::kSanitizerBuild ? 10.0 : 1.0);
 }
 
 TEST(PromotionReplies, RepairFixesEveryAmpersandOfEveryList) {
