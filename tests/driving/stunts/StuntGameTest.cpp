@@ -213,6 +213,12 @@ TEST_F(StuntGameTest, LandingAfterAStuntPaysNitroButLandingMidStuntCrashes) {
             EXPECT_EQ(bb->GetValue<Car::CarState>("myCarState"), Car::CarState::Destroyed);
             EXPECT_TRUE(bb->GetValue<bool>("needToFreshCarState"));
             EXPECT_FLOAT_EQ(c->carNosValue(), 5);
+            // The wheels bouncing on the same landing wreck nothing again.
+            bb->SetValue<bool>("needToFreshCarState", false);
+            check->OnTriggerExit(groundCollider);
+            check->OnTriggerEnter(groundCollider);
+            EXPECT_FALSE(bb->GetValue<bool>("needToFreshCarState"));
+            EXPECT_FLOAT_EQ(c->carNosValue(), 5);
         } else {
             EXPECT_FLOAT_EQ(c->carNosValue(), 7);
             check->OnTriggerExit(groundCollider);
