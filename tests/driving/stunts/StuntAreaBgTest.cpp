@@ -103,6 +103,24 @@ TEST_F(StuntAreaBgTest, CloudsAndBirdsPlayInStuntTimeWhileRisingOrHigh) {
     EXPECT_FALSE(birds->isPlaying());
 }
 
+TEST_F(StuntAreaBgTest, CarriedAlongARampsPathTheSpeedIsTheRidesNotTheStandingBodys) {
+    GameObject* rampGo = GameObject::Create("Ramp");
+    auto* ramp = rampGo->AddComponent<StuntTrigger>();
+    ramp->usePhysicControls = false;
+    ramp->paths = {StuntPath{{{0, 0, 0}, {0, 0, 60}}}};
+    ui->nosValue = 5;
+    Frames(1);
+    body->SetVelocity({0, 0, 20});
+    ui->currentStuntState = true;
+    ramp->CheckPath(check);
+    check->currentStuntTrigger = ramp;
+    EXPECT_GT(ramp->RideTime(check), 3.0f);  // 60 units, slowing from 20 to 6 per second
+    Frames(3);
+    EXPECT_EQ(body->velocity(), Vector3::zero());
+    EXPECT_GT(check->moveSpeed, 15);
+    EXPECT_NEAR(bg->currentSpeed.z, check->moveSpeed, 0.5f);
+}
+
 // The views and the cloud root the game ships, put together as the level does.
 class ShippedSkyTest : public leveltest::LevelTest {};
 
