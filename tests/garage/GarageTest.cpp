@@ -154,7 +154,7 @@ TEST_F(GarageTest, ASoldOutItemIsNotSold) {
     auto paint = car->paint_list[3];
     paint->unLockItem()->set_goodCount(0);
     SetMoney(5000);
-    EXPECT_FALSE(Garage::BuyItem(car, paint, true, false));
+    EXPECT_EQ(Garage::BuyItem(car, paint, true, false), Purchase::Result::SoldOut);
     EXPECT_FALSE(paint->isunlcok());
     EXPECT_EQ(Money(), 5000);
 }
@@ -179,7 +179,7 @@ TEST_F(GarageTest, APurchaseKilledHalfwayLeavesNothingSaved) {
         RecordDataExtensions::ResetRecordStore();
         Garage* g = MakeGarage();
         g->nowCar = 1;
-        Garage::midPurchaseForTesting = [] { ::kill(::getpid(), SIGKILL); };
+        Purchase::midPurchaseForTesting = [] { ::kill(::getpid(), SIGKILL); };
         g->BuyCarYes();
         ::_exit(3);  // not reached when the kill lands
     }
