@@ -8,12 +8,16 @@ namespace CarOwnership {
 
 std::string DrivableCar(const std::string& asked) {
     std::string lastOwned;
+    bool known = false;
     for (const std::string& key : RecordDataExtensions::GetKeysList<CarRecord>()) {
+        known = known || key == asked;
         auto car = RecordDataExtensions::TryGetCustom<CarRecord>(key);
         if (!car || !car->isunlcok()) continue;
         if (key == asked) return asked;
         lastOwned = key;
     }
+    // A bus the game does not know is missing, not locked: the level says so itself.
+    if (!known) return asked;
     if (lastOwned.empty()) {
         engine::Log::Error("CarOwnership: no bus is owned; '" + asked + "' is driven as asked");
         return asked;
