@@ -5,6 +5,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "engine/canvas/Image.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Interrupt.h"
 #include "engine/core/World.h"
@@ -296,6 +297,18 @@ struct ScriptCommands {
         return true;
     }
 
+    // A filled image (a stat bar) at that fill amount, to a thousandth.
+    static bool ExpectFill(ScriptDriver& d, const Line& l) {
+        engine::GameObject* go = ScriptDriver::FindByPath(l.args[0]);
+        if (!go) return d.Fail(l, "no object at " + l.args[0]);
+        auto* image = go->GetComponent<engine::Image>();
+        if (!image) return d.Fail(l, l.args[0] + " has no image");
+        double want = 0;
+        if (!ParseNumber(l.args[1], want)) return d.Fail(l, "not a number: " + l.args[1]);
+        if (std::fabs(image->fillAmount() - want) < 1e-3) return true;
+        return d.Fail(l, "expected fill " + l.args[1] + ", saw " + std::to_string(image->fillAmount()));
+    }
+
     static bool ExpectPref(ScriptDriver& d, const Line& l) {
         auto value = ScriptDriver::PrefAsText(l.args[0]);
         if (!value) return d.Fail(l, "no pref " + l.args[0]);
@@ -352,6 +365,7 @@ struct ScriptCommands {
         {"expect-inactive", 1, 1, NoArgs, ExpectInactive},
         {"expect-text", 2, 2, NoArgs, ExpectText},
         {"expect-pref", 2, 2, NoArgs, ExpectPref},
+        {"expect-fill", 2, 2, NoArgs, ExpectFill},
         {"print", 1, 2, PrintArgs, Print},
         {"screenshot", 1, 1, NoArgs, Screenshot},
     };

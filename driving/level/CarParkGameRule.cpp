@@ -5,6 +5,7 @@
 #include "core/bus/NotificationCenter.h"
 #include "core/flow/Loading.h"
 #include "core/main/Main.h"
+#include "core/records/CarOwnership.h"
 #include "core/records/LevelDataRecord.h"
 #include "core/records/RecordDataExtensions.h"
 #include "core/records/SceneDataRecord.h"
@@ -147,10 +148,11 @@ void CarParkGameRule::Start() {
 
     Ref<GameObject> carStartPoint = GameObject::Find("CarStartPoint");
     if (!player) {
-        const std::string carPath = "Bus/" + user->nowcar();
+        const std::string carKey = CarOwnership::DrivableCar(user->nowcar());
+        const std::string carPath = "Bus/" + carKey;
         GameObject* car = Resources::Resolve(carPath, {".json"}).empty() ? nullptr : InstantiateResource(carPath);
         if (!car) {
-            BackToGarage("Vehicle '" + user->nowcar() + "' is missing: back to the garage.");
+            BackToGarage("Vehicle '" + carKey + "' is missing: back to the garage.");
             return;
         }
         if (startPosition) car->transform()->SetPosition(startPosition->position());
