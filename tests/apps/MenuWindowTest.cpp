@@ -258,4 +258,31 @@ screenshot )" + At("garage-settings") + "\n",
     EXPECT_GT(garage.CountAt(500, 780, 250, 400, [](int r, int g, int b) { return std::abs(r - 136) < 12 && std::abs(b - 168) < 12; }), 3000);
 }
 
+// The pause panel lights the control scheme in use, and the one chosen there once tapped.
+TEST_F(MenuWindowTest, ThePausePanelLightsTheChosenScheme) {
+    engine::Prefs::Open(dir / "save/prefs.db");
+    engine::Prefs::SetInt("UserData_nowlevel", 3);  // a level without the driving lesson
+    engine::Prefs::Close();
+    ASSERT_EQ(Play(R"(wait 5
+click Canvas/HUD/PauseButton
+wait 0.6
+click AdNetworkInterstitial/Close   # the ad the pause asks for
+wait 0.2
+screenshot )" + At("pause") + R"(
+click Canvas/HUD/Pause/Card/Schemes/Tilt
+wait 0.3
+expect-pref ControlType Tilt
+screenshot )" + At("pause-tilt") + "\n",
+                   {}, "ingame"),
+              0)
+        << out;
+    // The scheme buttons' row: Buttons on the left, Tilt on the right, their labels in the middle.
+    auto lit = [](const Picture& p, int x0) { return p.CountAt(x0, x0 + 40, 280, 326, MenuOrange); };
+    Picture pause = Shot("pause"), tilt = Shot("pause-tilt");
+    EXPECT_GT(lit(pause, 364), 1200);
+    EXPECT_EQ(lit(pause, 876), 0);
+    EXPECT_EQ(lit(tilt, 364), 0);
+    EXPECT_GT(lit(tilt, 876), 1200);
+}
+
 }  // namespace
