@@ -55,10 +55,10 @@ protected:
     // Plays the script in a window at 20 frames a second (light on a busy machine); sound goes to
     // `sound` (SDL's disk driver) when given.
     int Play(const std::string& script, const fs::path& sound = {}, const std::string& scene = "",
-             const std::string& size = "1280x720") {
+             const std::string& size = "1280x720", const std::string& lang = "C.UTF-8") {
         fs::path file = dir / "script.txt";
         std::ofstream(file) << script;
-        std::string env = "LANG=C.UTF-8 LC_ALL= LC_MESSAGES=";
+        std::string env = "LANG=" + lang + " LC_ALL= LC_MESSAGES=";
         if (!sound.empty()) env += " SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + sound.string();
         out.clear();
         return testsupport::RunGameInWindow("--fps 20 --data " + kMenuData.string() + " --save " + (dir / "save").string() + " --script " +
@@ -283,6 +283,27 @@ screenshot )" + At("pause-tilt") + "\n",
     EXPECT_EQ(lit(pause, 876), 0);
     EXPECT_EQ(lit(tilt, 364), 0);
     EXPECT_GT(lit(tilt, 876), 1200);
+}
+
+// The start gate's cover page (a device set to Simplified Chinese stays on it) and the title's
+// exit dialog: opaque cards over the dimmed backdrop.
+TEST_F(MenuWindowTest, TheStartGatesCoverPageAndTheExitDialog) {
+    ASSERT_EQ(Play("frames 6\nscreenshot " + At("gate") + "\n", {}, "StartGate", "1280x720", "zh_CN.UTF-8"), 0) << out;
+    // Started on the title the ad hub comes with the key press, too late for an ad before the dialog.
+    ASSERT_EQ(Play(R"(wait 0.5
+key Escape
+wait 0.3
+expect-active ExitGame
+screenshot )" + At("exit") + "\n",
+                   {}, "Cover"),
+              0)
+        << out;
+    Picture gate = Shot("gate"), exit = Shot("exit");
+    EXPECT_GT(gate.CountAt(350, 930, 200, 350, MenuWhite), 30000);                                           // the card
+    EXPECT_GT(gate.CountAt(380, 620, 235, 300, MenuGreen), 8000);                                            // GOOGLE PLAY
+    EXPECT_GT(gate.CountAt(360, 920, 460, 530, MenuOrange), 12000);                                          // its header
+    EXPECT_GT(exit.CountAt(360, 920, 250, 350, MenuWhite), 20000);
+    EXPECT_GT(exit.CountAt(560, 720, 240, 300, MenuGreen), 5000);                                            // NO
 }
 
 }  // namespace
