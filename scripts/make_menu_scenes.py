@@ -13,6 +13,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "art"))
 import menu_art  # noqa: E402
+from make_garage_data import find  # noqa: E402
 from make_ingame_scene import call, el, image, label_button, rt, scale_tween, text, UI  # noqa: E402
 
 ROOT = os.path.join(HERE, "..", "data")
@@ -321,7 +322,7 @@ def level_tile():
 
 def dress_level_panel(garage):
     """The level panel keeps its components; its tile, page background, dots and arrows are these."""
-    panel = find_named(garage, "LevelPanel")
+    panel = next((hit for hit in (find(o, "LevelPanel") for o in garage["objects"]) if hit), None)
     if panel is None:
         print("make_menu_scenes: Garage has no LevelPanel; left as it is", file=sys.stderr)
         return
@@ -354,22 +355,6 @@ def dress_level_panel(garage):
            [{"type": "PagePoint1", "choosePoint": {"$res": MENU + "PageDotOn"}, "noChoosePoint": {"$res": MENU + "PageDotOff"},
              "xDistance": 34, "selector": {"$ref": "levelPanel", "component": "SelectType1"}}]),
     ]
-
-
-def find_named(node, name):
-    if isinstance(node, dict):
-        if node.get("name") == name and "components" in node:
-            return node
-        for v in node.values():
-            r = find_named(v, name)
-            if r:
-                return r
-    elif isinstance(node, list):
-        for v in node:
-            r = find_named(v, name)
-            if r:
-                return r
-    return None
 
 
 def dress_garage():

@@ -3,22 +3,13 @@ the backdrop's sky, hills, cloud and bus, the switch, page dot and sound icons, 
 and the star, empty star and lock icons the garage and the level tiles show."""
 import math
 import os
-import struct
-import zlib
+
+from make_garage_data import png  # the scripts folder is on the path of the scene writer that calls this
 
 
 def write_png(path, w, h, rows):
     """rows: h lists of w (r, g, b, a) byte tuples, top row first."""
-    raw = b"".join(b"\x00" + b"".join(bytes(p) for p in row) for row in rows)
-
-    def chunk(kind, data):
-        c = kind + data
-        return struct.pack(">I", len(data)) + c + struct.pack(">I", zlib.crc32(c) & 0xffffffff)
-
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)) +
-                chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+    png(path, w, h, lambda x, y: rows[y][x])
 
 
 def rgb(hexcol, a=1.0):
