@@ -52,7 +52,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // Plays the script in a window at 20 frames a second (light on a busy machine); sound goes to
+    // Plays the script in a window at 12 frames a second (light on a busy machine); sound goes to
     // `sound` (SDL's disk driver) when given.
     int Play(const std::string& script, const fs::path& sound = {}, const std::string& scene = "",
              const std::string& size = "1280x720", const std::string& lang = "C.UTF-8") {
@@ -61,7 +61,7 @@ protected:
         std::string env = "LANG=" + lang + " LC_ALL= LC_MESSAGES=";
         if (!sound.empty()) env += " SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + sound.string();
         out.clear();
-        return testsupport::RunGameInWindow("--fps 20 --data " + kMenuData.string() + " --save " + (dir / "save").string() + " --script " +
+        return testsupport::RunGameInWindow("--fps 12 --data " + kMenuData.string() + " --save " + (dir / "save").string() + " --script " +
                                                 file.string() + (sound.empty() ? " --mute" : "") +
                                                 (scene.empty() ? "" : " --scene " + scene),
                                             &out, size, env);
@@ -99,7 +99,7 @@ protected:
 // Every menu screen and panel, drawn and looked at: the parts a player reads are where they belong
 // and nothing of what lies under a panel shows through it.
 TEST_F(MenuWindowTest, EveryMenuScreenIsDrawnInTheGameStyle) {
-    ASSERT_EQ(Play("frames 14\nscreenshot " + At("splash") + R"(
+    ASSERT_EQ(Play("frames 8\nscreenshot " + At("splash") + R"(
 wait 2
 expect-scene Cover
 wait 0.6
