@@ -185,9 +185,9 @@ def cover():
     return {"objects": [camera(), exit_check(), music(), canvas([placed_backdrop(), cover_root, setting])]}
 
 
-HELP_LINES = [("Drive", "Up / W to drive, Down / S to brake and reverse"), ("Lean", "Left / A and Right / D turn the bus in the air"),
+HELP_LINES = [("Drive", "Up / W to drive, Down / S to brake"), ("Lean", "Left / A, Right / D turn it in the air"),
               ("Park", "Come to rest inside the marked bay"), ("Watch", "your fuel, your damage and the clock"),
-              ("Stunts", "Tap the numbered buttons in order while you fly")]
+              ("Stunts", "Tap the numbered buttons in order")]
 
 
 def help_scene():
