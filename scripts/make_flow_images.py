@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the plain pictures of the scene changers, the loading bar and the level list."""
+"""Writes the plain pictures of the scene changers, the loading bar and the level list
+(the star and lock icons come from make_menu_scenes.py)."""
 import os
 import struct
 import zlib
@@ -62,8 +63,6 @@ if __name__ == "__main__":
     png(os.path.join(ROOT, "White.png"), 4, 4, (255, 255, 255, 255))
     png(os.path.join(ROOT, "BarFill.png"), 64, 8, (255, 196, 32, 255))
     png(os.path.join(ROOT, "BarBack.png"), 64, 8, (40, 40, 48, 255))
-    png(os.path.join(ROOT, "Lock.png"), 16, 16, (90, 90, 100, 255))
-    png(os.path.join(ROOT, "Star.png"), 16, 16, (255, 210, 0, 255))
     png(os.path.join(ROOT, "PageBg.png"), 8, 8, (30, 44, 70, 220))
     png(os.path.join(ROOT, "LevelTile.png"), 8, 8, (60, 120, 200, 255))
     os.makedirs(os.path.join(ROOT, "Digits"), exist_ok=True)

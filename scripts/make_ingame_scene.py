@@ -186,23 +186,27 @@ def controls():
                                                   {"$ref": "ctrlTilt", "component": "ControlTypeButtons"}]}],
         [buttons, wheel, tilt,
          el("Schemes", rt(size=(0, 0)), [], [
-             el("Buttons", rt(size=(0, 0)), [{"type": "ControlTypeButtons", "controlType": "Buttons", "showButtons": [{"$ref": "schemeButtons"}]}], oid="ctrlButtons"),
-             el("SteeringWheel", rt(size=(0, 0)), [{"type": "ControlTypeButtons", "controlType": "SteeringWheel", "showButtons": [{"$ref": "schemeWheel"}]}], oid="ctrlWheel"),
-             el("Tilt", rt(size=(0, 0)), [{"type": "ControlTypeButtons", "controlType": "Tilt", "showButtons": [{"$ref": "schemeTilt"}]}], oid="ctrlTilt"),
+             el("Buttons", rt(size=(0, 0)), [{"type": "ControlTypeButtons", "controlType": "Buttons", "showButtons": [{"$ref": "schemeButtons"}, {"$ref": "ctrlButtonsChosen"}]}], oid="ctrlButtons"),
+             el("SteeringWheel", rt(size=(0, 0)), [{"type": "ControlTypeButtons", "controlType": "SteeringWheel", "showButtons": [{"$ref": "schemeWheel"}, {"$ref": "ctrlWheelChosen"}]}], oid="ctrlWheel"),
+             el("Tilt", rt(size=(0, 0)), [{"type": "ControlTypeButtons", "controlType": "Tilt", "showButtons": [{"$ref": "schemeTilt"}, {"$ref": "ctrlTiltChosen"}]}], oid="ctrlTilt"),
          ])], oid="controls")
     return root
 
 
 def panels():
     blue, green, red = "#3d6cff", "#2fb55a", "#e0483e"
+    def scheme(name, label, r, ctrl):
+        b = label_button(name, label, r, [call("controls", "ChangeCtrl", "ControlType", {"$ref": ctrl, "component": "ControlTypeButtons"})],
+                         "#6c7a9c", size=24)
+        # lit while its scheme is the chosen one (the scheme's ControlTypeButtons shows it)
+        b["children"].insert(0, el("Chosen", rt((0, 0), (1, 1), size=(0, 0)), [image(UI + "Rounded", "#f08a24", imageType="Sliced")],
+                                   oid=ctrl + "Chosen", active=False))
+        return b
     scheme_row = el("Schemes", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 150), size=(560, 56)), children=[
         el("Caption", rt((0.5, 1), pivot=(0.5, 0), pos=(0, 4), size=(560, 30)), [text("Controls", 22, "#2b3a67", style="Bold")]),
-        label_button("Buttons", "Buttons", rt((0, 0.5), pivot=(0, 0.5), pos=(0, 0), size=(176, 56)),
-                     [call("controls", "ChangeCtrl", "ControlType", {"$ref": "ctrlButtons", "component": "ControlTypeButtons"})], "#6c7a9c", size=24),
-        label_button("Wheel", "Pedal + D/R", rt((0.5, 0.5), size=(176, 56)),
-                     [call("controls", "ChangeCtrl", "ControlType", {"$ref": "ctrlWheel", "component": "ControlTypeButtons"})], "#6c7a9c", size=24),
-        label_button("Tilt", "Tilt", rt((1, 0.5), pivot=(1, 0.5), size=(176, 56)),
-                     [call("controls", "ChangeCtrl", "ControlType", {"$ref": "ctrlTilt", "component": "ControlTypeButtons"})], "#6c7a9c", size=24),
+        scheme("Buttons", "Buttons", rt((0, 0.5), pivot=(0, 0.5), pos=(0, 0), size=(176, 56)), "ctrlButtons"),
+        scheme("Wheel", "Pedal + D/R", rt((0.5, 0.5), size=(176, 56)), "ctrlWheel"),
+        scheme("Tilt", "Tilt", rt((1, 0.5), pivot=(1, 0.5), size=(176, 56)), "ctrlTilt"),
     ])
     pause = panel_card("PAUSED", blue, [
         label_button("Resume", "Resume", rt(pos=(0, 70), size=(360, 76)), [call("rules", "HidePause", "CarParkGameRule")], green, size=34),
@@ -348,7 +352,7 @@ def main(obj, write_json):
         obj("Lighting", [{"type": "LightingSettings", "ambientMode": "Trilight", "ambientSkyColor": "#b4c8e8",
                           "ambientEquatorColor": "#a0a8b8", "ambientGroundColor": "#706860"}]),
         obj("Sun", [{"type": "Light", "lightType": "Directional", "intensity": 0.85, "color": "#fff4e0"}], rot=(40, -60, 0)),
-        rig, rules, stunts, canvas,
+        rig, rules, stunts, canvas, obj("Music", [{"type": "BGMStayCtrl", "MusicName": "ingame"}]),
     ]}
     write_json("Scenes/ingame.json", doc)
 

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""Writes the game's placeholder sounds: short tones and noises, and two music loops.
+"""Writes the game's placeholder sounds: short tones and noises, two music loops and the
+playlists that play them (Audio/Playlists.json).
 
 Every file is 22050 Hz, mono, 16-bit PCM, under data/Resources/Audio/. The output is
 deterministic, so running it again gives the same bytes.
 
     python3 scripts/make_sounds.py [--out DIR]
 """
+import json
 import math
 import os
 import struct
@@ -156,31 +158,36 @@ def bar_chords(chords, voice, amp):
 
 
 def menu_loop():
+    """Two passes of the four chords; the second carries a tune over the arpeggio."""
     chords = [("C4", "E4", "G4"), ("A3", "C4", "E4"), ("F3", "A3", "C4"), ("G3", "B3", "D4")]
-    pad = bar_chords(chords, SOFT, 0.09)
+    pad = bar_chords(chords, SOFT, 0.09) * 2
     arp = []
-    for chord in chords:
+    for chord in chords * 2:
         for n in chord + (chord[1],):
             arp.extend(tone(note(n[0] + str(int(n[-1]) + 1)), BEAT / 2, 0.12, decay=6, harmonics=BELL))
     bass = []
-    for root in ("C3", "A2", "F2", "G2"):
+    for root in ("C3", "A2", "F2", "G2") * 2:
         bass.extend(tone(note(root), BEAT * 2, 0.22, decay=1.2, harmonics=SOFT, release=0.06))
-    return mix(pad, arp, bass)
+    tune = silence(8 * BEAT)
+    for n, beats in (("E5", 1), ("G5", 1), ("C6", 2), ("A5", 1), ("G5", 1), ("F5", 1), ("D5", 1)):
+        tune.extend(tone(note(n), BEAT * beats, 0.13, decay=1.8, harmonics=SOFT, release=0.05))
+    return mix(pad, arp, bass, tune)
 
 
 def drive_loop():
+    """Two passes of the riff; the lead answers itself an octave down the second time."""
     bass = []
-    for root in ("A2", "A2", "C3", "G2"):
+    for root in ("A2", "A2", "C3", "G2") * 2:
         for k in range(4):  # eighth notes
             bass.extend(tone(note(root) * (2 if k == 3 else 1), BEAT / 2, 0.25, decay=5, harmonics=REED, release=0.02))
     kick = []
-    for b in range(8):
+    for b in range(16):
         kick.extend(tone(60, BEAT, 0.5, decay=18, glide=-60, attack=0.001, release=0.02))
     hats = []
-    for k in range(16):
-        hats.extend(silence(BEAT / 4) + noise(BEAT / 4, 0.12, decay=40, smooth=0.0, seed=100 + k))
+    for k in range(32):
+        hats.extend(silence(BEAT / 4) + noise(BEAT / 4, 0.12, decay=40, smooth=0.0, seed=100 + k % 16))
     lead = []
-    for n in ("E5", "G5", "A5", "C6", "A5", "G5", "E5", "D5"):
+    for n in ("E5", "G5", "A5", "C6", "A5", "G5", "E5", "D5", "E4", "G4", "A4", "C5", "D5", "C5", "A4", "A4"):
         lead.extend(tone(note(n), BEAT, 0.1, decay=3, harmonics=SOFT))
     return mix(bass, kick, hats, lead)
 
@@ -225,6 +232,19 @@ def write(path, samples):
         w.writeframes(frames)
 
 
+# The menus share "Cover" (the title, help, map choice and garage keep it going across their
+# changes); the level scene plays "ingame".
+PLAYLISTS = {"Cover": [("Audio/Music/MenuLoop", 0.7)], "ingame": [("Audio/Music/DriveLoop", 0.6)]}
+
+
+def write_playlists(path):
+    doc = {"playlists": {name: {"loop": True, "songs": [{"clip": c, "volume": v} for c, v in songs]}
+                         for name, songs in PLAYLISTS.items()}}
+    with open(path, "w") as f:
+        json.dump(doc, f, indent=2)
+        f.write("\n")
+
+
 def main(argv):
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "Resources", "Audio")
     if len(argv) == 3 and argv[1] == "--out":
@@ -237,10 +257,11 @@ def main(argv):
     write(os.path.join(root, "EngineIdle.wav"), engine_loop(30, 0.12, 81))
     write(os.path.join(root, "EngineRun.wav"), engine_loop(60, 0.2, 83))
     write(os.path.join(root, "Rotor.wav"), rotor_loop())
-    # Loops must be exactly eight beats long to repeat without a seam.
-    n = int(8 * BEAT * RATE)
+    # Loops must be exactly sixteen beats long to repeat without a seam.
+    n = int(16 * BEAT * RATE)
     write(os.path.join(root, "Music", "MenuLoop.wav"), (menu_loop() + silence(1))[:n])
     write(os.path.join(root, "Music", "DriveLoop.wav"), (drive_loop() + silence(1))[:n])
+    write_playlists(os.path.join(root, "Playlists.json"))
     return 0
 
 

@@ -5,6 +5,8 @@
 #include <ostream>
 #include <sstream>
 
+#include "engine/audio/AudioLayer.h"
+#include "engine/audio/PlaylistController.h"
 #include "engine/canvas/Image.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Interrupt.h"
@@ -318,16 +320,29 @@ struct ScriptCommands {
         return same || d.Fail(l, "expected " + l.args[0] + " = " + l.args[1] + ", saw " + *value);
     }
 
+    // The playlist a player hears: playing, and under a music volume above 0; "off" when none.
+    static std::string MusicHeard() {
+        using engine::PlaylistController;
+        if (!PlaylistController::IsPlaying() || engine::AudioLayer::MusicVolume() <= 0) return "off";
+        return PlaylistController::CurrentPlaylistName();
+    }
+    static bool ExpectMusic(ScriptDriver& d, const Line& l) {
+        std::string heard = MusicHeard();
+        return heard == l.args[0] || d.Fail(l, "expected music " + l.args[0] + ", heard " + heard);
+    }
+
     static Check PrintArgs(Line& l) {
         const std::string& what = l.args[0];
-        if ((what == "scene" || what == "draw-calls") && l.args.size() == 1) return kFits;
+        if ((what == "scene" || what == "draw-calls" || what == "music") && l.args.size() == 1) return kFits;
         if ((what == "pref" || what == "text" || what == "active") && l.args.size() == 2) return kFits;
-        return "print takes 'scene', 'draw-calls', 'pref KEY', 'text PATH' or 'active PATH'";
+        return "print takes 'scene', 'draw-calls', 'music', 'pref KEY', 'text PATH' or 'active PATH'";
     }
     static bool Print(ScriptDriver& d, const Line& l) {
         const std::string& what = l.args[0];
         if (what == "scene") {
             d.out_ << "scene " << ActiveSceneName() << "\n";
+        } else if (what == "music") {
+            d.out_ << "music " << MusicHeard() << "\n";
         } else if (what == "draw-calls") {
             d.out_ << "draw-calls " << engine::Graphics::lastDrawCalls() << "\n";
         } else if (what == "pref") {
@@ -366,6 +381,7 @@ struct ScriptCommands {
         {"expect-text", 2, 2, NoArgs, ExpectText},
         {"expect-pref", 2, 2, NoArgs, ExpectPref},
         {"expect-fill", 2, 2, NoArgs, ExpectFill},
+        {"expect-music", 1, 1, NoArgs, ExpectMusic},
         {"print", 1, 2, PrintArgs, Print},
         {"screenshot", 1, 1, NoArgs, Screenshot},
     };

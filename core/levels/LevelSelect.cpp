@@ -7,6 +7,7 @@
 #include "core/levels/LevelIcon.h"
 #include "core/records/LevelDataRecord.h"
 #include "core/records/RecordDataExtensions.h"
+#include "engine/canvas/Image.h"
 #include "engine/core/Registration.h"
 
 using namespace engine;
@@ -32,13 +33,27 @@ void LevelSelect::Start() {
         icon->starCount = record ? record->nowStars() : 0;
         if (record && record->isunlcok()) icon->SetUnLock();
         else icon->SetLock();
+        if (record) Tint(entry, record->belongscene());
     }
+}
+
+void LevelSelect::Tint(GameObject* entry, const std::string& scene) const {
+    auto* image = entry->GetComponent<Image>();
+    if (!image) return;
+    for (const MapColor& m : mapColors)
+        if (m.scene == scene) {
+            image->SetColor(m.color);
+            return;
+        }
 }
 
 void LevelSelect::Back() { Loading::LoadScene("Garage", "Loading"); }
 
 void LevelSelect::Reflect(TypeInfo<LevelSelect>& t) {
-    t.field("maker", &LevelSelect::maker).field("pageSelect", &LevelSelect::pageSelect).method("Back", &LevelSelect::Back);
+    t.field("maker", &LevelSelect::maker)
+        .field("pageSelect", &LevelSelect::pageSelect)
+        .field("mapColors", &LevelSelect::mapColors)
+        .method("Back", &LevelSelect::Back);
 }
 
 ENGINE_COMPONENT(LevelSelect)

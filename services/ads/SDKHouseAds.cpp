@@ -2,6 +2,7 @@
 
 #include "engine/loop/GameLoop.h"
 #include "promotion/manager/PromotSystemManagers.h"
+#include "promotion/protocol/ServerConnector.h"
 #include "promotion/views/PromotMoreGamesList.h"
 
 using PromotSystem::PromotMoreGamesList;
@@ -67,6 +68,7 @@ void SDKHouseAds::MoreGamesListShowAndCheck(Action success, Action fail, bool fo
     if (auto* list = PromotSystem::PromotMoreGamesList::Instance()) list->ShowAndCheck(std::move(success), std::move(fail), forceTimeOut);
     else if (fail) fail();
 }
+bool SDKHouseAds::PromotionConfigured() { return !PromotSystem::ServerConnector::address().empty(); }
 void SDKHouseAds::MoreGamesListPrepare() {
     if (PromotMoreGamesList* list = L()) list->InitWithCheckTimeout();
 }

@@ -33,6 +33,8 @@ public:
     virtual bool MoreGamesListReady();
     virtual void MoreGamesListShowRightNow(Action success, Action fail);
     virtual void MoreGamesListShowAndCheck(Action success, Action fail, bool forceTimeOut);
+    // False while the promotion server is not set up: then the list can never come.
+    virtual bool PromotionConfigured();
     // Readies the list page with its check time-out (the splash asks this first).
     virtual void MoreGamesListPrepare();
     virtual bool MoreGamesListShowing();

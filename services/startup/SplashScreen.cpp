@@ -97,6 +97,12 @@ Routine SplashScreen::LoadScene() {
     async->allowSceneActivation = false;
     while (async->progress() < 0.9f) co_await WaitForEndOfFrame{};
     while (!hasFinishLogo) co_await WaitForEndOfFrame{};
+    // Without a promotion server the list can never come: waiting out its time-out only keeps
+    // the player on the splash.
+    if (showPromotMoreGameList && !SDKHouseAds::Get().PromotionConfigured()) {
+        Log::Info("promotion is off: the splash goes on without the more-games list");
+        showPromotMoreGameList = false;
+    }
     if (showPromotMoreGameList) {
         Ref<SplashScreen> self(this);
         SDKHouseAds::Get().MoreGamesListShowAndCheck(

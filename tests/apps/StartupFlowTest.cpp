@@ -68,14 +68,14 @@ wait 3
 expect-scene ingame
 )"), 0) << out;
 
-    // The second start waits for the more-games list until its check time-out (the promotion
-    // server is not there), then lets the title in with an interstitial.
-    ASSERT_EQ(Run(R"(wait 9
+    // The second start: with no promotion server set up the more-games list cannot come, so the
+    // splash does not wait for it; the title comes in within 3 s of game time, before the ad
+    // network has an interstitial loaded, so none covers it.
+    ASSERT_EQ(Run(R"(wait 0.5
 expect-scene Splash
-wait 2
+wait 2.5
 expect-scene Cover
-expect-active AdNetworkInterstitial
-click AdNetworkInterstitial/Close
+expect-inactive AdNetworkInterstitial
 click Canvas/Cover/PlayButton
 wait 4
 expect-scene Garage
@@ -144,8 +144,7 @@ click ExitGame/Panel/Yes
     EXPECT_NE(out.find("quit requested"), std::string::npos) << out;
 
     // The level comes dressed for the chosen map: its background view and its look.
-    ASSERT_EQ(Run(R"(wait 11
-click AdNetworkInterstitial/Close
+    ASSERT_EQ(Run(R"(wait 3
 click Canvas/Cover/PlayButton
 wait 3.2
 expect-scene ingame

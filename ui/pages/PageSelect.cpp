@@ -14,7 +14,9 @@ void PageSelect::SetNowPage(int targetPage) { nowPage = ClampPage(targetPage); }
 void PageSelect::Reflect(engine::TypeInfo<PageSelect>& t) {
     t.field("nowPage", &PageSelect::nowPage)
         .field("maxPage", &PageSelect::maxPage)
-        .method("SetNowPage", &PageSelect::SetNowPage);
+        .method("SetNowPage", &PageSelect::SetNowPage)
+        .method("NextPage", &PageSelect::NextPage)
+        .method("PreviousPage", &PageSelect::PreviousPage);
 }
 
 ENGINE_COMPONENT(PageSelect)

@@ -10,6 +10,9 @@ public:
 
     // Kept to 0 .. maxPage - 1 (0 while there are no pages).
     void SetNowPage(int targetPage);
+    // One page on or back, for arrow buttons; kept in range as above.
+    void NextPage() { SetNowPage(nowPage + 1); }
+    void PreviousPage() { SetNowPage(nowPage - 1); }
 
     static void Reflect(engine::TypeInfo<PageSelect>& t);
 

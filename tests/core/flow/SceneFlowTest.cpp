@@ -10,6 +10,8 @@
 #include "core/records/LevelDataRecord.h"
 #include "core/records/RecordDataExtensions.h"
 #include "core/records/UserDataRecord.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/Text.h"
 #include "engine/core/Registration.h"
 #include "engine/device/Screen.h"
 #include "engine/gui/GUI.h"
@@ -190,7 +192,7 @@ TEST_F(SceneFlowTest, LevelPanelListsEveryLevelInPagesWithStarsAndLocks) {
     auto place = [&](int i) { return static_cast<RectTransform*>(maker->list[i]->transform())->anchoredPosition(); };
     EXPECT_FLOAT_EQ(place(0).x, -400);
     EXPECT_FLOAT_EQ(place(6).x, -400 + 200);
-    EXPECT_FLOAT_EQ(place(6).y, 95 - 190);
+    EXPECT_FLOAT_EQ(place(6).y, 105 - 190);
     EXPECT_FLOAT_EQ(place(12).x, 1280 - 400 + 400);
     EXPECT_EQ(maker->GetLevelPage(10), 0);
     EXPECT_EQ(maker->GetLevelPage(11), 1);
@@ -198,15 +200,43 @@ TEST_F(SceneFlowTest, LevelPanelListsEveryLevelInPagesWithStarsAndLocks) {
     auto* icon7 = maker->list[6]->GetComponent<LevelIcon>();
     EXPECT_EQ(icon7->level, 7);
     EXPECT_FALSE(icon7->islock);
-    EXPECT_TRUE(icon7->intImage.placeImage[0]->gameObject()->activeSelf());
-    EXPECT_EQ(icon7->intImage.placeImage[0]->sprite(), icon7->intImage.nums[7].get());
-    EXPECT_FALSE(icon7->intImage.placeImage[1]->gameObject()->activeSelf());
+    // The number is drawn once, as text; the tile has no digit pictures besides it.
+    EXPECT_TRUE(icon7->intImage.placeImage.empty());
+    EXPECT_EQ(icon7->levelText->text(), "7");
     EXPECT_TRUE(icon7->stars[1]->gameObject()->activeSelf());
     EXPECT_FALSE(icon7->stars[2]->gameObject()->activeSelf());
     auto* icon12 = maker->list[11]->GetComponent<LevelIcon>();
     EXPECT_TRUE(icon12->islock);
     EXPECT_TRUE(icon12->lockimage->gameObject()->activeSelf());
     EXPECT_FLOAT_EQ(icon12->star->transform()->localScale().x, 0);
+    // Each map's levels wear the map's colour: the city's page blue, the desert's orange.
+    Color city = maker->list[6]->GetComponent<Image>()->color(), desert = icon12->GetComponent<Image>()->color();
+    EXPECT_GT(city.b, city.r);
+    EXPECT_GT(desert.r, desert.b);
+}
+
+// An icon with digit pictures shows one per digit of its number, from the left, and hides the rest.
+TEST_F(SceneFlowTest, LevelIconDigitPlacesShowTheNumberFromTheLeft) {
+    GameObject* go = GameObject::Create("Icon", scene);
+    auto* icon = go->AddComponent<LevelIcon>();
+    for (int i = 0; i < 2; ++i) {
+        GameObject* place = GameObject::Create("Digit" + std::to_string(i), go->scene());
+        place->transform()->SetParent(go->transform());
+        icon->intImage.placeImage.emplace_back(place->AddComponent<Image>());
+    }
+    for (int d = 0; d < 10; ++d) icon->intImage.nums.emplace_back(Resources::Load<Sprite>("UI/Digits/" + std::to_string(d)));
+    struct Case {
+        int level;
+        bool second;
+        int first, last;
+    };
+    for (Case c : {Case{7, false, 7, -1}, Case{12, true, 1, 2}}) {
+        icon->level = c.level;
+        icon->SetUnLock();
+        EXPECT_EQ(icon->intImage.placeImage[0]->sprite(), icon->intImage.nums[c.first].get()) << c.level;
+        EXPECT_EQ(icon->intImage.placeImage[1]->gameObject()->activeSelf(), c.second) << c.level;
+        if (c.second) EXPECT_EQ(icon->intImage.placeImage[1]->sprite(), icon->intImage.nums[c.last].get()) << c.level;
+    }
 }
 
 TEST_F(SceneFlowTest, ClickingAnOpenLevelPlaysItThroughTheLoadingScene) {

@@ -29,7 +29,7 @@ namespace adstest {
 // House advertisements and the more-games list page as the test sets them; records what is shown.
 class FakeHouseAds : public SDKHouseAds {
 public:
-    bool promot = true, gameList = false, interstitial = false, fullScreen = false, banner = false, list = false;
+    bool configured = true, promot = true, gameList = false, interstitial = false, fullScreen = false, banner = false, list = false;
     bool bannerShowing = false;
     std::string account, game;
     std::vector<std::string> calls;
@@ -58,6 +58,7 @@ public:
     void OpenPromotMoreGames(bool isPublisher) override {
         calls.push_back(isPublisher ? "publisher more-games" : "more-games window");
     }
+    bool PromotionConfigured() override { return configured; }
     bool MoreGamesListReady() override { return list; }
     void MoreGamesListShowRightNow(Action, Action) override { calls.push_back("list page"); }
     void MoreGamesListShowAndCheck(Action, Action fail, bool) override {

@@ -47,4 +47,15 @@ TEST_F(SplashScreenTest, LaterStartsAskForTheListAndComeInWithoutIt) {
     EXPECT_EQ(Active(), "Cover");  // build index 1, the start gate, leads on to the title
 }
 
+TEST_F(SplashScreenTest, WithPromotionOffALaterStartGoesOnWithoutAskingForTheList) {
+    Prefs::SetInt("hasStartUpBefore", 1);
+    house->configured = false;
+    SplashScreen* splash = Splash();
+    splash->showSplashLoadingAd = true;
+    Seconds(1.5);
+    EXPECT_FALSE(Asked("list page checked"));
+    EXPECT_EQ(Active(), "Cover");
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "promotion is off"));
+}
+
 }  // namespace

@@ -144,6 +144,19 @@ TEST_F(DragPager, AVerticalPagerTurnsDownwardsAndKeepsItsColumn) {
     EXPECT_NEAR(content->anchoredPosition().x, 0, 0.5f) << "x goes back to page 0's";
 }
 
+// Arrow buttons turn one page on or back and stop at the first and the last page.
+TEST_F(DragPager, ArrowsTurnOnePageWithinTheRange) {
+    Build();
+    pager->PreviousPage();
+    EXPECT_EQ(pager->nowPage, 0);
+    for (int i = 0; i < 6; ++i) pager->NextPage();
+    EXPECT_EQ(pager->nowPage, 4);
+    pager->PreviousPage();
+    Glide();
+    EXPECT_EQ(pager->nowPage, 3);
+    EXPECT_NEAR(content->anchoredPosition().x, -1280 * 3, 0.5f);
+}
+
 TEST_F(DragPager, TheGlideRunsOnGameTime) {
     Build();
     pager->SetNowPage(1);
