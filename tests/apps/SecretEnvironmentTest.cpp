@@ -32,7 +32,7 @@ TEST(SecretEnvironment, NoProgramTheGameStartsSeesThePromotionSecret) {
     const fs::path seen = dir / "seen.txt";
     const fs::path script = dir / "script.txt";
     // The gate shows its store buttons to a Simplified Chinese system.
-    std::ofstream(script) << "frames 1\nclick Canvas/Conver/GooglePlay\nwait 0.2\n";
+    std::ofstream(script) << "frames 1\nclick Canvas/Conver/Card/GooglePlay\nwait 0.2\n";
 
     std::string out;
     const std::string cmd = "env PATH=" + (dir / "bin").string() + ":\"$PATH\" OPENER_OUT=" + seen.string() +
