@@ -214,6 +214,28 @@ void Resources::UnloadAll() {
     ++S().generation;
 }
 
+size_t Resources::ReleaseUnused() {
+    size_t released = 0;
+    // Dropping one (a template's kept build, a material) can leave what it named unheld too.
+    for (bool again = true; again;) {
+        again = false;
+        for (auto it = S().cache.begin(); it != S().cache.end();) {
+            if (it->second->Handle()->holders <= 1) {
+                auto gone = std::move(it->second);
+                it = S().cache.erase(it);
+                gone.reset();
+                ++released;
+                again = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+    return released;
+}
+
+size_t Resources::LoadedCount() { return S().cache.size(); }
+
 unsigned Resources::Generation() { return S().generation; }
 
 }  // namespace engine
