@@ -67,18 +67,19 @@ def encode(name, positions, normals, colours=None, uvs=None, submeshes=()):
     count = len(verts)
     attributes = {}
     if count:
-        pos = [struct.unpack("<3f", struct.pack("<3f", *v[0:3])) for v in verts]
-        lo = [min(p[a] for p in pos) for a in range(3)]
-        hi = [max(p[a] for p in pos) for a in range(3)]
-        data = b"".join(struct.pack("<3f", *p) for p in pos)
-        attributes["POSITION"] = accessor(view(data, _ARRAY_BUFFER), _FLOAT, "VEC3", count, lo=lo, hi=hi)
-        data = b"".join(struct.pack("<3bx", *(_snorm8(x) for x in v[3:6])) for v in verts)
+        flat = struct.pack("<%df" % (3 * count), *(x for v in verts for x in v[0:3]))
+        pos = struct.unpack("<%df" % (3 * count), flat)  # the float32 values, for the bounds
+        lo = [min(pos[a::3]) for a in range(3)]
+        hi = [max(pos[a::3]) for a in range(3)]
+        attributes["POSITION"] = accessor(view(flat, _ARRAY_BUFFER), _FLOAT, "VEC3", count, lo=lo, hi=hi)
+        data = struct.pack("<%db" % (4 * count), *(q for v in verts for q in (_snorm8(v[3]), _snorm8(v[4]), _snorm8(v[5]), 0)))
         attributes["NORMAL"] = accessor(view(data, _ARRAY_BUFFER, 4), _BYTE, "VEC3", count, normalized=True)
         if verts[0][7] is not None:
-            data = b"".join(struct.pack("<2f", v[7][0], v[7][1]) for v in verts)
+            data = struct.pack("<%df" % (2 * count), *(x for v in verts for x in v[7][0:2]))
             attributes["TEXCOORD_0"] = accessor(view(data, _ARRAY_BUFFER), _FLOAT, "VEC2", count)
         if verts[0][6] is not None:
-            data = b"".join(struct.pack("<4B", *(_unorm8(x) for x in (list(v[6]) + [1.0])[:4])) for v in verts)
+            data = struct.pack("<%dB" % (4 * count),
+                               *(_unorm8(x) for v in verts for x in (tuple(v[6]) + (1.0,))[:4]))
             attributes["COLOR_0"] = accessor(view(data, _ARRAY_BUFFER), _UBYTE, "VEC4", count, normalized=True)
 
     primitives = []

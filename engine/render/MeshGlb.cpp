@@ -82,6 +82,12 @@ bool ReadAccessor(const tinygltf::Model& model, int index, int wantComponents, s
     const size_t start = view.byteOffset + acc.byteOffset;
     const size_t last = start + (count - 1) * stride + elem;
     if (stride < elem || last > view.byteOffset + view.byteLength || last > data.size()) return false;
+    if (acc.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT && stride == elem && comps == wantComponents) {
+        std::memcpy(out.data(), data.data() + start, count * elem);
+        for (float v : out)
+            if (!std::isfinite(v)) return false;
+        return true;
+    }
     for (size_t i = 0; i < count; ++i) {
         const unsigned char* p = data.data() + start + i * stride;
         for (int c = 0; c < comps; ++c) {
@@ -208,19 +214,31 @@ bool AddPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& prim,
         return v.normalized();
     };
     const double lin[9] = {m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10]};
-    for (size_t i = 0; i < count; ++i) {
-        g.vertices.push_back(point(&pos[i * 3]));
-        g.normals.push_back(hasN ? dir(cof, &nrm[i * 3]) : Vector3::zero());
-        if (hasT) {
+    // Lists an earlier primitive lacked are padded up to here first.
+    g.vertices.reserve(base + count);
+    for (size_t i = 0; i < count; ++i) g.vertices.push_back(point(&pos[i * 3]));
+    if (hasN) {
+        g.normals.resize(base);
+        for (size_t i = 0; i < count; ++i) g.normals.push_back(dir(cof, &nrm[i * 3]));
+    }
+    if (hasT) {
+        g.tangents.resize(base, Vector4(0, 0, 0, 1));
+        for (size_t i = 0; i < count; ++i) {
             Vector3 t = dir(lin, &tan[i * 4]);
             g.tangents.emplace_back(t.x, t.y, t.z, -tan[i * 4 + 3]);
-        } else {
-            g.tangents.emplace_back(0, 0, 0, 1);
         }
-        g.uv.push_back(uv.empty() ? Vector2::zero() : Vector2(uv[i * 2], uv[i * 2 + 1]));
-        g.uv2.push_back(uv2.empty() ? Vector2::zero() : Vector2(uv2[i * 2], uv2[i * 2 + 1]));
-        g.colors.push_back(col.empty() ? Color::white()
-                                       : Color(col[i * 4], col[i * 4 + 1], col[i * 4 + 2], col[i * 4 + 3]));
+    }
+    if (!uv.empty()) {
+        g.uv.resize(base);
+        for (size_t i = 0; i < count; ++i) g.uv.emplace_back(uv[i * 2], uv[i * 2 + 1]);
+    }
+    if (!uv2.empty()) {
+        g.uv2.resize(base);
+        for (size_t i = 0; i < count; ++i) g.uv2.emplace_back(uv2[i * 2], uv2[i * 2 + 1]);
+    }
+    if (!col.empty()) {
+        g.colors.resize(base, Color::white());
+        for (size_t i = 0; i < count; ++i) g.colors.emplace_back(col[i * 4], col[i * 4 + 1], col[i * 4 + 2], col[i * 4 + 3]);
     }
     return AddTriangles(model, prim, at, base, count, g, why);
 }
@@ -299,6 +317,12 @@ std::unique_ptr<Mesh> ReadGlb(const unsigned char* bytes, size_t size, const std
         Log::Error("Mesh '" + name + "': " + why);
         return nullptr;
     }
+    const size_t total = g.vertices.size();
+    g.normals.resize(total);
+    if (g.hasTangents) g.tangents.resize(total, Vector4(0, 0, 0, 1));
+    if (g.hasUV) g.uv.resize(total);
+    if (g.hasUV2) g.uv2.resize(total);
+    if (g.hasColors) g.colors.resize(total, Color::white());
     auto mesh = std::make_unique<Mesh>();
     mesh->name = name;
     mesh->SetVertices(std::move(g.vertices));
@@ -315,9 +339,11 @@ std::unique_ptr<Mesh> ReadGlb(const unsigned char* bytes, size_t size, const std
 }
 
 std::unique_ptr<Mesh> LoadGlbFile(const std::filesystem::path& file, const std::string& name) {
-    std::ifstream in(file, std::ios::binary);
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    std::vector<unsigned char> bytes(size > 0 ? static_cast<size_t>(size) : 0);
+    in.seekg(0);
+    if (size < 0 || !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
         Log::Error("Mesh '" + name + "': cannot read " + file.string());
         return nullptr;
     }

@@ -8,6 +8,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/scene/ObjectBuilder.h"
+#include "engine/scene/ResourceWatch.h"
 
 namespace engine {
 
@@ -21,6 +22,7 @@ struct State {
     std::map<std::string, std::unique_ptr<Object>> cache;
     std::map<std::type_index, LoaderEntry> loaders;
     unsigned generation = 1;
+    std::map<const ObjectHandle*, uint32_t> watches;  // ResourceWatch holds per handle
 };
 State& S() {
     static State s;
@@ -66,6 +68,15 @@ bool Resources::ReadDataFile(const std::string& path,
     } ctx;
     read(*json, ctx);
     return true;
+}
+
+void Template::Prepare() const {
+    prototype_->Prepare([this](Scene* into) {
+        const ObjectBuilder::Source source{(Resources::Root() / (path_ + ".json")).string(), "", path_};
+        std::vector<GameObject*> roots;
+        if (GameObject* go = ObjectBuilder::Build(*entry_, into, nullptr, source)) roots.push_back(go);
+        return roots;
+    });
 }
 
 std::string Template::GetName() const {
@@ -210,8 +221,11 @@ Object* Resources::Load(const std::string& path, const std::type_info& type) {
 }
 
 void Resources::UnloadAll() {
+    // Taken out first: what goes (a template's kept build) may look resources up as it goes.
+    auto old = std::move(S().cache);
     S().cache.clear();
     ++S().generation;
+    old.clear();
 }
 
 size_t Resources::ReleaseUnused() {
@@ -220,7 +234,9 @@ size_t Resources::ReleaseUnused() {
     for (bool again = true; again;) {
         again = false;
         for (auto it = S().cache.begin(); it != S().cache.end();) {
-            if (it->second->Handle()->holders <= 1) {
+            const ObjectHandle* h = it->second->Handle().get();
+            auto w = S().watches.find(h);
+            if (h->holders <= 1 + (w == S().watches.end() ? 0 : w->second)) {
                 auto gone = std::move(it->second);
                 it = S().cache.erase(it);
                 gone.reset();
@@ -235,6 +251,27 @@ size_t Resources::ReleaseUnused() {
 }
 
 size_t Resources::LoadedCount() { return S().cache.size(); }
+
+ResourceWatch::ResourceWatch(const Object* object) : handle_(object ? object->Handle() : HandlePtr()) {
+    if (handle_) ++S().watches[handle_.get()];
+}
+
+ResourceWatch::ResourceWatch(const ResourceWatch& other) : handle_(other.handle_) {
+    if (handle_) ++S().watches[handle_.get()];
+}
+
+ResourceWatch& ResourceWatch::operator=(const ResourceWatch& other) {
+    ResourceWatch copy(other);
+    handle_.swap(copy.handle_);
+    return *this;
+}
+
+ResourceWatch::~ResourceWatch() {
+    // The handle outlives its object while held, so it still keys the count.
+    if (!handle_) return;
+    auto it = S().watches.find(handle_.get());
+    if (it != S().watches.end() && --it->second == 0) S().watches.erase(it);
+}
 
 unsigned Resources::Generation() { return S().generation; }
 

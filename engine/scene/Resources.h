@@ -33,6 +33,8 @@ public:
     // writes the same file form as the build itself; otherwise each
     // call builds from the entry. Built again after a world reset, or when types have registered.
     GameObject* Place(Scene* scene) const;
+    // Builds the kept prototype ahead (while a scene loads), so the first Place only copies.
+    void Prepare() const;
 
 private:
     std::string path_;
