@@ -29,6 +29,13 @@ State& S() {
     return s;
 }
 
+std::vector<GameObject*> BuildTemplate(const std::string& path, const Json& entry, Scene* into) {
+    const ObjectBuilder::Source source{(Resources::Root() / (path + ".json")).string(), "", path};
+    std::vector<GameObject*> roots;
+    if (GameObject* go = ObjectBuilder::Build(entry, into, nullptr, source)) roots.push_back(go);
+    return roots;
+}
+
 std::optional<std::string> ReadText(const std::filesystem::path& file) {
     std::string text;
     if (!ReadTextFile(file, text)) return std::nullopt;
@@ -44,12 +51,7 @@ Template::~Template() = default;
 GameObject* Template::Place(Scene* scene) const {
     World& world = World::Get();
     if (!scene || !scene->isLoaded) scene = world.ActiveScene() ? world.ActiveScene() : world.CreateScene("Untitled");
-    auto placed = prototype_->Place(scene, [this](Scene* into) {
-        const ObjectBuilder::Source source{(Resources::Root() / (path_ + ".json")).string(), "", path_};
-        std::vector<GameObject*> roots;
-        if (GameObject* go = ObjectBuilder::Build(*entry_, into, nullptr, source)) roots.push_back(go);
-        return roots;
-    });
+    auto placed = prototype_->Place(scene, [this](Scene* into) { return BuildTemplate(path_, *entry_, into); });
     return placed.empty() ? nullptr : placed.front();
 }
 
@@ -71,12 +73,7 @@ bool Resources::ReadDataFile(const std::string& path,
 }
 
 void Template::Prepare() const {
-    prototype_->Prepare([this](Scene* into) {
-        const ObjectBuilder::Source source{(Resources::Root() / (path_ + ".json")).string(), "", path_};
-        std::vector<GameObject*> roots;
-        if (GameObject* go = ObjectBuilder::Build(*entry_, into, nullptr, source)) roots.push_back(go);
-        return roots;
-    });
+    prototype_->Prepare([this](Scene* into) { return BuildTemplate(path_, *entry_, into); });
 }
 
 std::string Template::GetName() const {
