@@ -218,11 +218,8 @@ Object* Resources::Load(const std::string& path, const std::type_info& type) {
 }
 
 void Resources::UnloadAll() {
-    // Taken out first: what goes (a template's kept build) may look resources up as it goes.
-    auto old = std::move(S().cache);
     S().cache.clear();
     ++S().generation;
-    old.clear();
 }
 
 size_t Resources::ReleaseUnused() {
