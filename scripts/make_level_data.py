@@ -13,6 +13,7 @@ import os
 import struct
 import zlib
 
+import glb
 import make_dressing
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "data")
@@ -137,13 +138,9 @@ class Mesh:
         self.t += [i + base for i in other.t]
 
     def write(self, name):
-        path = os.path.join(RES, "Meshes", name + ".mesh.json")
+        path = os.path.join(RES, "Meshes", name + ".glb")
         os.makedirs(os.path.dirname(path), exist_ok=True)
-        # Normals are left to the engine: every triangle has its own corners, so they come out flat.
-        with open(path, "w") as f:
-            f.write('{\n  "vertices": ' + json.dumps(self.v, separators=(",", ":")) +
-                    ',\n  "colors": ' + json.dumps(self.c, separators=(",", ":")) +
-                    ',\n  "triangles": ' + json.dumps(self.t, separators=(",", ":")) + "\n}\n")
+        glb.write(path, name, self.v, self.n, self.c, submeshes=[self.t])
         return {"$res": "Meshes/" + name}
 
 

@@ -293,7 +293,7 @@ bool GlRenderer::RenderToCubemap(engine::Camera& camera, engine::Cubemap& cubema
             glGenFramebuffers(1, &t.fbo);
             glGenRenderbuffers(1, &t.depth);
         }
-        t.owner = engine::Ref<engine::Object>(&cubemap);
+        t.owner = engine::ResourceWatch(&cubemap);
         t.size = size;
         glBindTexture(GL_TEXTURE_CUBE_MAP, t.texture);
         GLenum format = cubemap.format == engine::TextureFormat::RGB24 ? GL_RGB8 : GL_RGBA8;

@@ -63,7 +63,7 @@ private:
     GLuint frameFbo_ = 0, frameColor_ = 0, frameDepth_ = 0;
     int frameWidth_ = 0, frameHeight_ = 0;
     struct CubeTarget {
-        engine::Ref<engine::Object> owner;
+        engine::ResourceWatch owner;  // watched, so a scene change can still release it
         GLuint texture = 0, fbo = 0, depth = 0;
         int size = 0;
     };

@@ -11,8 +11,8 @@ namespace game {
 
 namespace {
 template <class T>
-engine::Ref<engine::Object> OwnerRef(const T* o) {
-    return engine::Ref<engine::Object>(const_cast<T*>(o));
+engine::ResourceWatch OwnerRef(const T* o) {
+    return engine::ResourceWatch(o);
 }
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "apps/game/GlHeaders.h"
 #include "engine/core/Object.h"
+#include "engine/scene/ResourceWatch.h"
 
 namespace engine {
 class Mesh;
@@ -33,7 +34,7 @@ public:
         GLuint vao = 0, vbo = 0, ebo = 0;
         std::vector<std::pair<size_t, GLsizei>> subMeshes;  // byte offset and index count
         uint64_t version = 0;
-        engine::Ref<engine::Object> owner;
+        engine::ResourceWatch owner;  // watched, so a scene change can still release it
     };
     // Null for a mesh without triangles.
     const GpuMesh* MeshFor(const engine::Mesh* mesh);
@@ -41,7 +42,7 @@ public:
     struct Target {
         GLuint fbo = 0, color = 0, depth = 0;
         int width = 0, height = 0;
-        engine::Ref<engine::Object> owner;
+        engine::ResourceWatch owner;  // watched, so a scene change can still release it
     };
     // A framebuffer the size of the render texture; null when the driver refuses it.
     const Target* TargetFor(const engine::RenderTexture* texture);
@@ -53,7 +54,7 @@ private:
     struct GpuTexture {
         GLuint id = 0;
         int applied = -1, width = 0, height = 0, wrap = -1, filter = -1;
-        engine::Ref<engine::Object> owner;
+        engine::ResourceWatch owner;  // watched, so a scene change can still release it
     };
     void Upload(GpuTexture& t, const engine::Texture2D& source);
     void SetSampling(GpuTexture& t, const engine::Texture2D& source);

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/JsonNumber.h"
 #include "engine/core/Registration.h"
+#include "engine/render/MeshGlb.h"
 #include "engine/render/Primitives.h"
 #include "engine/scene/Resources.h"
 
@@ -25,6 +26,10 @@ float At(const Json& e, size_t i, float fallback = 0) {
 }
 
 std::unique_ptr<Object> LoadMeshFile(const std::filesystem::path& file, const std::string& path) {
+    if (file.extension() == ".glb") {
+        auto slash = path.find_last_of('/');
+        return LoadGlbFile(file, slash == std::string::npos ? path : path.substr(slash + 1));
+    }
     auto json = ReadJsonFile(file);
     if (!json || !json->is_object()) return nullptr;
     const Json& j = *json;
@@ -61,7 +66,7 @@ std::unique_ptr<Object> LoadMeshFile(const std::filesystem::path& file, const st
 }  // namespace
 
 ENGINE_STARTUP {
-    Resources::RegisterLoader(typeid(Mesh), {".mesh.json"}, LoadMeshFile);
+    Resources::RegisterLoader(typeid(Mesh), {".glb", ".mesh.json"}, LoadMeshFile);
 }
 
 template <class V>

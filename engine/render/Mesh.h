@@ -19,7 +19,8 @@ namespace engine {
 // clockwise as seen from the front. Every attribute list is empty or as long as the vertex list;
 // triangle indices always name existing vertices: edits that would break this are refused
 // with a log line.
-// Files: Resources/<path>.mesh.json = {"vertices": [[x,y,z], ...], "triangles": [0,1,2, ...]
+// Files: Resources/<path>.glb (binary glTF, engine/render/MeshGlb.h), else
+// Resources/<path>.mesh.json = {"vertices": [[x,y,z], ...], "triangles": [0,1,2, ...]
 // or "submeshes": [[...], [...]], optional "normals", "uv", "uv2", "colors", "tangents"}.
 // Built-in shapes need no file: "Primitive/Cube" (also "Primitive/Box"), "Primitive/Sphere",
 // "Primitive/Capsule", "Primitive/Cylinder", "Primitive/Plane", "Primitive/Quad".

@@ -752,6 +752,15 @@ void KeptPrototype::Drop() {
     way_ = Way::Unknown;
 }
 
+void KeptPrototype::Prepare(const Builder& build) {
+    if (way_ != Way::Unknown && generation_ == TypeRegistry::Get().Generation() &&
+        limit_ == ObjectBuilder::ObjectLimit() && resources_ == Resources::Generation())
+        return;
+    // What this first Place gives (the trial copy, or the build itself) lands in the hidden
+    // scene and goes again at once; the decision and any prototype stay.
+    for (GameObject* go : Place(World::Get().HiddenScene(), build)) DestroyImmediate(go);
+}
+
 std::vector<GameObject*> KeptPrototype::Place(Scene* scene, const Builder& build) {
     World& world = World::Get();
     const unsigned generation = TypeRegistry::Get().Generation();

@@ -83,6 +83,8 @@ public:
     std::vector<GameObject*> Place(Scene* scene, const Builder& build);
     // Forgets the prototype (destroyed); the next Place builds and decides again.
     void Drop();
+    // Builds and decides now, so the first Place only copies (nothing is placed).
+    void Prepare(const Builder& build);
 
 private:
     enum class Way { Unknown, Copy, Build };

@@ -8,6 +8,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/scene/ObjectBuilder.h"
+#include "engine/scene/ResourceWatch.h"
 
 namespace engine {
 
@@ -21,10 +22,18 @@ struct State {
     std::map<std::string, std::unique_ptr<Object>> cache;
     std::map<std::type_index, LoaderEntry> loaders;
     unsigned generation = 1;
+    std::map<const ObjectHandle*, uint32_t> watches;  // ResourceWatch holds per handle
 };
 State& S() {
     static State s;
     return s;
+}
+
+std::vector<GameObject*> BuildTemplate(const std::string& path, const Json& entry, Scene* into) {
+    const ObjectBuilder::Source source{(Resources::Root() / (path + ".json")).string(), "", path};
+    std::vector<GameObject*> roots;
+    if (GameObject* go = ObjectBuilder::Build(entry, into, nullptr, source)) roots.push_back(go);
+    return roots;
 }
 
 std::optional<std::string> ReadText(const std::filesystem::path& file) {
@@ -42,12 +51,7 @@ Template::~Template() = default;
 GameObject* Template::Place(Scene* scene) const {
     World& world = World::Get();
     if (!scene || !scene->isLoaded) scene = world.ActiveScene() ? world.ActiveScene() : world.CreateScene("Untitled");
-    auto placed = prototype_->Place(scene, [this](Scene* into) {
-        const ObjectBuilder::Source source{(Resources::Root() / (path_ + ".json")).string(), "", path_};
-        std::vector<GameObject*> roots;
-        if (GameObject* go = ObjectBuilder::Build(*entry_, into, nullptr, source)) roots.push_back(go);
-        return roots;
-    });
+    auto placed = prototype_->Place(scene, [this](Scene* into) { return BuildTemplate(path_, *entry_, into); });
     return placed.empty() ? nullptr : placed.front();
 }
 
@@ -66,6 +70,10 @@ bool Resources::ReadDataFile(const std::string& path,
     } ctx;
     read(*json, ctx);
     return true;
+}
+
+void Template::Prepare() const {
+    prototype_->Prepare([this](Scene* into) { return BuildTemplate(path_, *entry_, into); });
 }
 
 std::string Template::GetName() const {
@@ -212,6 +220,51 @@ Object* Resources::Load(const std::string& path, const std::type_info& type) {
 void Resources::UnloadAll() {
     S().cache.clear();
     ++S().generation;
+}
+
+size_t Resources::ReleaseUnused() {
+    size_t released = 0;
+    // Dropping one (a template's kept build, a material) can leave what it named unheld too.
+    for (bool again = true; again;) {
+        again = false;
+        for (auto it = S().cache.begin(); it != S().cache.end();) {
+            const ObjectHandle* h = it->second->Handle().get();
+            auto w = S().watches.find(h);
+            if (h->holders <= 1 + (w == S().watches.end() ? 0 : w->second)) {
+                auto gone = std::move(it->second);
+                it = S().cache.erase(it);
+                gone.reset();
+                ++released;
+                again = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+    return released;
+}
+
+size_t Resources::LoadedCount() { return S().cache.size(); }
+
+ResourceWatch::ResourceWatch(const Object* object) : handle_(object ? object->Handle() : HandlePtr()) {
+    if (handle_) ++S().watches[handle_.get()];
+}
+
+ResourceWatch::ResourceWatch(const ResourceWatch& other) : handle_(other.handle_) {
+    if (handle_) ++S().watches[handle_.get()];
+}
+
+ResourceWatch& ResourceWatch::operator=(const ResourceWatch& other) {
+    ResourceWatch copy(other);
+    handle_.swap(copy.handle_);
+    return *this;
+}
+
+ResourceWatch::~ResourceWatch() {
+    // The handle outlives its object while held, so it still keys the count.
+    if (!handle_) return;
+    auto it = S().watches.find(handle_.get());
+    if (it != S().watches.end() && --it->second == 0) S().watches.erase(it);
 }
 
 unsigned Resources::Generation() { return S().generation; }

@@ -33,6 +33,8 @@ public:
     // writes the same file form as the build itself; otherwise each
     // call builds from the entry. Built again after a world reset, or when types have registered.
     GameObject* Place(Scene* scene) const;
+    // Builds the kept prototype ahead (while a scene loads), so the first Place only copies.
+    void Prepare() const;
 
 private:
     std::string path_;
@@ -94,6 +96,10 @@ public:
     // Every resource path below a folder (for the ones that list a folder).
     static std::vector<std::string> List(const std::string& folder);
     static void UnloadAll();
+    // Drops every loaded resource that no Ref names any more (nor anything still kept that does),
+    // so what a scene left behind goes with it; a later Load reads it again. Returns how many went.
+    static size_t ReleaseUnused();
+    static size_t LoadedCount();
     // Goes up with every UnloadAll: objects holding what was loaded before hold nothing now.
     static unsigned Generation();
     // The path a loaded resource was loaded from; empty for objects not loaded here.

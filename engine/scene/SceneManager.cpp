@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/ObjectBuilder.h"
 #include "engine/scene/Resources.h"
+#include "engine/scene/Resources.h"
 
 namespace engine {
 
@@ -102,6 +103,8 @@ Scene* Apply(const std::string& name, const Json& doc, LoadSceneMode mode,
         if (r) world.Activate(r.get());
     auto copy = S().loaded;
     for (auto& [id, cb] : copy) cb(scene, mode);
+    // What only the scenes just unloaded used goes now; the new scene holds what it needs.
+    if (mode == LoadSceneMode::Single) Resources::ReleaseUnused();
     return scene;
 }
 

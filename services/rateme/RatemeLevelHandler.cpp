@@ -9,6 +9,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/loop/GameLoop.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "services/ads/SDKManager.h"
@@ -47,6 +48,11 @@ void RatemeLevelHandler::Awake() {
     }
     instance = this;
     DontDestroyOnLoad(gameObject());
+    // The rate prompt is a message box that opens by itself after a level: built now, at start-up.
+    if (!Resources::Resolve("MessageBox", {".json"}).empty()) {
+        messageBox_ = Resources::Load<Template>("MessageBox");
+        if (messageBox_) messageBox_->Prepare();
+    }
     Ref<RatemeLevelHandler> self(this);
     sceneHook_ = SceneManager::AddSceneLoaded([self](auto&&...) {
         if (self) self->OnSceneLoaded();

@@ -6,6 +6,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 
+namespace engine {
+class Template;
+}
+
 // Asks for a store rating after a few new levels: remembers the completed level ids, decides
 // when a prompt is due, shows it in the message box and runs the caller's continuation once
 // when it closes. One object across scene loads.
@@ -66,4 +70,5 @@ private:
     void OnSceneLoaded();
     int sceneHook_ = 0;
     bool duplicate_ = false;
+    engine::Ref<engine::Template> messageBox_;  // built ahead, kept across scene changes
 };

@@ -373,6 +373,21 @@ void WidgetManager::Awake() {
                                std::to_string(engine::Time::time()),
                            gameObject());
     m_stack.clear();
+    // Panels that open by themselves (the day's bonus) are built now, while the scene loads,
+    // not in the frame they open.
+    m_prepared.clear();
+    WidgetDatabase* database = engine::Resources::Resolve("WidgetDatabase", {".json"}).empty() ? nullptr : Database();
+    if (database)
+        for (const WidgetData& row : database->GetDatabase()) {
+            // A missing template is told when the panel is asked for, as before.
+            if (row.PoolOnLoad || row.perfabPath.empty() ||
+                engine::Resources::Resolve(row.perfabPath, {".json"}).empty())
+                continue;
+            if (auto* prefab = engine::Resources::Load<engine::Template>(row.perfabPath)) {
+                prefab->Prepare();
+                m_prepared.emplace_back(prefab);
+            }
+        }
 }
 
 void WidgetManager::Reflect(engine::TypeInfo<WidgetManager>& t) {

@@ -7,6 +7,10 @@
 #include "ui/widgets/wSingleton.h"
 
 namespace engine {
+class Template;
+}
+
+namespace engine {
 template <class S>
 class DataAsset;
 }  // namespace engine
@@ -86,6 +90,8 @@ private:
     std::vector<engine::Ref<engine::Behaviour>> additionParent;
     std::vector<engine::Ref<Widget>> m_stack;
     std::vector<engine::Ref<Widget>> m_pooledWidgets;
+    // Built ahead and held while this manager lives, so a scene change keeps them.
+    std::vector<engine::Ref<engine::Template>> m_prepared;
     engine::Ref<UITween> _UITween;
     engine::Ref<engine::DataAsset<WidgetDatabase>> m_database;
 };

@@ -10,6 +10,7 @@
 #include "engine/core/Registration.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/MeshGlb.h"
 #include "engine/render/MeshRenderer.h"
 
 using namespace engine;
@@ -83,8 +84,16 @@ std::string SaveMesh::MeshToString2(const MeshData& d) {
 bool SaveMesh::MeshesToFile(const std::vector<MeshData>& list, const std::string& path) {
     std::string ext = std::filesystem::path(path).extension().string();
     for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == ".glb") {
+        // One node per object, placed where the object stands.
+        std::vector<GlbPart> parts;
+        for (auto& d : list)
+            if (d.targetTranform && d.targetMesh)
+                parts.push_back({d.targetMesh, d.targetTranform->localToWorldMatrix(), d.targetTranform->gameObject()->name});
+        return WriteGlb(parts, path);
+    }
     if (ext != ".obj") {
-        Log::Error("SaveMesh: no mesh format for '" + path + "' (use .obj)");
+        Log::Error("SaveMesh: no mesh format for '" + path + "' (use .obj or .glb)");
         return false;
     }
     Clear();

@@ -1,7 +1,7 @@
 #pragma once
-// Edit-time mesh tools: SaveMesh writes meshes of scene objects to a Wavefront OBJ file (the
-// format follows the file's extension; only ".obj" is written), TriangleCounter writes an
-// object's triangle count into its name.
+// Edit-time mesh tools: SaveMesh writes meshes of scene objects to a Wavefront OBJ or a binary
+// glTF file (the format follows the file's extension: ".obj" or ".glb"), TriangleCounter writes
+// an object's triangle count into its name.
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,7 +26,7 @@ public:
         static std::vector<MeshData> InitMeshDataList(engine::GameObject* obj, bool includeInactive);
     };
 
-    // False (with a log line) for an extension other than ".obj" or a file that cannot be written.
+    // False (with a log line) for an extension other than ".obj" or ".glb", or a file that cannot be written.
     static bool MeshesToFile(const std::vector<MeshData>& meshDataList, const std::string& path);
     static bool MeshesToFile(const MeshData& meshData, const std::string& path) {
         return MeshesToFile(std::vector<MeshData>{meshData}, path);

@@ -7,6 +7,7 @@
 #include "engine/core/Registration.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/ObjectBuilder.h"
+#include "engine/scene/ResourceWatch.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -105,6 +106,52 @@ TEST_F(SceneManagerTest, TemplatesWithOverridesAndReferencesIntoThem) {
     EXPECT_NE(car->transform()->Find("Wheel"), nullptr);
     EXPECT_EQ(GameObject::Find("InB")->GetComponent<Marker>()->other.get(), car);
     EXPECT_EQ(Marker::awakes, 2);
+}
+
+// A scene change lets go of what no Ref names any more, and only that: what an object kept
+// across the change holds stays loaded, the rest is read again when asked for.
+TEST_F(SceneManagerTest, ASceneChangeReleasesWhatNoRefHolds) {
+    Write("Resources/notes.txt", "kept");
+    Write("Resources/loose.txt", "read once");
+    SceneManager::LoadSceneNow("B");
+    const uint64_t car = Resources::Load<Template>("Cars/car")->GetInstanceID();
+    const uint64_t loose = Resources::Load<TextAsset>("loose")->GetInstanceID();
+    ResourceWatch watch(Resources::Load<TextAsset>("loose"));  // as the window's uploads watch
+    ResourceWatch copied = watch;
+    ASSERT_TRUE(copied);
+    GameObject* keeper = GameObject::Create("Keeper");
+    DontDestroyOnLoad(keeper);
+    Marker* marker = keeper->AddComponent<Marker>();
+    marker->notes = Resources::Load<TextAsset>("notes");
+    const uint64_t notes = marker->notes->GetInstanceID();
+
+    SceneManager::LoadSceneNow("A");
+    ASSERT_TRUE(marker->notes);
+    EXPECT_EQ(Resources::Load<TextAsset>("notes")->GetInstanceID(), notes);
+    EXPECT_FALSE(watch);
+    EXPECT_FALSE(copied);
+    EXPECT_NE(Resources::Load<TextAsset>("loose")->GetInstanceID(), loose);
+    EXPECT_EQ(Resources::Load<TextAsset>("loose")->text(), "read once");
+    EXPECT_NE(Resources::Load<Template>("Cars/car")->GetInstanceID(), car);
+}
+
+// A template built ahead keeps its prototype out of sight and wakes nothing; placing it then
+// copies that prototype.
+TEST_F(SceneManagerTest, APreparedTemplatePlacesCopiesOfWhatItBuiltAhead) {
+    SceneManager::LoadSceneNow("A");
+    Template* car = Resources::Load<Template>("Cars/car");
+    const int hidden = World::Get().HiddenScene()->rootCount();
+    const int awakes = Marker::awakes;
+    car->Prepare();
+    car->Prepare();
+    EXPECT_EQ(World::Get().HiddenScene()->rootCount(), hidden + 1);
+    EXPECT_EQ(Marker::awakes, awakes);
+    EXPECT_EQ(GameObject::Find("car"), nullptr);
+    GameObject* placed = Instantiate(car);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_NE(placed->transform()->Find("Wheel"), nullptr);
+    EXPECT_EQ(placed->GetComponent<Marker>()->value, 3);
+    EXPECT_EQ(World::Get().HiddenScene()->rootCount(), hidden + 1);
 }
 
 TEST_F(SceneManagerTest, HeldAsyncLoadStopsAtNinetyPercent) {

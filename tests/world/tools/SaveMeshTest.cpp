@@ -8,6 +8,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshGlb.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
@@ -74,10 +75,32 @@ TEST_F(SaveMeshTest, OffsetsRunOnAndMissingUvsGiveDoubleSlash) {
     EXPECT_EQ(SaveMesh::MeshToString2({a->transform(), nullptr}), "");
     EXPECT_EQ(SaveMesh::vertexOffset, 6);
 
-    // Only OBJ is written.
+    // Only OBJ and glTF are written.
     std::string txt = Temp("h31_tri.txt");
     EXPECT_FALSE(SaveMesh::MeshesToFile(*SaveMesh::MeshData::InitMeshData(a), txt));
     EXPECT_FALSE(std::filesystem::exists(txt));
+}
+
+// The glTF export puts each object where it stands; read back it is the same triangle there.
+TEST_F(SaveMeshTest, GlbExportReadsBackWhereTheObjectsStand) {
+    GameObject* a = Triangle("A", true, true);
+    GameObject* b = Triangle("B", false, true);
+    b->transform()->SetPosition({0, 0, 5});
+    std::string path = Temp("h49_tris.glb");
+    ASSERT_TRUE(SaveMesh::MeshesToFile(SaveMesh::MeshData::InitMeshDataList(a, false), path));
+    auto one = LoadGlbFile(path, "A");
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->vertices(), a->GetComponent<MeshFilter>()->sharedMesh()->vertices());
+    EXPECT_EQ(one->uv().size(), 3u);
+
+    ASSERT_TRUE(SaveMesh::MeshesToFile({*SaveMesh::MeshData::InitMeshData(a), *SaveMesh::MeshData::InitMeshData(b)}, path));
+    auto both = LoadGlbFile(path, "AB");
+    ASSERT_TRUE(both);
+    ASSERT_EQ(both->vertexCount(), 6);
+    EXPECT_EQ(both->subMeshCount(), 2);
+    EXPECT_TRUE(Vector3::Approximately(both->vertices()[3], {1, 2, 8}));
+    EXPECT_EQ(both->GetTriangles(1), (std::vector<int>{3, 4, 5}));
+    std::filesystem::remove(path);
 }
 
 TEST_F(SaveMeshTest, TriangleCounterRenamesOnce) {
