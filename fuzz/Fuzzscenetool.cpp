@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::string error;
     if (auto args = scenetool::ParseArguments(words, &error)) {
-        if (args->command != "list" && args->command != "run") __builtin_trap();
+        if (!args->help && args->command != "list" && args->command != "run") __builtin_trap();
+        if (args->command == "run" && args->operations.empty()) __builtin_trap();
     } else if (error.empty()) {
         __builtin_trap();
     }

@@ -69,9 +69,18 @@ Vector3 SplineMeshMaker::GetLocalDirection(Spline* s, const Vector3& d) {
     return s ? s->transform()->InverseTransformVector(d) : d;
 }
 
+bool SplineMeshMaker::TextureUnitsUsable() {
+    const Vector2 unit = textureUnitSize;
+    if (std::isfinite(unit.x) && std::isfinite(unit.y) && unit.x > 0 && unit.y > 0) return true;
+    Log::Warning(std::string(GetTypeDesc() ? GetTypeDesc()->name : "SplineMeshMaker") +
+                     ": no mesh: the texture unit size and tile value must be above 0",
+                 this);
+    return false;
+}
+
 bool SplineMeshMaker::BeginRebuild(int minPoints, const char* error) {
     SplineCheck();
-    if (!targetMeshFilter || !targetSpline) return false;
+    if (!targetMeshFilter || !targetSpline || !TextureUnitsUsable()) return false;
     targetSpline->Refresh();
     if (targetSpline->ControlPointCount() < minPoints) {
         Log::Error(error, this);
@@ -410,7 +419,7 @@ std::unique_ptr<Mesh> SplineSectionAssetMaker::CreatePreviewMesh(Transform*, con
 
 void SplineSectionAssetMaker::UpdateMesh() {
     SplineCheck();
-    if (!targetMeshFilter || !targetSpline) return;
+    if (!targetMeshFilter || !targetSpline || !TextureUnitsUsable()) return;
     section_ = CreateSectionMesh(targetSpline.get(), mirrorX, mirrorY, mirrorZ, uvList, uvAlign, uvMode,
                                  uvUnitLength(), uvTileValue(), uvOffset());
     if (preView()) SetMesh(CreatePreviewMesh(transform(), section_.get(), preViewDistance));

@@ -55,6 +55,9 @@ protected:
     // The shared opening of every rebuild: false (refresh left set) when there is nothing to build
     // from or too few points, with `error` logged in the latter case.
     bool BeginRebuild(int minPoints, const char* error);
+    // A texture unit or tile value of 0 or less (or not a number) would put inf or NaN into the
+    // texture coordinates: no mesh then, with a log line.
+    bool TextureUnitsUsable();
 };
 
 class SplineRectangleMaker : public SplineMeshMaker {

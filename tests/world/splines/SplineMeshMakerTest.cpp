@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "tests/world/splines/SplineFixture.h"
 
@@ -91,6 +93,30 @@ TEST_F(SplineMeshMakerTest, TooFewPointsLogAndKeepRefresh) {
     plane->UpdateMesh();
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Point Count Limit Large Than 2"));
     EXPECT_EQ(MeshOf(plane), nullptr);
+}
+
+TEST_F(SplineMeshMakerTest, TextureUnitsOfZeroOrLessMakeNoMesh) {
+    const std::vector<Vector3> pts{{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}};
+    for (Vector2 unit : {Vector2(0, 1), Vector2(1, 0), Vector2(-2, 1), Vector2(1, std::nanf(""))}) {
+        std::vector<SplineMeshMaker*> makers{MakerOn<SplineRectangleMaker>(MakeSpline(pts)),
+                                             MakerOn<SplinePlaneMaker>(MakeSpline(pts)),
+                                             MakerOn<SplineFenceMaker>(MakeSpline(pts)),
+                                             MakerOn<SplineSectionAssetMaker>(MakeSpline(pts))};
+        for (SplineMeshMaker* maker : makers) {
+            Log::Capture log;
+            maker->textureUnitSize = unit;
+            maker->UpdateMesh();
+            EXPECT_EQ(MeshOf(maker), nullptr) << maker->GetTypeDesc()->name << " " << unit.x << "," << unit.y;
+            EXPECT_TRUE(log.Contains(LogLevel::Warning, "the texture unit size and tile value must be above 0"));
+            // The same maker with a usable unit builds a mesh whose texture coordinates are numbers.
+            maker->textureUnitSize = {2, 3};
+            maker->UpdateMesh();
+            ASSERT_NE(MeshOf(maker), nullptr) << maker->GetTypeDesc()->name;
+            for (const Vector2& uv : MeshOf(maker)->uv()) {
+                ASSERT_TRUE(std::isfinite(uv.x) && std::isfinite(uv.y)) << maker->GetTypeDesc()->name;
+            }
+        }
+    }
 }
 
 TEST_F(SplineMeshMakerTest, PlaneFanAndFenceStrip) {
