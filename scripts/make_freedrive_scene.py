@@ -18,7 +18,8 @@ from make_ingame_scene import rt, el, text  # noqa: E402
 
 def ground_mesh():
     m = Mesh()
-    m.box((0, -0.05, 0), (200, 0.1, 200), "grass", faces={"+y": col("grass")})
+    # wide enough that a helicopter high up still sees grass to the horizon, not the world's edge
+    m.box((0, -0.05, 0), (1200, 0.1, 1200), "grass", faces={"+y": col("grass")}, only=["+y"])
     # the traffic loop: a square ring of road
     for (cx, cz, sx, sz) in ((50, 20, 44, 6), (50, 60, 44, 6), (30, 40, 6, 44), (70, 40, 6, 44)):
         m.box((cx, 0.005, cz), (sx, 0.02, sz), "asphalt")
@@ -134,9 +135,16 @@ def people_graphs():
 
 def jeep_mesh():
     m = Mesh()
-    m.box((0, 0.35, 0), (1.8, 0.6, 3.8), "orange")
-    m.box((0, 0.85, -0.4), (1.6, 0.5, 1.8), "orange", faces={"+y": col("orange", 0.9)})
-    m.box((0, 0.95, 0.55), (1.5, 0.45, 0.05), "glass")
+    # open-topped, so the driver shows: the tub, seats, a windscreen and a roll bar
+    m.box((0, 0.35, 0), (1.8, 0.6, 3.8), "orange", faces={"+y": col("orange", 0.8)})
+    for sx in (0.4, -0.4):
+        m.box((sx, 0.75, -0.75), (0.55, 0.2, 0.5), "black")
+        m.box((sx, 0.95, -1.0), (0.55, 0.5, 0.12), "black")
+    m.box((0, 0.9, 0.6), (1.6, 0.5, 0.05), "glass")
+    for sx in (0.78, -0.78):
+        m.box((sx, 0.9, 0.6), (0.06, 0.5, 0.08), "orange")
+        m.box((sx, 0.95, -1.3), (0.08, 0.6, 0.08), "black")
+    m.box((0, 1.25, -1.3), (1.64, 0.08, 0.08), "black")
     for sx in (0.6, -0.6):
         m.box((sx, 0.45, 1.91), (0.3, 0.16, 0.04), "lamp")
         m.box((sx, 0.45, -1.91), (0.3, 0.16, 0.04), "red")
@@ -209,7 +217,7 @@ def jeep(driver_graph):
                          "HasTorque": not front, "HasEBrake": not front})
     # seated on the left; shown only while someone drives
     driver = person("Driver", "yellow", [{"type": "Animator", "controller": driver_graph, "defaultState": "IdleDrive"},
-                                         {"type": "DriverMan"}], pos=(-0.4, -0.55, -0.45), scale=0.8, active=False)
+                                         {"type": "DriverMan"}], pos=(-0.4, -0.32, -0.85), scale=0.8, active=False)
     body = obj("Body", shape(jeep_mesh().write("FreeDriveJeep")), pos=(0, -0.45, 0))
     return obj("Jeep", [
         {"type": "BoxCollider", "size": [1.8, 0.7, 3.8], "center": [0, 0.0, 0]},
@@ -346,7 +354,7 @@ def main():
     scene = {"objects": [
         LIGHTING, SUN,
         obj("Ground", shape(ground_mesh().write("FreeDriveGround")) + [
-            {"type": "BoxCollider", "size": [200, 1, 200], "center": [0, -0.5, 0]}]),
+            {"type": "BoxCollider", "size": [1200, 1, 1200], "center": [0, -0.5, 0]}]),
         walker, jeep(driver_graph), helicopter(), traffic(), crowd(guy_graph, fan_graph), rig, logic, canvas()]}
     write_json("Scenes/FreeDrive.json", scene)
 
