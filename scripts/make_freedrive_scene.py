@@ -340,7 +340,10 @@ def main():
         {"type": "Animator", "controller": walk_graph, "defaultState": "Stand"},
         {"type": "Player", "animator": {"$ref": "walker", "component": "Animator"}, "body": {"$ref": "walkerBody"}},
     ], [person("Body", "teal", oid="walkerBody")], pos=(0, 0.05, 0), oid="walker")
+    views = [{"name": n, "distance": d, "height": h, "rotationDamping": 3, "heightDamping": 2}
+             for n, d, h in (("Walker", 9, 4), ("Jeep", 10, 4.5), ("Helicopter", 17, 7))]
     rig = obj("CameraRig", [{"type": "SmoothFollow", "updateType": "LateUpdate", "target": {"$ref": "walker"},
+                             "cameraName": "Walker", "cameraList": views,
                              "distance": 9, "height": 4, "rotationDamping": 3, "heightDamping": 2}],
               [obj("AnchorPoint", children=[obj("Camera", [
                   {"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": "#8fc6ff", "fieldOfView": 50,

@@ -180,7 +180,13 @@ void FreeDrive::RideCar(NotificationCenter::Notification* n) {
     if (auto* heli = door->car->GetComponent<Helicopter>()) heli->isCanUse = true;
     SeatDriver(door->car.get(), true);
     if (follow) follow->target = door->car->transform();
+    View(door->car->name);
     ShowState();
+}
+
+void FreeDrive::View(const std::string& preset) {
+    // A view of that name when the camera has one (the helicopter's sits farther back).
+    if (follow && follow->ReturnCamera(preset)) follow->ChangeCameraByName(preset);
 }
 
 void FreeDrive::UnRideCar(NotificationCenter::Notification* n) {
@@ -207,6 +213,7 @@ void FreeDrive::UnRideCar(NotificationCenter::Notification* n) {
         walker->gameObject()->SetActive(true);
         if (follow) follow->target = walker->transform();
     }
+    View("Walker");
     ShowState();
 }
 

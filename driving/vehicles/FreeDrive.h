@@ -39,6 +39,7 @@ private:
     void Show(const std::string& text, float seconds = 0);
     void ShowState();
     void SeatDriver(engine::GameObject* car, bool seated);
+    void View(const std::string& preset);
     engine::Ref<GoUpTriger> riding_;
     engine::Ref<GoUpTriger> landing_;  // the helicopter door to open once it is down
     float messageUntil_ = -1;
