@@ -310,7 +310,8 @@ def birds():
         for side, sign in (("WingR", 1), ("WingL", -1)):
             bones["Flock/%s/%s" % (name, side)] = {"rotation": keys(*[
                 (min(length, phase + beat * i / 2), 0, 0, sign * (30 if i % 2 == 0 else -25)) for i in range(2 * beats)])}
-    bones["Flock"] = {"position": keys((0, 0, 0, 0), (length, 0, 6, 140))}
+    # keys all along the line, so the flock keeps its pace rather than easing in and out
+    bones["Flock"] = {"position": keys(*[(t, 0, 6 * t / length, 140 * t / length) for t in range(0, int(length) + 1, 2)])}
     write_anim("BirdsFly", {"name": "BirdsFly", "length": length, "loop": False, "bones": bones}, "clip")
     ps = obj("Wings", [{"type": "ParticleSystem", "main": {"duration": 6, "loop": False, "playOnAwake": False}}])
     write_json("FreeDrive/Birds.json", obj("Birds", [{"type": "Animation", "clip": "FreeDrive/BirdsFly"}],

@@ -121,5 +121,5 @@ TEST_F(FreeDriveSceneTest, BirdsFlyOnGameTime) {
     Transform* birds = flock->transform()->Find("Flock");
     Vector3 at = birds->position();
     Seconds(2);
-    EXPECT_GT((birds->position() - at).magnitude(), 10.f) << "the flock flies on";
+    EXPECT_GT((birds->position() - at).magnitude(), 4.f) << "the flock flies on";
 }
