@@ -210,6 +210,8 @@ print rotation Helicopter/Body/Rotor
         EXPECT_LT(walker.flatTo(car), 10.f) << "near it (a jeep left at speed brakes over a few metres)";
         EXPECT_GT(Last(out, "velocity", "Traffic/Traffic1").length(), 8.f);
         EXPECT_GT(Last(out, "velocity", "Traffic/Traffic2").length(), 8.f);
+        EXPECT_EQ(out.find("[warning]"), std::string::npos) << "a clean log (no unknown axes): " << out;
+        EXPECT_EQ(out.find("[error]"), std::string::npos) << out;
         c.check(out);
     }
 }
