@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/PointerEvents.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Graphics.h"
 #include "engine/loop/GameLoop.h"
@@ -334,8 +335,12 @@ struct ScriptCommands {
     static Check PrintArgs(Line& l) {
         const std::string& what = l.args[0];
         if ((what == "scene" || what == "draw-calls" || what == "music") && l.args.size() == 1) return kFits;
-        if ((what == "pref" || what == "text" || what == "active") && l.args.size() == 2) return kFits;
-        return "print takes 'scene', 'draw-calls', 'music', 'pref KEY', 'text PATH' or 'active PATH'";
+        if ((what == "pref" || what == "text" || what == "active" || what == "position" || what == "velocity" ||
+             what == "rotation") &&
+            l.args.size() == 2)
+            return kFits;
+        return "print takes 'scene', 'draw-calls', 'music', 'pref KEY', 'text PATH', 'active PATH', 'position PATH', "
+               "'rotation PATH' or 'velocity PATH'";
     }
     static bool Print(ScriptDriver& d, const Line& l) {
         const std::string& what = l.args[0];
@@ -351,6 +356,19 @@ struct ScriptCommands {
         } else if (what == "text") {
             auto text = TextAt(l.args[1]);
             d.out_ << "text " << l.args[1] << " = " << (text ? "\"" + *text + "\"" : "(none)") << "\n";
+        } else if (what == "position" || what == "rotation" || what == "velocity") {
+            // World position, Euler angles or the rigid body's velocity: three numbers, for a test to read.
+            engine::GameObject* go = ScriptDriver::FindByPath(l.args[1]);
+            auto* body = go ? go->GetComponent<engine::Rigidbody>() : nullptr;
+            d.out_ << what << " " << l.args[1] << " = ";
+            if (!go || (what == "velocity" && !body)) {
+                d.out_ << (go ? "(no body)" : "(missing)") << "\n";
+            } else {
+                engine::Vector3 v = what == "position"   ? go->transform()->position()
+                                    : what == "rotation" ? go->transform()->eulerAngles()
+                                                         : body->velocity();
+                d.out_ << v.x << " " << v.y << " " << v.z << "\n";
+            }
         } else {
             engine::GameObject* go = ScriptDriver::FindByPath(l.args[1]);
             d.out_ << "active " << l.args[1] << " = " << (!go ? "(missing)" : go->activeInHierarchy() ? "yes" : "no")

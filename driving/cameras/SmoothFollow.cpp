@@ -130,6 +130,9 @@ void SmoothFollow::UpdateCamera(bool ignoreTimedeltaTime) {
     if (!ignoreTimedeltaTime) {
         heading = engine::Mathf::LerpAngle(self->eulerAngles().y, wantedHeading, rotationDamping * dt);
         y = engine::Mathf::Lerp(self->position().y, wantedHeight, heightDamping * dt);
+        // On a steep climb the eased height may lag behind; it never drops below half the
+        // wanted height over the target, so the camera keeps looking down at it.
+        y = engine::Mathf::Max(y, t->position().y + 0.5f * height * distanceScale);
     }
     Vector3 behind = Quaternion::Euler(0, heading, 0) * Vector3::forward();
     Vector3 p = t->position() - behind * distance * distanceScale;

@@ -40,7 +40,7 @@ void BirdsBehaviour::Start() {
 }
 
 void BirdsBehaviour::Update() {
-    if (birdTimer < Time::realtimeSinceStartup()) StartBirds();
+    if (birdTimer < Time::time()) StartBirds();
 }
 
 void BirdsBehaviour::StartBirds() {
@@ -51,7 +51,7 @@ void BirdsBehaviour::StartBirds() {
             Destroy(flock, kFlockLife);
         }
     }
-    birdTimer = Time::realtimeSinceStartup() + static_cast<float>(Random::Range(5, 20));
+    birdTimer = Time::time() + static_cast<float>(Random::Range(5, 20));
 }
 
 void BirdsBehaviour::Reflect(TypeInfo<BirdsBehaviour>& t) {

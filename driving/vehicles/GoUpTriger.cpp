@@ -11,15 +11,15 @@
 
 using namespace engine;
 
+void GoUpTriger::Request(bool ride) {
+    if (!Allowed(ride)) return;
+    FadeEffect::DoFade(1, gameObject(), ride ? "DoRide" : "DoUnRide", 0);
+    SoundSetting::PlaySound("Ride", 1);
+}
+
 void GoUpTriger::Update() {
-    if (Input::GetKeyDown(KeyCode::V)) {
-        FadeEffect::DoFade(1, gameObject(), "DoRide", 0);
-        SoundSetting::PlaySound("Ride", 1);
-    }
-    if (Input::GetKeyDown(KeyCode::C)) {
-        FadeEffect::DoFade(1, gameObject(), "DoUnRide", 0);
-        SoundSetting::PlaySound("Ride", 1);
-    }
+    if (Input::GetKeyDown(KeyCode::V)) Request(true);
+    if (Input::GetKeyDown(KeyCode::C)) Request(false);
 }
 
 void GoUpTriger::Post(const char* name) {
@@ -29,12 +29,14 @@ void GoUpTriger::Post(const char* name) {
 }
 
 void GoUpTriger::DoRide() {
+    if (!Allowed(true)) return;
     // A vehicle of another kind (the helicopter) is switched by the scene on "RideCar".
     if (auto* vc = car ? car->GetComponent<VehicleController>() : nullptr) vc->isCanUse = true;
     Post("RideCar");
 }
 
 void GoUpTriger::DoUnRide() {
+    if (!Allowed(false)) return;
     if (auto* vc = car ? car->GetComponent<VehicleController>() : nullptr) vc->isCanUse = false;
     Post("UnRideCar");
 }

@@ -1,5 +1,7 @@
 #include "driving/vehicles/Helicopter.h"
 
+#include <string_view>
+
 #include "core/sound/SoundSetting.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -17,10 +19,36 @@ ENGINE_ENUM_NAMES(Helicopter::HelicoperState, {"Land", Helicopter::HelicoperStat
 
 void Helicopter::Start() { rigibody = GetComponent<Rigidbody>(); }
 
+namespace {
+// The autopilot's sink rate: quick up high, gentle for the touch-down.
+constexpr float kLandFastSink = 8, kLandSlowSink = 1.5f, kLandSinkPerMetre = 0.5f, kLandGain = 4;
+constexpr float kGroundSearch = 500;
+}  // namespace
+
+float Helicopter::Stick(const char* axis) const {
+    if (!autoLand) return Input::GetAxis(axis);
+    return std::string_view(axis) == "LeftVertical" ? LandingLift() : 0.f;
+}
+
+float Helicopter::LandingLift() const {
+    RaycastHit hit;
+    float height = Physics::Raycast(transform()->position(), Vector3::down(), hit, kGroundSearch) ? hit.distance
+                                                                                               : kGroundSearch;
+    float sink = Mathf::Clamp(height * kLandSinkPerMetre, kLandSlowSink, kLandFastSink);
+    // Positive sinks: the lift pushes along the down axis.
+    float wantedAcceleration = (-sink - rigibody->velocity().y) * kLandGain;
+    return Mathf::Clamp(-wantedAcceleration / upAcceleration, -1.f, 1.f);
+}
+
 void Helicopter::FixedUpdate() {
-    if (!isCanUse || !rigibody) return;
+    if (!rigibody) return;
     float dt = Time::fixedDeltaTime();
-    float lv = Input::GetAxis("LeftVertical");
+    if (!isCanUse) {
+        // Nobody aboard: a landed rotor runs down instead of turning on for ever.
+        if (state == HelicoperState::Land) powerValue = Mathf::MoveTowards(powerValue, 0, powerSpeed * dt);
+        return;
+    }
+    float lv = Stick("LeftVertical");
     if (state == HelicoperState::Land) {
         if (lv < 0) {
             powerValue = Mathf::MoveTowards(powerValue, 1, powerSpeed * dt);
@@ -36,20 +64,21 @@ void Helicopter::FixedUpdate() {
     if (state == HelicoperState::Fly) Fly(dt);
 
     RaycastHit hit;
-    if (Physics::Raycast(transform()->position(), Vector3::down(), hit, landDetectDistance) && lv > 0 &&
-        state == HelicoperState::Fly) {
+    if (Physics::Raycast(transform()->position(), Vector3::down(), hit, landDetectDistance) &&
+        (lv > 0 || autoLand) && state == HelicoperState::Fly) {
         if (body) Tween::Kill(body.get());
         state = HelicoperState::Land;
         rigibody->SetUseGravity(true);
+        autoLand = false;
     }
 }
 
 void Helicopter::Fly(float dt) {
     Transform* me = transform();
-    float lv = Input::GetAxis("LeftVertical");
-    float lh = Input::GetAxis("LeftHorizontal");
-    float v = Input::GetAxis("Vertical");
-    float h = Input::GetAxis("Horizontal");
+    float lv = Stick("LeftVertical");
+    float lh = Stick("LeftHorizontal");
+    float v = Stick("Vertical");
+    float h = Stick("Horizontal");
     rigibody->AddForce(-me->up() * (upAcceleration * lv), ForceMode::Acceleration);
     bodyAngle.z = Mathf::Lerp(bodyAngle.z, h * -30, 2 * dt);
     bodyAngle.x = Mathf::Lerp(bodyAngle.x, v * 30, dt);
@@ -79,7 +108,8 @@ void Helicopter::Reflect(TypeInfo<Helicopter>& t) {
         .field("bodyAngle", &Helicopter::bodyAngle)
         .field("rigibody", &Helicopter::rigibody)
         .field("body", &Helicopter::body)
-        .field("state", &Helicopter::state);
+        .field("state", &Helicopter::state)
+        .field("autoLand", &Helicopter::autoLand);
 }
 
 void HelicopterAudioCtrl::Start() {

@@ -9,6 +9,7 @@
 // A helicopter flown on four virtual axes: "LeftVertical" (power and climb, negative climbs),
 // "LeftHorizontal" (yaw), "Vertical" (forward) and "Horizontal" (sideways). On the ground the
 // rotor must run up to full power before it lifts off; a short ground probe lands it again.
+// With nobody aboard a landed rotor runs down.
 class Helicopter : public engine::Behaviour {
 public:
     enum class HelicoperState { Land = 0, Fly = 1 };
@@ -26,6 +27,9 @@ public:
     engine::Ref<engine::Rigidbody> rigibody;
     engine::Ref<engine::Transform> body;
     HelicoperState state = HelicoperState::Land;
+    // Set by scene logic to bring it down by itself: the sticks are ignored, it sinks
+    // straight down, slowing near the ground, and lands. Cleared on landing.
+    bool autoLand = false;
 
     void Start() override;
     void FixedUpdate() override;
@@ -33,6 +37,9 @@ public:
 
 private:
     void Fly(float dt);
+    // The stick value as flown: the autopilot's while it lands the helicopter.
+    float Stick(const char* axis) const;
+    float LandingLift() const;
 };
 
 // The rotor loop: pitch and volume follow the rotor power.

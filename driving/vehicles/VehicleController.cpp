@@ -38,9 +38,8 @@ void WheelControl::Reflect(TypeInfo<WheelControl>& t) {
 
 float VehicleController::ReadAxis(const std::string& name) { return name.empty() ? 0.f : Input::GetAxis(name); }
 
-float VehicleController::ReadButtonAxis(const std::string& name) {
-    if (name.empty()) return 0;
-    return Input::GetButton(name) ? 1.f : Input::GetAxis(name);
+float VehicleController::ReadButton(const std::string& name) {
+    return !name.empty() && Input::GetButton(name) ? 1.f : 0.f;
 }
 
 bool VehicleController::IsValidInputName(const std::string& name) {
@@ -121,6 +120,20 @@ void VehicleController::Awake() {
     rigibody->SetCenterOfMass(CenterOfMass);
 }
 
+void VehicleController::Park() {
+    for (auto& w : Wheels) {
+        WheelCollider* c = w.Collider.get();
+        if (!c) continue;
+        if (w.HasTorque) c->SetMotorTorque(0);
+        if (w.HasSteering) c->SetSteerAngle(0);
+        if (w.HasEBrake) {
+            c->SetBrakeTorque(EBrakePower);
+            w.fwheelFrinctionCure.stiffness = w.nomralStiffness;
+            c->forwardFriction = w.fwheelFrinctionCure;
+        }
+    }
+}
+
 bool VehicleController::AnyWheelGrounded() const {
     for (const auto& w : Wheels)
         if (w.Collider && w.Collider->isGrounded()) return true;
@@ -133,7 +146,7 @@ void VehicleController::Update() {
     if (isCanUse) {
         float throttle = ReadAxis(ThrottleAxisName);
         float steer = ReadAxis(SteeringAxisName);
-        float ebrake = ReadButtonAxis(EBrakeButtonName);
+        float ebrake = ReadButton(EBrakeButtonName);
         for (auto& w : Wheels) {
             WheelCollider* c = w.Collider.get();
             if (!c) continue;
@@ -145,6 +158,8 @@ void VehicleController::Update() {
             }
             if (w.HasSteering) c->SetSteerAngle(w.SteerAngle * steer);
         }
+    } else {
+        Park();
     }
     Transform* me = transform();
     if (HasInAirControl && !AnyWheelGrounded()) {
@@ -180,7 +195,8 @@ void VehicleController::FixedUpdate() {
             rigibody->SetVelocity({flat.x, v.y, flat.z});
         }
     }
-    bool driven = ReadAxis(ThrottleAxisName) != 0 || ReadButtonAxis(EBrakeButtonName) != 0;
+    // An empty vehicle coasts whatever keys are held: nobody is there to press them.
+    bool driven = isCanUse && (ReadAxis(ThrottleAxisName) != 0 || ReadButton(EBrakeButtonName) != 0);
     rigibody->SetDrag(driven ? normalDrag : NotCtrlGrag);
 }
 

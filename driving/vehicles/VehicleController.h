@@ -27,7 +27,8 @@ struct WheelControl {
 // The simple wheel-collider controller of the vehicles a walking character gets into: torque,
 // steering and an emergency brake from three input names, optional turning in the air, a
 // horizontal speed cap, driven and coasting drag, and wheel models placed on their colliders.
-// It drives only while isCanUse is set; a failed set-up check stops it for good.
+// It drives only while isCanUse is set; with nobody in, its wheels get no torque or steering
+// and hold the e-brake. A failed set-up check stops it for good.
 class VehicleController : public engine::Behaviour {
 public:
     engine::Ref<engine::Rigidbody> rigibody;
@@ -52,8 +53,8 @@ public:
     bool IsInitialized() const { return initialized_; }
 
     static float ReadAxis(const std::string& name);
-    // A button read as an axis: 1 while held, else the virtual axis of that name.
-    static float ReadButtonAxis(const std::string& name);
+    // A button as an input value: 1 while held, else 0.
+    static float ReadButton(const std::string& name);
     // The input layer reads any name; blank ones and those with control characters are not names.
     static bool IsValidInputName(const std::string& name);
 
@@ -64,6 +65,7 @@ public:
 
 private:
     bool Check();
+    void Park();
     bool AnyWheelGrounded() const;
     bool initialized_ = true;
 };

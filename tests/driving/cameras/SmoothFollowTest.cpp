@@ -112,7 +112,8 @@ TEST_F(SmoothFollowTest, TrailsBehindTheHeadingAndEasesTowardIt) {
     Frames(1);
     float dt = 1.0f / 60;
     float heading = Mathf::LerpAngle(90, 0, 3 * dt);
-    float height = Mathf::Lerp(4, 8, 2 * dt);
+    // Eased, but never below half the wanted height over the car: it keeps looking down at it.
+    float height = Mathf::Max(Mathf::Lerp(4, 8, 2 * dt), 7.f);
     Vector3 want = car->position() - Quaternion::Euler(0, heading, 0) * Vector3::forward() * 4;
     want.y = height;
     EXPECT_TRUE(Vector3::Approximately(self->position(), want, 1e-3f));

@@ -25,7 +25,12 @@ protected:
     AICar* Car(Vector3 at, RoadPoint* first) {
         GameObject* go = GameObject::Create("Traffic");
         go->transform()->SetPosition(at);
-        go->AddComponent<BoxCollider>()->SetSize({1.8f, 1, 4});
+        auto* box = go->AddComponent<BoxCollider>();
+        box->SetSize({1.8f, 1, 4});
+        PhysicMaterial slick;  // it drives itself; the road does not brake it
+        slick.dynamicFriction = slick.staticFriction = 0;
+        slick.frictionCombine = PhysicMaterialCombine::Minimum;
+        box->SetMaterial(slick);
         go->AddComponent<Rigidbody>()->SetMass(1000);
         auto* car = go->AddComponent<AICar>();
         car->point = first;
@@ -84,4 +89,31 @@ TEST_F(TrafficTest, SplicesOnlyOpenEndsAndNeverIntoItself) {
     EXPECT_FALSE(p->Splice(q)) << "p would become its own next";
     EXPECT_FALSE(p->next);
     EXPECT_FALSE(x->Splice(Point({7, 0, 0}))) << "x already has a next";
+}
+
+TEST_F(TrafficTest, WaitsBehindWhatStandsInTheLaneAndDrivesOnWhenItGoes) {
+    // Two cars on one straight lane; a parked jeep (a loose body) stands in it.
+    RoadPoint* end = Point({0, 0.5f, 400});
+    AICar* first = Car({0, 0.5f, 0}, end);
+    AICar* second = Car({0, 0.5f, -12}, end);
+    GameObject* jeep = GameObject::Create("Jeep");
+    jeep->transform()->SetPosition({0.6f, 0.6f, 40});
+    jeep->AddComponent<BoxCollider>()->SetSize({1.8f, 1.2f, 3.8f});
+    jeep->AddComponent<Rigidbody>()->SetMass(1200);
+    Seconds(8);
+    EXPECT_TRUE(first->waiting());
+    EXPECT_TRUE(second->waiting());
+    EXPECT_LT(first->GetComponent<Rigidbody>()->velocity().magnitude(), 0.3f);
+    EXPECT_NEAR(jeep->transform()->position().z, 40, 0.2f) << "not shoved";
+    float gapAhead = 40 - 1.9f - (first->transform()->position().z + 2);
+    EXPECT_GT(gapAhead, 1.f);
+    EXPECT_LT(gapAhead, 4.f);
+    float gapBehind = first->transform()->position().z - second->transform()->position().z - 4;
+    EXPECT_GT(gapBehind, 1.f) << "the second car does not ram the first";
+    // The jeep drives off: both cars set off again and get back to their pace.
+    Destroy(jeep);
+    Seconds(5);
+    EXPECT_FALSE(first->waiting());
+    EXPECT_NEAR(first->GetComponent<Rigidbody>()->velocity().magnitude(), AICar::kSpeed, 0.5f);
+    EXPECT_GT(second->GetComponent<Rigidbody>()->velocity().magnitude(), 8.f);
 }

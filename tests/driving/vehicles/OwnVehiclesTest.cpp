@@ -1,6 +1,8 @@
 // The own vehicle controller, its engine sound, getting in and out, and the helicopter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "core/bus/NotificationCenter.h"
@@ -43,7 +45,8 @@ protected:
         Road(-50, 400);
     }
     void TearDown() override {
-        for (auto* a : {"Vertical", "Horizontal", "Jump", "LeftVertical", "LeftHorizontal"}) Input::SetAxis(a, 0);
+        for (auto* a : {"Vertical", "Horizontal", "LeftVertical", "LeftHorizontal"}) Input::SetAxis(a, 0);
+        Input::SetButton("Jump", false);
         EngineTest::TearDown();
     }
     // A 3-D car (no side-view locks) on the simple controller; front wheels steer, rear drive.
@@ -90,6 +93,9 @@ protected:
 TEST_F(OwnVehicleTest, DrivesAndSteersOnlyWhileSomeoneSitsIn) {
     VehicleController* vc = Car({0, 0.9f, 0});
     ASSERT_TRUE(vc->IsInitialized());
+    GameObject* field = GameObject::Create("Field");  // room to steer off the road
+    field->transform()->SetPosition({0, -0.5f, 0});
+    field->AddComponent<BoxCollider>()->SetSize({200, 1, 200});
     Seconds(1);
     Input::SetAxis("Vertical", 1);
     Seconds(2);
@@ -101,12 +107,17 @@ TEST_F(OwnVehicleTest, DrivesAndSteersOnlyWhileSomeoneSitsIn) {
     Input::SetAxis("Horizontal", 1);
     Seconds(1.5);
     EXPECT_GT(Mathf::DeltaAngle(yaw0, vc->transform()->eulerAngles().y), 5.f) << "steers right";
-    // Leaving the vehicle keeps the last values on the colliders.
-    float torque = vc->Wheels[2].Collider->motorTorque();
+    // Getting out with the throttle and steering held: the empty car drops both, brakes and stops.
     vc->isCanUse = false;
-    Input::SetAxis("Vertical", 0);
-    Frames(3);
-    EXPECT_FLOAT_EQ(vc->Wheels[2].Collider->motorTorque(), torque);
+    Frames(2);
+    EXPECT_FLOAT_EQ(vc->Wheels[2].Collider->motorTorque(), 0);
+    EXPECT_FLOAT_EQ(vc->Wheels[0].Collider->steerAngle(), 0);
+    EXPECT_FLOAT_EQ(vc->Wheels[2].Collider->brakeTorque(), vc->EBrakePower);
+    EXPECT_FLOAT_EQ(vc->rigibody->drag(), vc->NotCtrlGrag) << "nobody is on the throttle";
+    Vector3 left = vc->transform()->position();
+    Seconds(4);
+    EXPECT_LT(vc->rigibody->velocity().magnitude(), 0.2f);
+    EXPECT_LT((vc->transform()->position() - left).magnitude(), 8.f);
 }
 
 TEST_F(OwnVehicleTest, ReversingRollsTheWheelModelsBackwards) {
@@ -134,8 +145,10 @@ TEST_F(OwnVehicleTest, DragCapAndEBrake) {
     EXPECT_FLOAT_EQ(vc->rigibody->drag(), 0.1f);
     Vector3 v = vc->rigibody->velocity();
     EXPECT_LE(Vector3(v.x, 0, v.z).magnitude(), 2.1f);
-    Input::SetAxis("Jump", 1);
+    Input::SetButton("Jump", true);  // read as the button it is, never as an axis
+    Log::Capture log;
     Frames(1);
+    EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0u);
     EXPECT_FLOAT_EQ(vc->Wheels[2].Collider->brakeTorque(), 3000);
     EXPECT_FLOAT_EQ(vc->Wheels[2].Collider->forwardFriction.stiffness, vc->EBrakeStiffness);
     EXPECT_FLOAT_EQ(vc->Wheels[0].Collider->brakeTorque(), 0);  // the front has no e-brake
@@ -298,10 +311,78 @@ TEST_F(OwnVehicleTest, GetInDriveAndGetOutBesideTheVehicle) {
     EXPECT_FALSE(vc->isCanUse);
     Vector3 at = w->transform()->position();
     float apart = Vector3(at.x - parked.x, 0, at.z - parked.z).magnitude();
-    EXPECT_GT(apart, 2.f);
+    EXPECT_GT(apart, 1.5f) << "clear of the jeep's side";
     EXPECT_LT(apart, 4.f);
     EXPECT_GT(walker->moveDirection.y, -1.f) << "landed";
     EXPECT_TRUE(cc->isGrounded());
+}
+
+// A jeep with the walker beside it and the scene logic that lets one into the other.
+struct Yard {
+    VehicleController* car;
+    GoUpTriger* door;
+    Player* walker;
+    FreeDrive* scene;
+};
+
+Yard MakeYard(VehicleController* vc) {
+    auto* door = vc->gameObject()->AddComponent<GoUpTriger>();
+    door->car = vc->gameObject();
+    GameObject* w = GameObject::Create("Walker");
+    w->transform()->SetPosition(vc->transform()->position() + Vector3(-3, -0.8f, 0));
+    w->AddComponent<CharacterController>()->SetCenter({0, 1, 0});
+    auto* walker = w->AddComponent<Player>();
+    auto* scene = GameObject::Create("FreeDrive")->AddComponent<FreeDrive>();
+    scene->walker = walker;
+    scene->doors = {Ref<GoUpTriger>(door)};
+    return {vc, door, walker, scene};
+}
+
+void Tap(KeyCode k) {
+    Input::PressKey(k);
+    GameLoop::Step(1.0 / 60);
+    Input::ReleaseKey(k);
+}
+
+void Wall(Vector3 at, Vector3 size) {
+    GameObject* g = GameObject::Create("Wall");
+    g->transform()->SetPosition(at);
+    g->AddComponent<BoxCollider>()->SetSize(size);
+}
+
+TEST_F(OwnVehicleTest, TheWalkerStepsOutOnlyOntoFreeGround) {
+    Yard y = MakeYard(Car({0, 0.9f, 0}));
+    Seconds(1);
+    Tap(KeyCode::V);
+    Seconds(1.5);
+    ASSERT_EQ(y.scene->riding(), y.door);
+    // The right is walled off: out to the left, on the ground, clear of the jeep.
+    Wall({2.2f, 1, 0}, {0.4f, 2, 8});
+    auto spot = y.scene->StepOutSpot(y.car->gameObject());
+    ASSERT_TRUE(spot);
+    EXPECT_LT(spot->x, -1.2f);
+    EXPECT_NEAR(spot->y, 0, 0.05f);
+    // Walled in on both sides and behind: nowhere to stand, so getting out is refused.
+    Wall({-2.2f, 1, 0}, {0.4f, 2, 8});
+    Wall({0, 1, -3.2f}, {5, 2, 0.4f});
+    EXPECT_FALSE(y.scene->StepOutSpot(y.car->gameObject()));
+    Tap(KeyCode::C);
+    Seconds(1.5);
+    EXPECT_EQ(y.scene->riding(), y.door);
+    EXPECT_TRUE(y.car->isCanUse);
+    EXPECT_FALSE(y.walker->gameObject()->activeSelf());
+}
+
+TEST_F(OwnVehicleTest, ReachIsCheckedAgainWhenTheFadeEnds) {
+    Yard y = MakeYard(Car({0, 0.9f, 0}));
+    Seconds(1);
+    Tap(KeyCode::V);
+    // Walks off while the screen fades.
+    y.walker->transform()->SetPosition({-14, 0.1f, 0});
+    Seconds(1.5);
+    EXPECT_FALSE(y.scene->riding());
+    EXPECT_FALSE(y.car->isCanUse);
+    EXPECT_TRUE(y.walker->gameObject()->activeSelf());
 }
 
 class HelicopterTest : public OwnVehicleTest {
@@ -360,7 +441,7 @@ TEST_F(HelicopterTest, LiftsOffOnlyAfterTheFullRunUp) {
     EXPECT_TRUE(h->rigibody->useGravity());
 }
 
-TEST_F(HelicopterTest, UnusedItFreezesButTheRotorFollowsThePower) {
+TEST_F(HelicopterTest, UnusedItIgnoresTheSticksAndItsRotorRunsDown) {
     Helicopter* h = Heli();
     auto clip = AudioClip::Create("rotor", 22050, 1, 22050);
     auto* sound = h->gameObject()->AddComponent<HelicopterAudioCtrl>();
@@ -368,10 +449,35 @@ TEST_F(HelicopterTest, UnusedItFreezesButTheRotorFollowsThePower) {
     h->isCanUse = false;
     h->powerValue = 0.5f;
     Input::SetAxis("LeftVertical", -1);
-    Seconds(1);
-    EXPECT_FLOAT_EQ(h->powerValue, 0.5f);
-    EXPECT_NEAR(h->transform()->Find("Rotor")->GetComponent<Airscrew>()->nowSpeed, 0.55f * 2000, 1);
-    EXPECT_NEAR(sound->audioSound->volume(), 0.6f, 1e-4);
-    EXPECT_NEAR(sound->audioSound->pitch(), 0.6f, 1e-4);
+    Frames(1);
+    EXPECT_NEAR(h->transform()->Find("Rotor")->GetComponent<Airscrew>()->nowSpeed, 0.55f * 2000, 20);
+    EXPECT_NEAR(sound->audioSound->volume(), 0.6f, 0.01f);
     EXPECT_TRUE(sound->audioSound->loop);
+    Seconds(1);
+    EXPECT_NEAR(h->powerValue, 0.4f, 0.01f) << "runs down, whatever the stick says";
+    EXPECT_EQ(h->state, Helicopter::HelicoperState::Land);
+    Seconds(5);
+    EXPECT_FLOAT_EQ(h->powerValue, 0);
+    EXPECT_FLOAT_EQ(sound->audioSound->volume(), 0);
+    EXPECT_FLOAT_EQ(h->transform()->Find("Rotor")->GetComponent<Airscrew>()->nowSpeed, 0);
+}
+
+TEST_F(HelicopterTest, AutoLandBringsItDownGentlyWhateverTheSticks) {
+    Helicopter* h = Heli();
+    h->powerSpeed = 1;
+    Input::SetAxis("LeftVertical", -1);
+    Seconds(4);
+    ASSERT_EQ(h->state, Helicopter::HelicoperState::Fly);
+    ASSERT_GT(h->transform()->position().y, 15.f);
+    h->autoLand = true;
+    Input::SetAxis("Vertical", 1);  // still on the sticks
+    float fastest = 0;
+    for (int i = 0; i < 60 * 12 && h->state == Helicopter::HelicoperState::Fly; ++i) {
+        Frames(1);
+        if (h->transform()->position().y < 2) fastest = std::max(fastest, -h->rigibody->velocity().y);
+    }
+    EXPECT_EQ(h->state, Helicopter::HelicoperState::Land);
+    EXPECT_FALSE(h->autoLand);
+    EXPECT_LT(fastest, 3.f) << "touches down slowly";
+    EXPECT_LT(std::hypot(h->transform()->position().x, h->transform()->position().z), 3.f) << "straight down";
 }
