@@ -241,10 +241,17 @@ TEST_F(ScriptDriverTest, ASaveThatCannotBeKeptIsLeftInPlaceAndThePlayerIsTold) {
              makeStore();
              fs::permissions(store, fs::perms::none);
          },
-         "The game may not open its save file. Progress made now will not be kept."},
-        {"read-only save folder", [&] { fs::permissions(save, fs::perms::owner_read | fs::perms::owner_exec |
-                                                                 fs::perms::others_read | fs::perms::others_exec); },
-         "The save folder is read-only. Progress made now will not be kept."},
+         "The game has no permission to use its save. Progress made now will not be kept."},
+        {"save folder the game may not write in",
+         [&] { fs::permissions(save, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                         fs::perms::others_exec); },
+         "The game has no permission to use its save. Progress made now will not be kept."},
+        {"--save naming a file",
+         [&] {
+             fs::remove_all(save);
+             std::ofstream(save) << "notes";
+         },
+         "The save folder is a file, not a folder. Progress made now will not be kept."},
         {"second game on the same folder",
          [&] {
              makeStore();
@@ -273,6 +280,11 @@ TEST_F(ScriptDriverTest, ASaveThatCannotBeKeptIsLeftInPlaceAndThePlayerIsTold) {
                   std::string::npos)
             << out;
         otherGame.reset();
+        if (!fs::is_directory(save)) {
+            std::ifstream named(save);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(named), {}), "notes");
+            continue;
+        }
         fs::permissions(save, fs::perms::all);
         int entries = 0;
         for (auto& e : fs::directory_iterator(save)) {
