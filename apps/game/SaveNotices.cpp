@@ -110,11 +110,4 @@ void SaveNotices::Check() {
     if (failed) ShowMarker();
 }
 
-void SaveNotices::Reset() {
-    State& s = S();
-    s.toldWriteFailure = false;
-    if (s.marker) engine::Destroy(s.marker.get());
-    s.marker = nullptr;
-}
-
 }  // namespace game

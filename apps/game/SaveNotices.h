@@ -17,7 +17,6 @@ public:
 
     static std::string Text(const engine::Prefs::Notice& notice);
     static constexpr const char* kMarkerText = "Progress is not being saved";
-    static void Reset();  // for tests: forgets what was told
 };
 
 }  // namespace game

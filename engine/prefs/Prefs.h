@@ -47,7 +47,8 @@ public:
     static float GetFloat(const std::string& key, float defaultValue = 0);
     static std::string GetString(const std::string& key, const std::string& defaultValue = "");
 
-    // False, with an error logged, when the write failed or no store is open.
+    // False, with an error logged, when the write failed or no store is open. A write the file
+    // refuses lands in the copy in memory the store then becomes (a WriteFailed notice).
     static bool SetInt(const std::string& key, int value);
     static bool SetFloat(const std::string& key, float value);
     static bool SetString(const std::string& key, const std::string& value);

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -78,6 +77,7 @@ struct Saved {
 Saved Read(const fs::path& save) {
     Saved saved;
     EXPECT_TRUE(Prefs::Open(save / "prefs.db"));
+    EXPECT_TRUE(Prefs::TakeNotices().empty()) << "the save was left damaged";
     for (const char* key : {"UserData_money", "HasGotReward", "car2_isunlcok", "car2_nowLevel", "level2_isunlcok",
                             "level1_nowStars", "UserData_nowStars"})
         if (Prefs::HasKey(key)) saved.ints[key] = Prefs::GetInt(key);
@@ -122,12 +122,11 @@ TEST_F(SaveKillTest, EveryRewardAndPurchaseIsWholeOrAbsentAfterAKillBeforeAnyWri
     const int winCoins = whole.Int("UserData_money") -
                          (kStartCoins + kDailyCoins - kBusPrice - kUpgradePrice);
     ASSERT_GT(winCoins, 0) << "the win paid nothing";
-    ASSERT_GT(whole.Int("level1_nowStars") + winCoins, 0);
 
     // Kills in waves, one game per core, until a session runs to its end before its kill.
     const int workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 2, 8);
     std::map<int, Saved> afterKill;
-    std::atomic<bool> finished{false};
+    bool finished = false;
     for (int first = 1; !finished && first < 400; first += workers) {
         std::vector<std::thread> wave;
         std::vector<int> codes(workers);

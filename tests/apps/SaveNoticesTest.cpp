@@ -29,6 +29,7 @@ class SaveNoticesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("save-notices-" + std::to_string(::getpid()));
+        save = dir / "save";
         fs::remove_all(dir);
         fs::create_directories(save);
     }
@@ -55,7 +56,7 @@ protected:
     }
 
     fs::path dir;
-    fs::path save = fs::temp_directory_path() / ("save-notices-" + std::to_string(::getpid())) / "save";
+    fs::path save;
 };
 
 // The old copy is moved aside as found, the player told where it went, and the fresh save kept.
