@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -116,35 +117,51 @@ protected:
 };
 
 TEST_F(SaveKillTest, EveryRewardAndPurchaseIsWholeOrAbsentAfterAKillBeforeAnyWrite) {
-    std::string out;
-    ASSERT_EQ(Run(0, dir / "whole", &out), 0) << out;
-    const Saved whole = Read(dir / "whole");
-    const int winCoins = whole.Int("UserData_money") -
-                         (kStartCoins + kDailyCoins - kBusPrice - kUpgradePrice);
-    ASSERT_GT(winCoins, 0) << "the win paid nothing";
-
-    // Kills in waves, one game per core, until a session runs to its end before its kill.
-    const int workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 2, 8);
-    std::map<int, Saved> afterKill;
-    bool finished = false;
-    for (int first = 1; !finished && first < 400; first += workers) {
-        std::vector<std::thread> wave;
-        std::vector<int> codes(workers);
-        std::vector<std::string> outs(workers);
-        for (int w = 0; w < workers; ++w)
-            wave.emplace_back([&, w] { codes[w] = Run(first + w, dir / ("kill" + std::to_string(w)), &outs[w]); });
-        for (auto& t : wave) t.join();
-        for (int w = 0; w < workers; ++w) {
-            if (codes[w] == 0) {
-                finished = true;
-                continue;
+    // One game per core, each killed before the next write in turn, until one runs to its end.
+    struct Result {
+        int code = 0;
+        std::string out;
+    };
+    std::map<int, Result> results;
+    std::mutex mutex;
+    int next = 1;
+    int end = 0;  // the first kill the session ended before
+    auto worker = [&](int w) {
+        const fs::path save = dir / ("run" + std::to_string(w));
+        for (;;) {
+            int n;
+            {
+                std::lock_guard lock(mutex);
+                if ((end && next > end) || next > 400) return;
+                n = next++;
             }
-            ASSERT_EQ(codes[w], -1) << "kill before write " << first + w << " ended otherwise:\n" << outs[w];
-            afterKill[first + w] = Read(dir / ("kill" + std::to_string(w)));
+            Result r;
+            r.code = Run(n, save, &r.out);
+            std::lock_guard lock(mutex);
+            if (r.code == 0 && (!end || n < end)) {
+                end = n;
+                fs::remove_all(dir / "whole");
+                fs::copy(save, dir / "whole", fs::copy_options::recursive);
+            } else if (r.code == -1) {
+                fs::copy(save, dir / ("kill" + std::to_string(n)), fs::copy_options::recursive);
+            }
+            results[n] = std::move(r);
         }
+    };
+    const int workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 2, 8);
+    std::vector<std::thread> pool;
+    for (int w = 0; w < workers; ++w) pool.emplace_back(worker, w);
+    for (auto& t : pool) t.join();
+    ASSERT_GT(end, 10) << "the session ran to its end with fewer writes than its flows make";
+
+    const Saved whole = Read(dir / "whole");
+    const int winCoins = whole.Int("UserData_money") - (kStartCoins + kDailyCoins - kBusPrice - kUpgradePrice);
+    ASSERT_GT(winCoins, 0) << "the win paid nothing:\n" << results[end].out;
+    std::map<int, Saved> afterKill;
+    for (int n = 1; n < end; ++n) {
+        ASSERT_EQ(results[n].code, -1) << "the kill before write " << n << " ended otherwise:\n" << results[n].out;
+        afterKill[n] = Read(dir / ("kill" + std::to_string(n)));
     }
-    ASSERT_TRUE(finished) << "the session never ran to its end";
-    ASSERT_GT(afterKill.size(), 10u);
 
     for (const auto& [n, saved] : afterKill) {
         SCOPED_TRACE("killed before write " + std::to_string(n));
