@@ -101,12 +101,13 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     // The session on a copy of the base save, killed right before its write number `killAt`
-    // (0: never). The game's exit code, or -1 when it was killed.
+    // (0: never), at 30 frames a second as a slower device plays it. The game's exit code, or -1
+    // when it was killed.
     int Run(int killAt, const fs::path& save, std::string* out) {
         fs::remove_all(save);
         fs::copy(dir / "base", save, fs::copy_options::recursive);
         const std::string env = killAt > 0 ? "PREFS_TEST_KILL_AT_WRITE=" + std::to_string(killAt) + " " : "";
-        int code = testsupport::RunCommand(env + GAME_BINARY_DIR + "/apps/game/game --headless --seed 7 --data " +
+        int code = testsupport::RunCommand(env + GAME_BINARY_DIR + "/apps/game/game --headless --seed 7 --fps 30 --data " +
                                                (fs::path(GAME_SOURCE_DIR) / "data").string() + " --save " +
                                                save.string() + " --script " + (dir / "session.txt").string(),
                                            out);
