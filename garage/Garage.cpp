@@ -13,6 +13,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/tween/Tween.h"
 #include "garage/GarageLists.h"
+#include "garage/Purchase.h"
 #include "garage/daily/DailyBonusControl.h"
 #include "garage/shop/TopBar.h"
 #include "garage/UnlockTypePanel.h"
@@ -41,12 +42,16 @@ std::shared_ptr<CarRecord> Garage::GetNowCar() const {
     return cars[static_cast<size_t>(nowCar)];
 }
 
-StatBarFills Garage::StatBars(const CarRecord& car) {
+StatBarFills Garage::StatBars(const CarRecord& car, engine::Vector2 speedRange, engine::Vector2 handleRange) {
     const float s = car.speed(), sa = car.speedAdd(), h = car.handl(), ha = car.handlAdd();
     const float L = static_cast<float>(car.nowLevel());
-    auto clamp01 = [](float v) { return std::clamp(v, 0.0f, 1.0f); };
-    return {clamp01((s + kTopLevel * sa) / 120), clamp01((s + L * sa) / 120), clamp01((h + kTopLevel * ha) / 60000),
-            clamp01((h + L * ha) / 60000), clamp01(L / kTopLevel)};
+    // A bar reads its stat from the range's low end (empty) to its high end (full).
+    auto fill = [](float v, engine::Vector2 range) {
+        const float span = range.y - range.x;
+        return span > 0 ? std::clamp((v - range.x) / span, 0.0f, 1.0f) : 0.0f;
+    };
+    return {fill(s + kTopLevel * sa, speedRange), fill(s + L * sa, speedRange), fill(h + kTopLevel * ha, handleRange),
+            fill(h + L * ha, handleRange), std::clamp(L / kTopLevel, 0.0f, 1.0f)};
 }
 
 void Garage::LoadCars() {
@@ -120,6 +125,7 @@ void Garage::FreashPage() {
         carShows[static_cast<size_t>(nowCar)]->SetActive(true);
     auto car = GetNowCar();
     if (!car) return;
+    UnlockTypePanel::ToggleOjectActive(playButton, car->isunlcok());
     if (!car->isunlcok()) {
         if (!isnowPageLock) {
             UITween::ShowTween("CarLock");
@@ -145,7 +151,7 @@ void Garage::FreashPage() {
 void Garage::ApplyStatBars() {
     auto car = GetNowCar();
     if (!car) return;
-    StatBarFills f = StatBars(*car);
+    StatBarFills f = StatBars(*car, speedBarRange, handleBarRange);
     for (Image* i : {speed_tartget.get(), speed_tartget2.get()}) SetFill(i, f.speedTarget);
     for (Image* i : {speed_now.get(), speed_now2.get()}) SetFill(i, f.speedNow);
     for (Image* i : {handle_tartget.get(), handle_tartget2.get()}) SetFill(i, f.handleTarget);
@@ -278,9 +284,14 @@ void Garage::CheckCarSurface() {
 }
 
 void Garage::Play() {
-    CheckCarSurface();
     auto car = GetNowCar();
-    if (car && Main::Sington()) Main::Sington()->GetUserData()->set_nowcar(car->Key());
+    if (!car || !car->isunlcok()) {
+        // Only an owned bus becomes the one the levels drive.
+        Log::Warning("Garage: " + (car ? car->Key() : std::string("no bus")) + " is not owned; Play is refused", this);
+        return;
+    }
+    CheckCarSurface();
+    if (Main::Sington()) Main::Sington()->GetUserData()->set_nowcar(car->Key());
     if (auto* panel = LevelAndScenePanelControl::instance()) panel->Show();
 }
 
@@ -313,20 +324,11 @@ void Garage::BuyCar() { BuyCarYes(); }
 
 bool Garage::BuyCarYes() {
     auto car = GetNowCar();
-    if (!car || car->isunlcok()) return false;  // owned vehicles are not sold again
-    auto price = car->unLockItem();
-    if (!price || !Main::CheckUnlockItemsAvailable(price)) {
-        Log::Warning("Garage: " + car->Key() + " is sold out");
-        return false;
-    }
-    if (!Main::CheckEnoughtMoney(price)) {
-        NotEnoughCash(gameObject(), "");
-        return false;
-    }
-    RecordBatch purchase;
-    if (!Main::PayMoeny(price, true)) return false;
-    if (midPurchaseForTesting) midPurchaseForTesting();
-    if (!car->set_isunlcok(true) || !purchase.Commit()) return false;
+    if (!car) return false;
+    const auto r = Purchase::ByCoins(car->unLockItem(), car->isunlcok(), [car] { return car->set_isunlcok(true); }, true,
+                                     car->Key());
+    if (r == Purchase::Result::NotEnoughCoins) NotEnoughCash(gameObject(), "");
+    if (r != Purchase::Result::Bought) return false;
     BuyVehicleSuccess();
     return true;
 }
@@ -341,21 +343,19 @@ void Garage::OnClickUpdate() { UpgradeYes(); }
 
 bool Garage::Upgrade(bool byVideo) {
     auto car = GetNowCar();
-    if (!car || car->nowLevel() >= kTopLevel) return false;
-    if (!byVideo) {
+    if (!car) return false;
+    const bool top = car->nowLevel() >= kTopLevel;
+    auto raise = [car] { return car->set_nowLevel(car->nowLevel() + 1); };
+    const std::string what = car->Key() + " level " + std::to_string(car->nowLevel() + 1);
+    Purchase::Result r;
+    if (byVideo) {
+        r = Purchase::ByVideo(top, raise, what);
+    } else {
         // The price on the page is the price charged.
-        const int price = car->upDateMoney();
-        if (!Main::CheckEnoughtMoney(price)) {
-            NotEnoughCash(gameObject(), "");
-            return false;
-        }
-        RecordBatch purchase;
-        if (!Main::PayMoeny(price, false)) return false;
-        if (midPurchaseForTesting) midPurchaseForTesting();
-        if (!car->set_nowLevel(car->nowLevel() + 1) || !purchase.Commit()) return false;
-    } else if (!car->set_nowLevel(car->nowLevel() + 1)) {
-        return false;
+        r = Purchase::ByCoins(car->upDateMoney(), car->upgradeItem(), top, raise, false, what);
+        if (r == Purchase::Result::NotEnoughCoins) NotEnoughCash(gameObject(), "");
     }
+    if (r != Purchase::Result::Bought) return false;
     FreashPage();
     SoundSetting::PlaySound("upgrade");
     return true;
@@ -378,31 +378,18 @@ void Garage::GoShop() {
         widgets->Push(Tolvane::Widget::WidgetName::ShopPanle, true, false, false, false, true);
 }
 
-bool Garage::BuyItem(const std::shared_ptr<CarRecord>& car, const std::shared_ptr<ItemRecord>& item, bool isPaint,
-                     bool byVideo) {
-    if (!item || item->isunlcok()) return false;  // owned items are not sold again
-    RecordBatch purchase;
-    if (!byVideo) {
-        auto price = item->unLockItem();
-        if (!price || !Main::CheckUnlockItemsAvailable(price)) {
-            Log::Warning("Garage: " + item->Key() + " is sold out");
-            return false;
-        }
-        if (!Main::PayMoeny(price, true)) return false;
-    }
-    if (midPurchaseForTesting) midPurchaseForTesting();
-    if (!item->set_isunlcok(true)) return false;
+Purchase::Result Garage::BuyItem(const std::shared_ptr<CarRecord>& car, const std::shared_ptr<ItemRecord>& item,
+                                 bool isPaint, bool byVideo) {
+    if (!item) return Purchase::Result::NoPrice;
     // A bought item is kept at once, so the next repair of the preview does not take it away.
-    if (car) {
-        if (isPaint) {
-            car->set_temppaint(item);
-            car->set_nowpaint(item);
-        } else {
-            car->set_tempwheel(item);
-            car->set_nowwheel(item);
-        }
-    }
-    return purchase.Commit();
+    auto grant = [car, item, isPaint] {
+        if (!item->set_isunlcok(true)) return false;
+        if (!car) return true;
+        return isPaint ? car->set_temppaint(item) && car->set_nowpaint(item)
+                       : car->set_tempwheel(item) && car->set_nowwheel(item);
+    };
+    return byVideo ? Purchase::ByVideo(item->isunlcok(), grant, item->Key())
+                   : Purchase::ByCoins(item->unLockItem(), item->isunlcok(), grant, true, item->Key());
 }
 
 void Garage::Reflect(TypeInfo<Garage>& t) {
@@ -422,6 +409,9 @@ void Garage::Reflect(TypeInfo<Garage>& t) {
         .field("handle_tartget2", &Garage::handle_tartget2)
         .field("handle_now2", &Garage::handle_now2)
         .field("level_now", &Garage::level_now)
+        .field("speedBarRange", &Garage::speedBarRange)
+        .field("handleBarRange", &Garage::handleBarRange)
+        .field("playButton", &Garage::playButton)
         .field("buyCarScroller", &Garage::buyCarScroller)
         .field("paintScroller", &Garage::paintScroller)
         .field("wheelScroller", &Garage::wheelScroller)

@@ -9,6 +9,8 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Text.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Vector2.h"
+#include "garage/Purchase.h"
 #include "services/ads/SDKComponent.h"
 
 namespace engine {
@@ -44,6 +46,10 @@ public:
     engine::Ref<engine::Image> speed_tartget, speed_now, handle_tartget, handle_now;
     engine::Ref<engine::Image> speed_tartget2, speed_now2, handle_tartget2, handle_now2;
     engine::Ref<engine::Image> level_now;
+    // The stat each bar shows when empty (x) and full (y).
+    engine::Vector2 speedBarRange{0, 120}, handleBarRange{0, 60000};
+    // Shown only while the current bus is owned.
+    engine::Ref<engine::GameObject> playButton;
     engine::Ref<engine::RecyclingScrollList> buyCarScroller, paintScroller, wheelScroller;
     engine::Ref<ThreeStateButton> paintButton, wheelButton, upgredeButton, buyCarButton;
     engine::Ref<BuyCarControl> CarControl;
@@ -51,11 +57,9 @@ public:
     engine::Ref<WheelItemControl> wheelControl;
     engine::Ref<engine::GameObject> newStuntUnlockFlag;
 
-    // Called between the sets of a purchase; tests stop the process there.
-    static inline std::function<void()> midPurchaseForTesting;
-
     std::shared_ptr<CarRecord> GetNowCar() const;
-    static StatBarFills StatBars(const CarRecord& car);
+    static StatBarFills StatBars(const CarRecord& car, engine::Vector2 speedRange = {0, 120},
+                                 engine::Vector2 handleRange = {0, 60000});
 
     void FreashPage();
     void BuyCarClick();
@@ -86,8 +90,8 @@ public:
     void OnRewardAdCompleted() override;
     void GoShop();
     // A paint or wheel of the current vehicle, by coins or after a video.
-    static bool BuyItem(const std::shared_ptr<CarRecord>& car, const std::shared_ptr<ItemRecord>& item, bool isPaint,
-                        bool byVideo);
+    static Purchase::Result BuyItem(const std::shared_ptr<CarRecord>& car, const std::shared_ptr<ItemRecord>& item,
+                                    bool isPaint, bool byVideo);
 
     void Awake() override;
     void Start() override;

@@ -148,13 +148,11 @@ void CarItemsView::ChangeData() {
 
 void CarItemsView::BuyYes() {
     if (!_data || _data->isunlcok()) return;
-    auto price = _data->unLockItem();
-    if (!Main::CheckEnoughtMoney(price)) {
-        InfoWindowsCtrl::AddInfo(gameObject(), "Not enough cash!\nDo you wanna buy some?", "GoShop", false, "OnClick");
-        return;
-    }
     auto car = garage ? garage->GetNowCar() : nullptr;
-    if (!Garage::BuyItem(car, _data, type == ItemType::paint, false)) return;
+    const auto r = Garage::BuyItem(car, _data, type == ItemType::paint, false);
+    if (r == Purchase::Result::NotEnoughCoins)
+        InfoWindowsCtrl::AddInfo(gameObject(), "Not enough cash!\nDo you wanna buy some?", "GoShop", false, "OnClick");
+    if (r != Purchase::Result::Bought) return;
     SetLock(false);
     ChangeData();
 }
@@ -162,7 +160,7 @@ void CarItemsView::BuyYes() {
 void CarItemsView::WatchBuyOk() {
     if (!_data || _data->isunlcok()) return;
     auto car = garage ? garage->GetNowCar() : nullptr;
-    if (!Garage::BuyItem(car, _data, type == ItemType::paint, true)) return;
+    if (Garage::BuyItem(car, _data, type == ItemType::paint, true) != Purchase::Result::Bought) return;
     SetLock(false);
     ChangeData();
     SoundSetting::PlaySound("Buy");

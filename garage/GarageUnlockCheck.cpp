@@ -4,21 +4,25 @@
 #include "engine/core/Registration.h"
 #include "engine/time/Time.h"
 #include "garage/Garage.h"
+#include "garage/UnlockTypePanel.h"
 #include "services/ads/SDKManager.h"
 
 using namespace engine;
 
 namespace {
-bool Offers(const std::shared_ptr<UnlockTypeRecord>& type, const char* word) {
-    return type && type->Key().find(word) != std::string::npos;
-}
 void SetLit(GameObject* marker, bool lit) {
     if (marker && marker->activeSelf() != lit) marker->SetActive(lit);
 }
 }  // namespace
 
-bool GarageUnlockCheck::CoinUnlockAvailable(const std::shared_ptr<UnlockTypeRecord>& type) { return Offers(type, "Coin"); }
-bool GarageUnlockCheck::WatchUnlockAvailable(const std::shared_ptr<UnlockTypeRecord>& type) { return Offers(type, "WatchAd"); }
+// The unlock panel's own rule, so a marker lights exactly when the panel offers a way (an empty key
+// allows both).
+bool GarageUnlockCheck::CoinUnlockAvailable(const std::shared_ptr<UnlockTypeRecord>& type) {
+    return UnlockTypePanel::CoinUnlockAvailable(type);
+}
+bool GarageUnlockCheck::WatchUnlockAvailable(const std::shared_ptr<UnlockTypeRecord>& type) {
+    return UnlockTypePanel::WatchUnlockAvailable(type);
+}
 
 bool GarageUnlockCheck::CheckItemUnlockTip(const std::shared_ptr<UnLockItemRecord>& item, int coins, bool adReady) {
     if (!item) return false;

@@ -4,6 +4,7 @@
 
 #include "core/helpers/ExtensityMethod.h"
 #include "core/main/Main.h"
+#include "garage/Purchase.h"
 #include "engine/canvas/Button.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
@@ -36,6 +37,8 @@ void Contained(const std::function<void()>& fn, const char* what) {
 
 void UnlockTypePanel::SetUnlockType(const std::shared_ptr<UnLockItemRecord>& item, bool available, Action callback) {
     coin = item ? item->coin() : 0;
+    unlockItem_ = item;
+    available_ = available;
     successCallback = std::move(callback);
     std::string key = item && item->unlockType() ? item->unlockType()->Key() : std::string();
     SetUnlockType(key, available);
@@ -43,6 +46,8 @@ void UnlockTypePanel::SetUnlockType(const std::shared_ptr<UnLockItemRecord>& ite
 
 void UnlockTypePanel::SetUnlockData(const std::string& unlockTypeKey, bool available, int price, Action callback) {
     coin = price;
+    unlockItem_ = nullptr;
+    available_ = available;
     successCallback = std::move(callback);
     SetUnlockType(unlockTypeKey, available);
 }
@@ -70,21 +75,14 @@ void UnlockTypePanel::SetAvailable(bool available) {
 
 bool UnlockTypePanel::UnLockByCashBuy() {
     if (showDubugLog) Log::Info("UnLockByCashBuy : " + Now());
-    Main* main = Main::Sington();
-    auto user = main ? main->GetUserData() : nullptr;
-    if (!user || user->money() < coin) {
-        ShowNoEnoughCoinsDialog();
-        return false;
-    }
-    // The payment and what it buys land together or not at all.
-    RecordBatch purchase;
-    if (!Main::PayMoeny(coin, false)) return false;
-    UnlockSuccess();
-    if (!purchase.Commit()) {
-        Log::Error(gameObject()->name + ": the unlock could not be saved; nothing was charged");
-        return false;
-    }
-    return true;
+    // The garage's own purchase: the price shown, the item's stock, and what it unlocks in one batch.
+    const std::string what = gameObject()->name + (unlockItem_ ? " (" + unlockItem_->Key() + ")" : std::string());
+    const auto r = Purchase::ByCoins(coin, unlockItem_, !available_, [this] {
+        UnlockSuccess();
+        return true;
+    }, false, what);
+    if (r == Purchase::Result::NotEnoughCoins) ShowNoEnoughCoinsDialog();
+    return r == Purchase::Result::Bought;
 }
 
 void UnlockTypePanel::UnLockByWatchAd() {
@@ -97,7 +95,10 @@ void UnlockTypePanel::UnLockByWatchAd() {
 
 void UnlockTypePanel::OnRewardAdCompleted() {
     InvokeAction(watchAdSuccessAnalyticsAction);
-    UnlockSuccess();
+    Purchase::ByVideo(!available_, [this] {
+        UnlockSuccess();
+        return true;
+    }, gameObject()->name);
 }
 
 void UnlockTypePanel::UnlockSuccess() {

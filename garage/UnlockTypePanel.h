@@ -150,6 +150,10 @@ public:
     static void Reflect(engine::TypeInfo<UnlockTypePanel>& t);
 
 private:
+    // The current target's unlock item (its stock is sold with it) and whether it is still locked.
+    std::shared_ptr<UnLockItemRecord> unlockItem_;
+    bool available_ = true;
+
     template <class T>
     static T* Pointer(T* p) {
         return p;

@@ -17,6 +17,9 @@ SCENE = "data/Scenes/Garage.json"
 BUS_COLOURS = ["#f6c026", "#f08a24", "#3c8dde", "#44b05c", "#e0483e", "#8c5cd6", "#2bb3b0", "#ec6fa8"]
 WHEEL_TINTS = ["#ffffff", "#f2c84b", "#e25b4b", "#4f8fe6", "#5ccf7a"]
 WHEEL_SIZE = [1.0, 1.04, 1.08, 1.0, 1.12]
+# The stat bars' empty and full values (the buses' speed and handling in data/Resources/GameData.json).
+SPEED_BAR_RANGE = [60, 185]
+HANDLE_BAR_RANGE = [0.8, 2.2]
 # Wheel positions of the buses (x, z), as in Bus/carN.
 WHEELS = [("FL", 1.05, 1.9, "front"), ("FR", -1.05, 1.9, "front"), ("RL", 1.05, -1.9, "back"), ("RR", -1.05, -1.9, "back")]
 
@@ -218,12 +221,15 @@ def garage_ui():
                      [call("unlockDialog", "Close", "WatchAdToUnlockItem")], "#8890a8"),
     ], oid="unlockDialog")
     dialog["transform"]["localScale"] = [0, 0, 1]
-    play = label_button("Play", "Play", rt((1, 0), pivot=(1, 0), pos=(-40, 40), size=(200, 84)), [call("garage", "Play", "Garage")], blue, size=40)
+    play = label_button("Play", "Play", rt((1, 0), pivot=(1, 0), pos=(-40, 40), size=(200, 84)), [call("garage", "Play", "Garage")], blue,
+                        oid="playButton", size=40)
     return el("GarageScreen", rt((0, 0), (1, 1), size=(0, 0)), [
         {"type": "Garage", "busSpace": {"$ref": "busSpace"}, "upDateNeedMoney": {"$ref": "upgradePrice", "component": "Text"},
          "speed_now": {"$ref": "speedNow", "component": "Image"}, "speed_tartget": {"$ref": "speedTarget", "component": "Image"},
          "handle_now": {"$ref": "handleNow", "component": "Image"}, "handle_tartget": {"$ref": "handleTarget", "component": "Image"},
          "level_now": {"$ref": "levelNow", "component": "Image"},
+         # What the buses' stats span: every bus inside the bars, each upgrade a visible step.
+         "speedBarRange": SPEED_BAR_RANGE, "handleBarRange": HANDLE_BAR_RANGE, "playButton": {"$ref": "playButton"},
          "buyCarScroller": {"$ref": "carScroller", "component": "RecyclingScrollList"},
          "paintScroller": {"$ref": "paintScroller", "component": "RecyclingScrollList"},
          "wheelScroller": {"$ref": "wheelScroller", "component": "RecyclingScrollList"},
@@ -238,7 +244,7 @@ def garage_ui():
          "paintUnlockAvailable": {"$ref": "paintMark"}, "tyreUnlockAvailable": {"$ref": "wheelMark"},
          "upgradeAvailable": {"$ref": "upgradeMark"}, "buyCarAvailable": {"$ref": "buyMark"}},
     ], [
-        el("Title", rt((0, 1), pivot=(0, 1), pos=(24, -30), size=(500, 70)), [text("GARAGE", 52, "#ffffff", "MiddleLeft", "Bold")]),
+        el("Title", rt((0, 1), pivot=(0, 1), pos=(104, -30), size=(420, 70)), [text("GARAGE", 52, "#ffffff", "MiddleLeft", "Bold")]),
         stats, tabs, buy, paint, wheel, upgrade, play, dialog,
     ], oid="garage")
 
@@ -308,6 +314,14 @@ def play_icon(path):
     def px(x, y):
         inside = 18 <= x <= 50 and abs(y - 31.5) <= (50 - x) * 0.55
         return (255, 255, 255, 255) if inside else (0, 0, 0, 0)
+    png(path, 64, 64, px)
+
+
+def back_icon(path):
+    def px(x, y):
+        head = x >= 12 and abs(y - 31.5) <= (x - 12) * 0.9 and x <= 34
+        shaft = 30 <= x <= 52 and abs(y - 31.5) <= 6
+        return (236, 240, 248, 255) if head or shaft else (0, 0, 0, 0)
     png(path, 64, 64, px)
 
 
@@ -442,10 +456,17 @@ def top_bar():
     ], oid="coinButton")
     settings_open = el("Open", rt((0, 0), (1, 1), size=(14, 14)), [image(UI + "Ring", "#ffb020"), scale_tween("SettingButton", time=0.2)])
     settings_open["transform"]["localScale"] = [0, 0, 1]
+    # The menu's back button over every panel; Escape presses it too. It closes the open panel,
+    # then the buy dialog, then the level panel, then goes back to the title.
+    back = el("Back", rt((0, 1), pos=(58, -62), size=(70, 70)),
+              [image(UI + "Round", "#2a3a66", True), {"type": "Button"},
+               {"type": "MainBackButton", "backSceneName": "Cover", "backKey": True, "screenPanels": [{"$ref": "unlockDialog"}]}],
+              [el("Icon", rt(size=(44, 44)), [image("UI/Daily/Back")])])
     bar = el("TopBar", rt((0, 0), (1, 1), size=(0, 0)), [
         {"type": "TopBarW", "dailyButton": {"$ref": "dailyButton", "component": "ThreeStateButton"},
          "settingButton": {"$ref": "settingButton", "component": "ThreeStateButton"},
          "cashButton": {"$ref": "coinButton", "component": "Button"}}], [
+        back,
         coin,
         round_button("Daily", "dailyButton", 300, "UI/Daily/Gift", red_point=True),
         round_button("Settings", "settingButton", 385, "UI/Daily/Gear", [settings_open]),
@@ -513,6 +534,7 @@ def daily_shop_assets():
     gear_icon(f"{RES}/UI/Daily/Gear.png")
     check_icon(f"{RES}/UI/Daily/Check.png")
     play_icon(f"{RES}/UI/Daily/Play.png")
+    back_icon(f"{RES}/UI/Daily/Back.png")
     write_json(f"{WIDGET}/DailyPanel.json", daily_panel())
     write_json(f"{WIDGET}/ShopPanle.json", shop_panel())
     write_json(f"{WIDGET}/SettingPanel.json", setting_panel())
@@ -645,6 +667,9 @@ def stunt_card(name, oid, size, big):
         kids[4]["transform"]["anchoredPosition"] = [0, 10]
         kids[3]["transform"]["anchoredPosition"] = [0, -114]
         comps[1]["onClick"] = [call(oid, "OnClick", "GarageStuntItem")]
+        # A locked stunt's padlock shakes when its card is picked.
+        kids[5]["components"].append({"type": "ShakeItem", "duration": 0.6, "strength": 0.35, "vibrato": 12,
+                                      "itemDelayOffset": 0, "items": [{"$ref": p + "Lock"}]})
         kids.append(label_button("Learn", "Learn", rt((1, 0), pivot=(1, 0), pos=(-12, 8), size=(110, 34)),
                                  [call(oid, "OnStarsUnlock", "GarageStuntItem")], "#f08a24", size=20))
     return el(name, rt(size=size), comps, kids, oid=oid)
@@ -657,7 +682,8 @@ def stunt_panel_widget():
                [stunt_card("Card", "stuntCard", (156, 186), False)])
     preview = stunt_card("Preview", "stuntPreview", (340, 480), True)
     preview["transform"] = rt((1, 0.5), pivot=(1, 0.5), pos=(-60, -40), size=(340, 480))
-    back = label_button("Back", "Back", rt((0, 1), pivot=(0, 1), pos=(24, -24), size=(150, 60)),
+    # Bottom left: the menu's back button sits in the top left corner over the panel.
+    back = label_button("Back", "Back", rt((0, 0), pivot=(0, 0), pos=(24, 24), size=(150, 60)),
                         [call("stuntPanel", "OnPopClick", "WidgetButton")], "#3c7be0")
     return {"name": "StuntPanel", "id": "stuntPanel",
             "transform": {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
@@ -667,7 +693,8 @@ def stunt_panel_widget():
                  "hideAlpha": 0, "showTime": 0.25, "hideTime": 0.2},
                 {"type": "WidgetButton", "togglePushAndPopClick": False},
                 {"type": "GarageStuntManager", "stuntListMaker": {"$ref": "stuntCards", "component": "LevelListMaker"},
-                 "previewStuntItem": {"$ref": "stuntPreview", "component": "GarageStuntItem"}, "autoUnlock": True}],
+                 "previewStuntItem": {"$ref": "stuntPreview", "component": "GarageStuntItem"},
+                 "lockShakeItem": {"$ref": "stuntPreviewLock", "component": "ShakeItem"}, "autoUnlock": True}],
             "children": [
                 el("Backdrop", rt((0, 0), (1, 1), size=(0, 0)), [image("UI/White", "#101830e8", True)]),
                 el("Title", rt((0.5, 1), pivot=(0.5, 0.5), pos=(-180, -56), size=(600, 70)), [text("STUNTS", 48, "#ffffff", style="Bold")]),

@@ -8,6 +8,7 @@
 #include "core/bus/NotificationCenter.h"
 #include "core/flow/Loading.h"
 #include "core/main/Main.h"
+#include "core/records/CarOwnership.h"
 #include "core/records/LevelDataRecord.h"
 #include "core/records/RecordDataExtensions.h"
 #include "core/records/SceneDataRecord.h"
@@ -21,6 +22,7 @@
 #include "driving/level/WorldItemTipTrigger.h"
 #include "driving/stunts/StuntAreaBg.h"
 #include "driving/stunts/StuntAreaCheck.h"
+#include "driving/stunts/StuntMan.h"
 #include "driving/stunts/StuntUIControl.h"
 #include "driving/vehicles/CarControllerV2.h"
 #include "engine/audio/PlaylistController.h"
@@ -128,21 +130,10 @@ void CarParkGameRule::Start() {
     sceneData = RecordDataExtensions::TryGetCustom<SceneDataRecord>(user->nowScene());
     if (sceneData) {
         const std::string viewPath = "View/" + std::to_string(sceneData->viewId());
-        if (Resources::Resolve(viewPath, {".json"}).empty()) {
+        if (Resources::Resolve(viewPath, {".json"}).empty())
             Log::Warning("No background view " + viewPath, this);
-        } else if (GameObject* view = InstantiateResource(viewPath)) {
-            GameObject* clouds = Resources::Resolve("View/CloudRoot", {".json"}).empty()
-                                     ? nullptr
-                                     : InstantiateResource("View/CloudRoot");
-            bgView = view->GetComponent<StuntAreaBg>();
-            Transform* cam = followCamera ? followCamera->transform() : nullptr;
-            if (bgView) bgView->followCamera = followCamera;
-            if (cam) view->transform()->SetParent(cam, false);
-            if (clouds) clouds->transform()->SetParent(view->transform(), false);
-            if (bgView) bgView->GetCloudParticleSystem();
-            if (clouds && cam) clouds->transform()->SetParent(cam, false);
-            if (bgView && clouds) bgView->cloudRoots = clouds->transform();
-        }
+        else
+            bgView = StuntAreaBg::Build(viewPath, followCamera.get());
     }
 
     levelData = main->GetNowLevelData();
@@ -166,10 +157,11 @@ void CarParkGameRule::Start() {
 
     Ref<GameObject> carStartPoint = GameObject::Find("CarStartPoint");
     if (!player) {
-        const std::string carPath = "Bus/" + user->nowcar();
+        const std::string carKey = CarOwnership::DrivableCar(user->nowcar());
+        const std::string carPath = "Bus/" + carKey;
         GameObject* car = Resources::Resolve(carPath, {".json"}).empty() ? nullptr : InstantiateResource(carPath);
         if (!car) {
-            BackToGarage("Vehicle '" + user->nowcar() + "' is missing: back to the garage.");
+            BackToGarage("Vehicle '" + carKey + "' is missing: back to the garage.");
             return;
         }
         if (startPosition) car->transform()->SetPosition(startPosition->position());
@@ -237,6 +229,9 @@ void CarParkGameRule::DoStart() {
         stuntUIControl->motoStuntSkillConfigure =
             dynamic_cast<Behaviour*>(player->GetComponent("StuntSkillConfigure"));
     }
+    // The crash close-ups look at this vehicle's rider.
+    Ref<StuntMan> rider = player->GetComponentInChildren<StuntMan>(true);
+    Camera2d::riderBody = [rider]() -> Transform* { return rider ? rider->dollPelvis.get() : nullptr; };
 }
 
 void CarParkGameRule::StartGame() {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/main/Main.h"
+#include "core/records/CarOwnership.h"
 #include "core/records/UserDataRecord.h"
 #include "core/sound/SoundSetting.h"
 #include "core/time/TimeManager.h"
@@ -198,7 +199,7 @@ void Savemebutton::OnSaveMeButton() {
     SavePoint();
     Ref<GameObject> old = rules->player;
     auto user = Main::Sington() ? Main::Sington()->GetUserData() : nullptr;
-    const std::string path = "Bus/" + (user ? user->nowcar() : std::string("car1"));
+    const std::string path = "Bus/" + CarOwnership::DrivableCar(user ? user->nowcar() : std::string("car1"));
     GameObject* car = Resources::Resolve(path, {".json"}).empty() ? nullptr : InstantiateResource(path);
     if (!car) {
         Log::Error("Continue: vehicle " + path + " is missing", this);

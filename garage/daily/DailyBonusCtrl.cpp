@@ -309,6 +309,8 @@ void DailyBonusExample::OneDayLater() {
     const int n = d;
     d = n + 1;
     Prefs::SetInt("HasGotReward", 0);
+    // Both daily systems see a later day.
+    dailydays::Write("NowDay", dailydays::DaysAgo(n));
     dailydays::Write(DailyBonusCtrl::kNowDay, dailydays::DaysAgo(n));
     Log::Info("OneDayLater");
 }

@@ -63,7 +63,9 @@ public:
     static inline std::string DailyTodayGet = "DailyTodayGet";
     static inline std::string DailyCanWatchADGet = "DailyCanWatchADGet";
     static constexpr const char* kDailyBouns = "DailyBouns";
-    static constexpr const char* kNowDay = "NowDay";
+    // The window's own claim day, apart from the daily panel's "NowDay", so neither system's
+    // visit marks the other's day as seen.
+    static constexpr const char* kNowDay = "DailyBounsDay";
 
     std::vector<engine::Ref<DayItem>> list;
     std::vector<int> addCoins;

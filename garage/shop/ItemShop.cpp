@@ -12,6 +12,7 @@
 #include "engine/core/Registration.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
+#include "garage/Purchase.h"
 #include "services/ads/RewardWatchAdButton.h"
 #include "services/ads/SDKManager.h"
 #include "services/ads/WatchAdToUnlockItem.h"
@@ -81,18 +82,13 @@ void ItemBuyButton::OnClick() {
 }
 
 bool ItemBuyButton::BuyYes() {
-    if (!data || data->isunlcok()) return false;
-    auto price = data->unLockItem();
-    if (!price || !Main::CheckUnlockItemsAvailable(price)) {
-        Log::Warning("ItemBuyButton: " + data->Key() + " is sold out", this);
-        return false;
-    }
-    if (!Main::CheckEnoughtMoney(price)) {
+    if (!data) return false;
+    auto item = data;
+    const auto r = Purchase::ByCoins(item->unLockItem(), item->isunlcok(), [item] { return item->set_isunlcok(true); },
+                                     true, item->Key());
+    if (r == Purchase::Result::NotEnoughCoins)
         InfoWindowsCtrl::AddInfo(gameObject(), "Not enough cash!\nDo you wanna buy some?", "GoShop", false, "OnClick");
-        return false;
-    }
-    RecordBatch purchase;
-    if (!Main::PayMoeny(price, true) || !data->set_isunlcok(true) || !purchase.Commit()) return false;
+    if (r != Purchase::Result::Bought) return false;
     UnlockedLook();
     ChangeData();
     return true;
@@ -100,7 +96,10 @@ bool ItemBuyButton::BuyYes() {
 
 void ItemBuyButton::WatchBuyOk() {
     if (!data) return;
-    data->set_isunlcok(true);
+    auto item = data;
+    if (Purchase::ByVideo(item->isunlcok(), [item] { return item->set_isunlcok(true); }, item->Key()) !=
+        Purchase::Result::Bought)
+        return;
     UnlockedLook();
     ChangeData();
     SoundSetting::PlaySound("Buy");

@@ -1,5 +1,5 @@
-// The game executable played by a script in the garage: the second bus bought and painted, then
-// driven in level 1.
+// The game executable played by scripts in the garage: buses bought, painted and upgraded, locked
+// and sold-out buses refused, the daily bonus, the back key through every panel, and the window.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -63,12 +63,37 @@ expect-pref car2_Paint2_isunlcok 1
 expect-pref UserData_money 400
 )";
 
-TEST(GarageScriptTest, TheSecondBusIsBoughtPaintedAndDrivenInLevelOne) {
+// The second bus's bars: speed 90 (+4 a level) over 60..185, handling 1.1 (+0.05) over 0.8..2.2.
+const char* kBarsAtLevelZero = R"(expect-fill Canvas/GarageScreen/Stats/Speed/Now 0.24
+expect-fill Canvas/GarageScreen/Stats/Speed/Target 0.4
+expect-fill Canvas/GarageScreen/Stats/Handling/Now 0.2143
+expect-fill Canvas/GarageScreen/Stats/Handling/Target 0.3929
+expect-fill Canvas/GarageScreen/Stats/Level/Now 0
+)";
+
+TEST(GarageScriptTest, TheSecondBusIsBoughtPaintedUpgradedAndDrivenInLevelOne) {
     fs::path dir = fs::temp_directory_path() / ("garage-run-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::path save = SaveWithCoins(dir, 1500);
     fs::path script = dir / "garage.txt";
-    std::ofstream(script) << kToGarage << kBuyAndPaint << R"(click Canvas/GarageScreen/Play
+    std::ofstream(script) << kToGarage << kBuyAndPaint << kBarsAtLevelZero << R"(click Canvas/GarageScreen/Tabs/UpgradeTab
+wait 0.4
+expect-text Canvas/GarageScreen/UpgardeBanner/UpgradeButton/Price "300"
+click Canvas/GarageScreen/UpgardeBanner/UpgradeButton/Upgrade
+wait 0.4
+expect-pref car2_nowLevel 1
+expect-pref UserData_money 100
+expect-fill Canvas/GarageScreen/Stats/Speed/Now 0.272
+expect-fill Canvas/GarageScreen/Stats/Speed/Target 0.4
+expect-fill Canvas/GarageScreen/Stats/Handling/Now 0.25
+expect-fill Canvas/GarageScreen/Stats/Level/Now 0.2
+click Canvas/GarageScreen/UpgardeBanner/UpgradeButton/Upgrade   # 100 coins: not enough
+wait 0.4
+expect-text Dialog(Clone)/Body/Info "Not enough cash!\nDo you wanna buy some?"
+click Dialog(Clone)/Body/No
+expect-pref car2_nowLevel 1
+expect-pref UserData_money 100
+click Canvas/GarageScreen/Play
 wait 0.5
 expect-pref UserData_nowcar car2
 click Canvas/LevelPanel/Pages/Level_0
@@ -170,6 +195,181 @@ wait 0.3
     std::string data = (fs::path(GAME_SOURCE_DIR) / "data").string();
     int code = testsupport::RunGame("--headless --data " + data + " --save " + save.string() + " --script " + script.string(),
                                     &out);
+    EXPECT_EQ(code, 0) << out;
+    fs::remove_all(dir);
+}
+
+// Runs the game headless from the title on `save`; the exit code, with the game's output in `out`.
+int RunScript(const fs::path& dir, const fs::path& save, const std::string& text, std::string* out) {
+    fs::path script = dir / "script.txt";
+    std::ofstream(script) << text;
+    std::string data = (fs::path(GAME_SOURCE_DIR) / "data").string();
+    return testsupport::RunGame("--headless --data " + data + " --save " + save.string() + " --script " + script.string(), out);
+}
+
+// A bus not bought has no Play; a sold-out one is not sold, whatever the balance; a bus that is
+// bought is played.
+TEST(GarageScriptTest, ALockedBusCannotBePlayedAndASoldOutBusCannotBeBought) {
+    fs::path dir = fs::temp_directory_path() / ("garage-owned-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::path save = SaveWithCoins(dir, 5000);
+    engine::Prefs::Open(save / "prefs.db");
+    engine::Prefs::SetInt("carUnlock2_goodCount", 0);  // the second bus is sold out
+    engine::Prefs::SetInt("car2_isunlcok", 0);
+    engine::Prefs::SetString("UserData_nowcar", "car1");
+    engine::Prefs::Close();
+    std::string out;
+    const int code = RunScript(dir, save, std::string(kToGarage) + R"(expect-active Canvas/GarageScreen/Play
+click Canvas/GarageScreen/BuyCarBanner/CarScroller/Content/Cell_9_1
+wait 0.5
+expect-inactive Canvas/GarageScreen/Play
+expect-active Canvas/GarageScreen/BuyCarBanner/CarLock/Buy
+click Canvas/GarageScreen/BuyCarBanner/CarLock/Buy
+wait 0.4
+expect-pref UserData_money 5000
+expect-pref car2_isunlcok 0
+expect-pref carUnlock2_goodCount 0
+expect-inactive Canvas/GarageScreen/Play
+expect-pref UserData_nowcar car1
+click Canvas/GarageScreen/BuyCarBanner/CarScroller/Content/Cell_10_2
+wait 0.5
+expect-inactive Canvas/GarageScreen/Play
+expect-text Canvas/GarageScreen/BuyCarBanner/CarLock/Buy/Price "1,500"
+click Canvas/GarageScreen/BuyCarBanner/CarLock/Buy
+wait 0.4
+expect-pref UserData_money 3500
+expect-pref car3_isunlcok 1
+expect-active Canvas/GarageScreen/Play
+click Canvas/GarageScreen/Play
+wait 0.5
+expect-pref UserData_nowcar car3
+)",
+                               &out);
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_NE(out.find("CarLock (carUnlock2) is sold out"), std::string::npos) << out;
+    fs::remove_all(dir);
+}
+
+// A save naming a bus the player does not own: the very first Play stores level 1 and the level
+// drives the last owned bus, saying so.
+TEST(GarageScriptTest, ALevelAskedForAnUnownedBusDrivesTheLastOwnedOne) {
+    fs::path dir = fs::temp_directory_path() / ("garage-unowned-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "save");
+    engine::Prefs::Open(dir / "save" / "prefs.db");
+    engine::Prefs::SetString("UserData_nowcar", "car5");
+    engine::Prefs::Close();
+    std::string out;
+    const int code = RunScript(dir, dir / "save", R"(wait 2.5
+expect-scene Cover
+click Canvas/Cover/PlayButton
+wait 3.2
+expect-scene ingame
+expect-pref UserData_nowlevel 1
+expect-pref FristTime 1
+expect-pref UserData_nowcar car5
+)",
+                               &out);
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_NE(out.find("the bus 'car5' is not owned; the level drives 'car1'"), std::string::npos) << out;
+    fs::remove_all(dir);
+}
+
+// Yesterday's daily claim, then the older window opened today from the debugging screen: the
+// daily panel still sees a new day, offers the next cell and pays it.
+TEST(GarageScriptTest, TheDailyBonusPaysAfterTheOlderWindowWasOpened) {
+    fs::path dir = fs::temp_directory_path() / ("garage-two-dailies-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::path save = SaveWithCoins(dir, 1000, false);
+    const int today = static_cast<int>(engine::Clock::Today().DaysSinceEpoch());
+    engine::Prefs::Open(save / "prefs.db");
+    engine::Prefs::SetInt("NowDay", today - 1);
+    engine::Prefs::SetInt("DayNumber", 0);
+    engine::Prefs::SetInt("HasGotReward", 1);
+    engine::Prefs::SetInt("HasGotADsReward", 1);
+    engine::Prefs::Close();
+    std::string out;
+    const int code = RunScript(dir, save, R"(wait 2.5
+expect-scene Cover
+key LeftControl+LeftShift+D
+wait 0.5
+expect-scene DebugTools
+click Canvas/TestWindow/DailyButton
+wait 0.5
+click DailyBonusCanvas/DailyBonusWindow/Claim
+wait 0.5
+expect-pref DailyTodayGet 1
+expect-pref UserData_money 1100
+click DailyBonusCanvas/DailyBonusWindow/Close
+wait 0.3
+click Canvas/Scenes/Titlescreen
+wait 2
+expect-scene Cover
+click Canvas/Cover/PlayButton
+wait 3.2
+expect-scene Garage
+wait 2.3
+expect-active PanelCanvas/DailyPanel(Clone)/Card/Claim
+expect-text PanelCanvas/DailyPanel(Clone)/Card/Days/Row/Day2/DayText "Today"
+click PanelCanvas/DailyPanel(Clone)/Card/Claim
+wait 0.2
+expect-pref HasGotReward 1
+expect-pref DayNumber 1
+expect-pref UserData_money 1250
+)",
+                               &out);
+    EXPECT_EQ(code, 0) << out;
+    fs::remove_all(dir);
+}
+
+// Escape closes the innermost open layer, one a press: the daily panel, the shop, the settings,
+// the buy dialog, the stunt list and the level panel; then it leads back to the title.
+TEST(GarageScriptTest, EscapeClosesEachPanelAndThenLeadsToTheTitle) {
+    fs::path dir = fs::temp_directory_path() / ("garage-escape-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::path save = SaveWithCoins(dir, 100);
+    std::string out;
+    const int code = RunScript(dir, save, std::string(kToGarage) + R"(click TopBarCanvas/TopBar/Daily
+wait 0.6
+expect-active PanelCanvas/DailyPanel(Clone)/Card
+key Escape
+wait 1.1
+expect-inactive PanelCanvas/DailyPanel(Clone)/Card
+click TopBarCanvas/TopBar/Coins
+wait 0.6
+expect-active PanelCanvas/ShopPanle(Clone)/Card
+key Escape
+wait 1.1
+expect-inactive PanelCanvas/ShopPanle(Clone)/Card
+click TopBarCanvas/TopBar/Settings
+wait 0.6
+expect-active PanelCanvas/SettingPanel(Clone)/Card
+key Escape
+wait 1.1
+expect-inactive PanelCanvas/SettingPanel(Clone)/Card
+click Canvas/GarageScreen/Tabs/PaintTab
+wait 0.4
+click Canvas/GarageScreen/PaintBanner/PaintScroller/Content/Cell_6_1
+wait 0.5
+expect-text Canvas/GarageScreen/UnlockDialog/Info "Do you wanna unlock this paint?"
+key Escape
+wait 1.1
+click Canvas/GarageScreen/StuntsButton
+wait 0.6
+expect-active PanelCanvas/StuntPanel(Clone)
+key Escape
+wait 1.1
+expect-inactive PanelCanvas/StuntPanel(Clone)
+click Canvas/GarageScreen/Play
+wait 0.6
+key Escape
+wait 1.1
+expect-scene Garage
+key Escape
+wait 3
+expect-scene Cover
+)",
+                               &out);
     EXPECT_EQ(code, 0) << out;
     fs::remove_all(dir);
 }

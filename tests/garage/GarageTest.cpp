@@ -8,9 +8,13 @@
 #include "core/bus/NotificationCenter.h"
 #include "engine/audio/SoundGroups.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/scene/SceneManager.h"
 #include "garage/GarageLists.h"
 #include "garage/PartyBus.h"
+#include "garage/stunts/GarageStuntItem.h"
+#include "garage/stunts/GarageStuntManager.h"
 #include "tests/garage/GarageTestSupport.h"
+#include "world/effects/ShakeItem.h"
 
 using namespace engine;
 using garagetest::GarageTest;
@@ -45,6 +49,44 @@ TEST_F(GarageTest, StatBarsShowTheLevelNowAndTheTopLevel) {
         EXPECT_NEAR(f.handleTarget, c.want.handleTarget, 1e-5);
         EXPECT_NEAR(f.handleNow, c.want.handleNow, 1e-5);
         EXPECT_NEAR(f.level, c.want.level, 1e-5);
+    }
+}
+
+// The shipped garage over the shipped buses: every bus shows its speed and handling inside the
+// bars at every level, each upgrade a step of at least 3% of the bar, the target bar at the top.
+TEST_F(GarageTest, EveryShippedBusShowsInsideTheBarsAndGrowsWithEachUpgrade) {
+    const std::string data = std::string(GAME_SOURCE_DIR) + "/data";
+    Resources::SetRoot(data + "/Resources");
+    ASSERT_TRUE(SceneManager::Configure(data));
+    SceneManager::LoadSceneNow("Garage");
+    Frames(1);
+    Garage* g = Garage::single.get();
+    ASSERT_TRUE(g);
+    ASSERT_EQ(g->cars.size(), 8u);
+    ASSERT_TRUE(g->speed_now && g->handle_now && g->speed_tartget && g->handle_tartget);
+    for (int i = 0; i < 8; ++i) {
+        g->BuyCarDragEnd(i);
+        auto car = g->GetNowCar();
+        SCOPED_TRACE(car->Key());
+        float speed = 0, handle = 0;
+        for (int level = 0; level <= Garage::kTopLevel; ++level) {
+            car->set_nowLevel(level);
+            g->FreashPage();
+            const float s = g->speed_now->fillAmount(), h = g->handle_now->fillAmount();
+            SCOPED_TRACE(level);
+            EXPECT_GT(s, 0.05f);
+            EXPECT_LT(s, 0.98f);
+            EXPECT_GT(h, 0.05f);
+            EXPECT_LT(h, 0.98f);
+            if (level > 0) {
+                EXPECT_GE(s - speed, 0.03f);
+                EXPECT_GE(h - handle, 0.03f);
+            }
+            speed = s;
+            handle = h;
+        }
+        EXPECT_NEAR(g->speed_tartget->fillAmount(), speed, 1e-5);
+        EXPECT_NEAR(g->handle_tartget->fillAmount(), handle, 1e-5);
     }
 }
 
@@ -154,7 +196,7 @@ TEST_F(GarageTest, ASoldOutItemIsNotSold) {
     auto paint = car->paint_list[3];
     paint->unLockItem()->set_goodCount(0);
     SetMoney(5000);
-    EXPECT_FALSE(Garage::BuyItem(car, paint, true, false));
+    EXPECT_EQ(Garage::BuyItem(car, paint, true, false), Purchase::Result::SoldOut);
     EXPECT_FALSE(paint->isunlcok());
     EXPECT_EQ(Money(), 5000);
 }
@@ -179,7 +221,7 @@ TEST_F(GarageTest, APurchaseKilledHalfwayLeavesNothingSaved) {
         RecordDataExtensions::ResetRecordStore();
         Garage* g = MakeGarage();
         g->nowCar = 1;
-        Garage::midPurchaseForTesting = [] { ::kill(::getpid(), SIGKILL); };
+        Purchase::midPurchaseForTesting = [] { ::kill(::getpid(), SIGKILL); };
         g->BuyCarYes();
         ::_exit(3);  // not reached when the kill lands
     }
@@ -198,6 +240,26 @@ TEST_F(GarageTest, APurchaseKilledHalfwayLeavesNothingSaved) {
 }  // namespace
 
 namespace {
+
+// The shipped stunt panel shakes its preview's padlock through the lock shake it names.
+TEST_F(GarageTest, TheStuntPanelsPreviewLockIsTheShakeTheListUses) {
+    auto* tpl = Resources::Load<Template>("Widget/StuntPanel");
+    ASSERT_TRUE(tpl);
+    GameObject* panel = Instantiate(tpl);
+    Frames(1);
+    auto* list = panel->GetComponent<GarageStuntManager>();
+    ASSERT_TRUE(list && list->previewStuntItem);
+    auto* shake = dynamic_cast<ShakeItem*>(list->lockShakeItem.get());
+    ASSERT_TRUE(shake);
+    ASSERT_EQ(shake->items.size(), 1u);
+    Transform* lock = shake->items[0].get();
+    EXPECT_TRUE(lock->IsChildOf(list->previewStuntItem->transform()));
+    shake->ShakeItems();
+    Seconds(0.2);
+    EXPECT_GT((lock->localScale() - Vector3::one()).magnitude(), 0.01f);
+    shake->ResetItems();
+    EXPECT_EQ(lock->localScale(), Vector3::one());
+}
 
 // A bus of a level, with no garage about, wears its record's current paint.
 TEST_F(GarageTest, ALevelBusWearsTheChosenPaint) {

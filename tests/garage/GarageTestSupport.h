@@ -21,7 +21,7 @@ protected:
         recordtest::UseDocument(recordtest::GameResources());
     }
     void TearDown() override {
-        Garage::midPurchaseForTesting = nullptr;
+        Purchase::midPurchaseForTesting = nullptr;
         EngineTest::TearDown();
         engine::Prefs::Close();
         RecordDataExtensions::ResetRecordStore();

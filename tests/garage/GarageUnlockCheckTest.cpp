@@ -66,6 +66,23 @@ TEST_F(GarageTest, MarkersFollowBalanceVideoOwnershipAndLevel) {
     }
 }
 
+// The markers read an unlock type as the unlock panel does: an empty key offers both ways.
+TEST_F(GarageTest, MarkersOfferTheWaysTheUnlockPanelOffers) {
+    struct Case {
+        std::shared_ptr<UnlockTypeRecord> type;
+        bool coin, video;
+    };
+    const Case cases[] = {{std::make_shared<UnlockTypeRecord>(), true, true},
+                          {RecordDataExtensions::TryGetCustom<UnlockTypeRecord>("Coin"), true, false},
+                          {RecordDataExtensions::TryGetCustom<UnlockTypeRecord>("WatchAd"), false, true},
+                          {RecordDataExtensions::TryGetCustom<UnlockTypeRecord>("CoinAndWatchAd"), true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type->Key());
+        EXPECT_EQ(GarageUnlockCheck::CoinUnlockAvailable(c.type), c.coin);
+        EXPECT_EQ(GarageUnlockCheck::WatchUnlockAvailable(c.type), c.video);
+    }
+}
+
 TEST_F(GarageTest, MarkersRefreshOnTheFirstFrameAndThenFiveTimesASecond) {
     Garage* g = MakeGarage();
     auto* check = GameObject::Create("Check", scene)->AddComponent<GarageUnlockCheck>();

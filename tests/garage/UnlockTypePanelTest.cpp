@@ -202,6 +202,27 @@ TEST_F(UnlockPanelTest, CoinsUnlockTheTargetWithEnoughAndAskForTheShopWithout) {
     }
 }
 
+// The coin way sells from the unlock item's stock: the last one goes, then nothing is sold; an
+// owned target is not sold again.
+TEST_F(UnlockPanelTest, TheCoinWayTakesTheStockAndRefusesWhenSoldOutOrOwned) {
+    auto car = RecordDataExtensions::TryGetCustom<CarRecord>("car2");
+    car->unLockItem()->set_goodCount(1);
+    SetMoney(2000);
+    UnlockTypePanel* p = MakePanel();
+    p->SetUnlockData(car, [&] { car->set_isunlcok(true); });
+    EXPECT_TRUE(p->UnLockByCashBuy());
+    EXPECT_EQ(Money(), 1200);
+    EXPECT_EQ(Prefs::GetInt("carUnlock2_goodCount"), 0);
+    EXPECT_FALSE(p->UnLockByCashBuy()) << "the target was still set as locked, but the stock is gone";
+    EXPECT_EQ(Money(), 1200);
+
+    car->set_isunlcok(false);
+    car->unLockItem()->set_goodCount(-1);
+    p->SetUnlockData(RecordDataExtensions::TryGetCustom<CarRecord>("car1"), [] {});
+    EXPECT_FALSE(p->UnLockByCashBuy()) << "the first bus is owned";
+    EXPECT_EQ(Money(), 1200);
+}
+
 TEST_F(UnlockPanelTest, APaymentWhoseUnlockCannotBeSavedChargesNothing) {
     auto car = RecordDataExtensions::TryGetCustom<CarRecord>("car2");
     SetMoney(1000);

@@ -1,8 +1,11 @@
 #include "ui/flow/MainBackButton.h"
 
+#include <cmath>
+
 #include "core/bus/NotificationCenter.h"
 #include "core/flow/ChangeScene.h"
 #include "engine/core/Registration.h"
+#include "engine/input/Input.h"
 #include "engine/time/Time.h"
 #include "ui/levels/LevelAndScenePanelControl.h"
 #include "ui/widgets/WidgetManager.h"
@@ -48,7 +51,23 @@ void MainBackButton::OnBackClick() {
         return;
     }
     lastClickTime = now;
+    if (CloseScreenPanel()) {
+        if (NotificationCenter* bus = NotificationCenter::DefaultCenter()) bus->PostNotification(this, "SetAllUnchoosed");
+        return;
+    }
     OnBackAction(this, backSceneName);
+}
+
+bool MainBackButton::CloseScreenPanel() {
+    if (screenPanels.empty() || StackSize() > 0 || PanelShown() || WidgetPopAndCacheButton::CheckPushCacheWidgets(false))
+        return false;
+    for (const auto& panel : screenPanels) {
+        // Shown: active and not scaled down to nothing by its closing tween.
+        if (!panel || !panel->activeInHierarchy() || std::fabs(panel->transform()->localScale().x) < 0.01f) continue;
+        panel->SendMessage("Close", {}, SendMessageOptions::DontRequireReceiver);
+        return true;
+    }
+    return false;
 }
 
 bool MainBackButton::OnBackAction(Component* aSender, const std::string& backSceneName) {
@@ -76,6 +95,7 @@ bool MainBackButton::NeedBackButton(const std::string& backSceneName) {
 }
 
 void MainBackButton::Update() {
+    if (backKey && Input::GetKeyDown(KeyCode::Escape)) OnBackClick();
     if (!checkifNeedItem) return;
     bool need = NeedBackButton(backSceneName);
     float scale = need ? 1.f : 0.f;

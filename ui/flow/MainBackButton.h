@@ -17,6 +17,11 @@ public:
     float lastClickTime = -1;
     bool checkifNeedItem = false;
     std::vector<engine::Ref<engine::GameObject>> conflitItems;
+    // The device's back key (Escape) presses this button too.
+    bool backKey = false;
+    // Panels of the screen outside the widget stack (a buy dialog): one that is shown is sent
+    // "Close" once no widget is open and the level panel is hidden, before the back scene.
+    std::vector<engine::Ref<engine::GameObject>> screenPanels;
 
     void Awake() override;
     void Start() override;
@@ -33,9 +38,13 @@ public:
             .field("clickMinInterval", &MainBackButton::clickMinInterval)
             .field("checkifNeedItem", &MainBackButton::checkifNeedItem)
             .field("conflitItems", &MainBackButton::conflitItems)
+            .field("backKey", &MainBackButton::backKey)
+            .field("screenPanels", &MainBackButton::screenPanels)
             .method("OnBackClick", &MainBackButton::OnBackClick);
     }
 
 private:
+    // Closes the first shown screen panel; false when none is shown.
+    bool CloseScreenPanel();
     int listener_ = -1;
 };

@@ -31,7 +31,7 @@ TEST_F(GraphTest, LoadCarDataFillsStatsFromTheUpgradedRecord) {
                             StatVars("car3"));
     Frames(1);
     auto* bb = car->GetComponent<Blackboard>();
-    EXPECT_FLOAT_EQ(bb->GetValue<float>("oldSpeed"), 100 + 3.0f * 2);
+    EXPECT_FLOAT_EQ(bb->GetValue<float>("oldSpeed"), 100 + 4.5f * 2);
     EXPECT_FLOAT_EQ(bb->GetValue<float>("Rotate Force"), 1.2f + 0.05f * 2);
     EXPECT_FLOAT_EQ(bb->GetValue<float>("Hp"), 150);
     EXPECT_FLOAT_EQ(bb->GetValue<float>("MaxHp"), 150);

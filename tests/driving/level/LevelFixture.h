@@ -5,6 +5,7 @@
 
 #include "core/bus/NotificationCenter.h"
 #include "core/main/Main.h"
+#include "core/records/CarRecord.h"
 #include "core/records/LevelDataRecord.h"
 #include "core/records/RecordDataExtensions.h"
 #include "core/records/UserDataRecord.h"
@@ -50,6 +51,7 @@ protected:
         auto user = Main::Sington()->GetUserData();
         user->set_nowlevel(level);
         user->set_nowcar(car);
+        if (auto bus = RecordDataExtensions::TryGetCustom<CarRecord>(car)) bus->set_isunlcok(true);  // a level drives owned buses
         Main::Sington()->GetLevelData(level)->set_isunlcok(true);
         TimeManager::scale(1);  // as the loading scene leaves it
         engine::SceneManager::LoadSceneNow("ingame");

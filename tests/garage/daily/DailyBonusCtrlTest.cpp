@@ -73,7 +73,8 @@ TEST_F(DailyWindowTest, TheCellsFollowCalendarDaysAndPayOncePerDay) {
         EXPECT_EQ(Money(), s.wantMoney);
         EXPECT_EQ(Prefs::GetInt("DailyBouns"), s.wantCell);
         if (s.claim) {
-            EXPECT_EQ(Prefs::GetInt("NowDay"), DayNumber(s.y, s.m, s.d));
+            EXPECT_EQ(Prefs::GetInt("DailyBounsDay"), DayNumber(s.y, s.m, s.d));
+            EXPECT_FALSE(Prefs::HasKey("NowDay")) << "the daily panel's day is its own";
             EXPECT_EQ(Prefs::GetInt("DailyTodayGet"), 1);
         }
     }
@@ -96,23 +97,27 @@ TEST_F(DailyWindowTest, TheVideoPaysTheDaysCoinsOnceAfterTheClaim) {
     EXPECT_FALSE(w->todayRewardState->activeSelf() || w->watchADState->activeSelf());
 }
 
-TEST_F(DailyWindowTest, ADayClaimedOnlyOnTheDailyPanelShowsNoCell) {
+// A day claimed on the daily panel is still a new day for this window, and the other way round.
+TEST_F(DailyWindowTest, TheDailyPanelsDayIsNotTheWindowsDay) {
     DailyBonusCtrl* w = MakeWindow();
     SetMoney(0);
-    Prefs::SetInt("NowDay", DayNumber(2026, 6, 1));
-    EXPECT_EQ(Visit(w, 2026, 6, 1, true), -1);
-    EXPECT_EQ(Money(), 0);
-    for (auto& cell : w->list) {
-        EXPECT_FALSE(cell->isToDay);
-    }
+    Prefs::SetInt("NowDay", DayNumber(2026, 5, 31));
+    Prefs::SetInt("DailyBounsDay", DayNumber(2026, 5, 31));
+    Prefs::SetInt("DailyBouns", 1);
+    EXPECT_EQ(Visit(w, 2026, 6, 1, true), 2);
+    EXPECT_EQ(Money(), 300);
+    EXPECT_EQ(Prefs::GetInt("NowDay"), DayNumber(2026, 5, 31));
+    Prefs::SetInt("NowDay", DayNumber(2026, 6, 2));
+    EXPECT_EQ(Visit(w, 2026, 6, 2, true), 3);
+    EXPECT_EQ(Money(), 700);
 }
 
 TEST_F(DailyWindowTest, AStoredDayOfTheYearIsReadAsThisYear) {
     DailyBonusCtrl* w = MakeWindow();
-    Prefs::SetInt("NowDay", 151);  // 31 May of 2026, as an older save kept it
+    Prefs::SetInt("DailyBounsDay", 151);  // 31 May of 2026, as a day of the year
     Prefs::SetInt("DailyBouns", 2);
     EXPECT_EQ(Visit(w, 2026, 6, 1, false), 3);
-    EXPECT_EQ(Prefs::GetInt("NowDay"), DayNumber(2026, 6, 1));
+    EXPECT_EQ(Prefs::GetInt("DailyBounsDay"), DayNumber(2026, 6, 1));
 }
 
 // The game's own window, as the debugging screen opens it.

@@ -3,6 +3,7 @@
 #include "core/bus/NotificationCenter.h"
 #include "core/flow/ChangeScene.h"
 #include "engine/core/Registration.h"
+#include "engine/input/Input.h"
 #include "tests/ui/widgets/WidgetFixture.h"
 #include "ui/flow/MainBackButton.h"
 #include "ui/levels/LevelAndScenePanelControl.h"
@@ -19,6 +20,19 @@ public:
 };
 
 ENGINE_COMPONENT(UnchooseProbe)
+
+// A screen panel outside the widget stack, closed by its "Close" message.
+class ClosingPanel : public Behaviour {
+public:
+    int closed = 0;
+    void Close() {
+        ++closed;
+        transform()->SetLocalScale({0, 0, 1});
+    }
+    static void Reflect(TypeInfo<ClosingPanel>& t) { t.method("Close", &ClosingPanel::Close); }
+};
+
+ENGINE_COMPONENT(ClosingPanel)
 
 namespace {
 
@@ -68,6 +82,33 @@ TEST_F(MainBackButtonTest, InnermostLayerFirstThenTheBackSceneWithTheDoublePress
     ASSERT_NE(Changer(), nullptr);
     EXPECT_EQ(Changer()->loadName, "Cover");
     EXPECT_EQ(probe->heard, 3);  // every accepted press, none of the dropped one
+}
+
+// With the back key on, Escape presses the button; a shown screen panel is told to close after the
+// widgets and the level panel, before the back scene.
+TEST_F(MainBackButtonTest, TheBackKeyClosesTheScreenPanelsBeforeTheBackScene) {
+    auto* dialog = GameObject::Create("BuyDialog", scene)->AddComponent<ClosingPanel>();
+    back->backKey = true;
+    back->screenPanels = {dialog->gameObject()};
+    manager->Push(WidgetName::ShopPanle);
+    Frames(30);
+    auto press = [&] {
+        Seconds(1.1);  // past the double-press guard
+        Input::PressKey(KeyCode::Escape);
+        Input::ReleaseKey(KeyCode::Escape);
+        Frames(1);
+    };
+    press();
+    EXPECT_EQ(manager->nowStackSize(), 0) << "the shop first";
+    EXPECT_EQ(dialog->closed, 0);
+    press();
+    EXPECT_EQ(dialog->closed, 1) << "then the dialog";
+    EXPECT_EQ(Changer(), nullptr);
+    press();
+    EXPECT_EQ(dialog->closed, 1) << "a closed panel is not closed again";
+    ASSERT_NE(Changer(), nullptr);
+    EXPECT_EQ(Changer()->loadName, "Cover");
+    EXPECT_EQ(probe->heard, 3);
 }
 
 TEST_F(MainBackButtonTest, NothingToDoWithoutABackSceneButStillClearsTheChoice) {
