@@ -12,6 +12,7 @@
 
 #include "apps/game/GameApp.h"
 #include "apps/game/ScriptDriver.h"
+#include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/time/Clock.h"
@@ -189,7 +190,10 @@ TEST_F(ScriptDriverTest, CorruptStoreIsMovedAsideAndTheGameStartsFresh) {
     fs::create_directories(dir / "save");
     std::ofstream(dir / "save/prefs.db") << "this is not a database at all, just noise";
     auto script = WriteScript("click Menu/Play\nwait 0.1\nexpect-pref clicked 1\n");
+    // The fixture's data has no message box to tell the player in (SaveNoticesTest shows it).
+    engine::Log::Capture log;
     EXPECT_EQ(game::RunGame(Options(script)), 0);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "moved it to"));
     bool asideFound = false;
     for (auto& e : fs::directory_iterator(dir / "save"))
         asideFound = asideFound || e.path().filename().string().find("prefs.db.corrupt-") == 0;
