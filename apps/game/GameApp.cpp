@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "apps/game/FrameStats.h"
+#include "apps/game/SaveNotices.h"
 #include "apps/game/ScriptDriver.h"
 #include "apps/game/SdlAudio.h"
 #include "apps/game/Window.h"
@@ -30,7 +31,6 @@
 #include "engine/scene/ObjectBuilder.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
-#include "ui/dialogs/MessageBox.h"
 #include "world/debug/DebugEntry.h"
 
 namespace game {
@@ -60,8 +60,9 @@ std::string SaveProblemText(engine::Prefs::OpenProblem problem) {
     switch (problem) {
         case engine::Prefs::OpenProblem::None: return {};
         case engine::Prefs::OpenProblem::Locked: return "Another copy of the game is using this save." + lost;
-        case engine::Prefs::OpenProblem::Denied: return "The game may not open its save file." + lost;
+        case engine::Prefs::OpenProblem::Denied: return "The game has no permission to use its save." + lost;
         case engine::Prefs::OpenProblem::ReadOnly: return "The save folder is read-only." + lost;
+        case engine::Prefs::OpenProblem::NotFolder: return "The save folder is a file, not a folder." + lost;
         case engine::Prefs::OpenProblem::Full: return "The disk is full." + lost;
         case engine::Prefs::OpenProblem::Damaged:
         case engine::Prefs::OpenProblem::Other: break;
@@ -145,10 +146,10 @@ int RunGame(const GameOptions& o) {
     engine::Device::Configure({o.dataDir, o.saveDir, {}});
     engine::Screen::SetSize(o.width, o.height);
     if (o.seed) engine::Random::InitState(*o.seed);
-    std::string saveProblem;
+    std::optional<engine::Prefs::OpenProblem> saveProblem;
     if (!engine::Prefs::Open(engine::Folders::Save() / "prefs.db")) {
         engine::Log::Warning("preferences could not be opened; progress will not be kept this run");
-        saveProblem = SaveProblemText(engine::Prefs::LastOpenProblem());
+        saveProblem = engine::Prefs::LastOpenProblem();
         engine::Prefs::OpenInMemory();
     }
     engine::Resources::SetRoot(o.dataDir / "Resources");
@@ -194,12 +195,8 @@ int RunGame(const GameOptions& o) {
     // The debugging screens open only on their key chords (or --scene).
     engine::FrameHooks::AddHook(engine::FramePhase::AfterUpdate, DebugEntry::CheckChord);
     // The player has to know before playing that nothing will be kept, not only the log.
-    if (!saveProblem.empty()) {
-        std::cerr << "game: " << saveProblem << "\n";
-        MessageBox::ShowTip(saveProblem, "OK", [] {
-            if (MessageBox* box = MessageBox::Instance()) box->CloseMessageBox();
-        });
-    }
+    if (saveProblem) SaveNotices::OpenFailed(*saveProblem);
+    engine::FrameHooks::AddHook(engine::FramePhase::AfterUpdate, SaveNotices::Check);
 
     int code = 0;
     if (script) {

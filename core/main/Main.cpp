@@ -46,8 +46,12 @@ void Main::Awake() {
 std::shared_ptr<UserDataRecord> Main::GetUserData() {
     Main* hub = Sington();
     if (hub != this) return hub->GetUserData();
+    const std::uint64_t changes = engine::Prefs::ChangeCount();
     if (!_userData || _userData->Key().empty())
         RecordDataExtensions::TryGetCustom<UserDataRecord>(kUserDataKey, _userData);
+    else if (changes != userDataSeen_)
+        RecordDataExtensions::Refresh(*_userData);
+    userDataSeen_ = changes;
     return _userData;
 }
 
@@ -70,8 +74,13 @@ std::shared_ptr<LevelDataRecord> Main::GetNowLevelData() {
     Main* hub = Sington();
     if (hub != this) return hub->GetNowLevelData();
     std::string key = GetLevelDataKey(GetUserData()->nowlevel());
-    if (nowLevel && !nowLevel->Key().empty() && nowLevel->Key() == key) return nowLevel;
-    RecordDataExtensions::TryGetCustom<LevelDataRecord>(key, nowLevel);
+    const std::uint64_t changes = engine::Prefs::ChangeCount();
+    if (nowLevel && !nowLevel->Key().empty() && nowLevel->Key() == key) {
+        if (changes != nowLevelSeen_) RecordDataExtensions::Refresh(*nowLevel);
+    } else {
+        RecordDataExtensions::TryGetCustom<LevelDataRecord>(key, nowLevel);
+    }
+    nowLevelSeen_ = changes;
     return nowLevel;
 }
 
@@ -90,7 +99,10 @@ bool Main::CheckEnoughtMoney(const std::shared_ptr<UnLockItemRecord>& item) {
 bool Main::EarnMoney(int amount, bool playSoundEffect) { return Adjust(amount, playSoundEffect, "EarnMoney"); }
 
 bool Main::PayMoeny(int amount, bool playSoundEffect) {
-    return Adjust(-static_cast<std::int64_t>(amount), playSoundEffect, "PayMoeny");
+    RecordBatch payment;
+    if (!Adjust(-static_cast<std::int64_t>(amount), false, "PayMoeny") || !payment.Commit()) return false;
+    if (playSoundEffect) engine::SoundGroups::Play(kBuySound);
+    return true;
 }
 
 bool Main::AdjustMoney(int offset, bool playSoundEffect) { return Adjust(offset, playSoundEffect, "AdjustMoney"); }

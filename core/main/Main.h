@@ -17,13 +17,15 @@ public:
     // The instance; creates it (and loads the game data) on first use or after it was destroyed.
     static Main* Sington();
 
-    // The cached user record ("UserData"); fetched again while it is unbound. Never none.
+    // The one live user record ("UserData"); fetched again while it is unbound. Never none.
+    // Held records are live: after any write to the store (through another copy too) the next
+    // call makes them what the store holds, in place.
     std::shared_ptr<UserDataRecord> GetUserData();
     // Speed factor of the stunt animations; 1, with an error logged once, when it is not positive.
     static float animatorSpeed();
 
     static std::string GetLevelDataKey(int number);  // "level" + number
-    // The record of the user's nowlevel, cached while it names the same level.
+    // The live record of the user's nowlevel: the same object while it names the same level.
     std::shared_ptr<LevelDataRecord> GetNowLevelData();
     // Not cached; an unbound record (empty key) for a number without a level.
     std::shared_ptr<LevelDataRecord> GetLevelData(int number);
@@ -32,7 +34,8 @@ public:
     static bool CheckEnoughtMoney(const std::shared_ptr<UnLockItemRecord>& item);
 
     // The money operations return true when the new balance is saved (or unchanged), and
-    // play "Buy" on request only then. The balance has no bounds other than int's.
+    // play "Buy" on request only then. The balance is held at int's limits: a payout past the
+    // top leaves it at the top.
     static bool EarnMoney(int amount, bool playSoundEffect);
     static bool PayMoeny(int amount, bool playSoundEffect);
     // Charges the item's price and consumes one of its stock (this copy of the item);
@@ -52,6 +55,9 @@ private:
 
     std::shared_ptr<LevelDataRecord> nowLevel;
     std::shared_ptr<UserDataRecord> _userData;
+    // The store's change count when each was last made what the store holds.
+    std::uint64_t nowLevelSeen_ = 0;
+    std::uint64_t userDataSeen_ = 0;
     bool speedReported_ = false;
     static engine::Ref<Main> _mainSington;
 };

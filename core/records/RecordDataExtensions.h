@@ -59,6 +59,16 @@ public:
         }
         return found;
     }
+    // Makes a record that is held for long what a fetch of its key gives now, in place, so every
+    // holder sees the last write. False (record unchanged) for an unbound record or a missing item.
+    template <class T>
+    static bool Refresh(T& record) {
+        if (record.Key().empty()) return false;
+        std::shared_ptr<T> fresh;
+        if (!TryGetCustom<T>(record.Key(), fresh)) return false;
+        static_cast<DataRecord&>(record).CopyFrom(*fresh);
+        return true;
+    }
     // The same, but none for a missing item.
     template <class T>
     static std::shared_ptr<T> TryGetCustom(const std::string& key) {

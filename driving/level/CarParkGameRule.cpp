@@ -1,6 +1,9 @@
 #include "driving/level/CarParkGameRule.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 #include "core/bus/NotificationCenter.h"
 #include "core/flow/Loading.h"
@@ -46,6 +49,12 @@ namespace {
 std::shared_ptr<UserDataRecord> User() {
     Main* main = Main::Sington();
     return main ? main->GetUserData() : nullptr;
+}
+
+// Coins and stars of a win, held at int's top.
+int Capped(std::int64_t value) {
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // A scaled delayed call on the rules that does nothing once they are gone.
@@ -371,17 +380,21 @@ void CarParkGameRule::DelayShowUI() {
     }
     const float D = 0.5f * static_cast<float>(c);
 
+    // The win's stars, the next level and its coins land together or not at all; the level's
+    // record is read again first, so a change made since the start is paid from.
+    RecordBatch win;
+    if (levelData) RecordDataExtensions::Refresh(*levelData);
     int bonus = 0, gained = 0;
     if (levelData) {
         int s = levelData->nowStars();
         if (c > s) {
-            bonus = levelData->starMoney() * (c - s);
+            bonus = Capped(static_cast<std::int64_t>(levelData->starMoney()) * (c - s));
             levelData->set_nowStars(c);
             gained = c - s;
         }
     }
     auto user = User();
-    if (user) user->set_nowStars(user->nowStars() + gained);
+    if (user) user->set_nowStars(Capped(static_cast<std::int64_t>(user->nowStars()) + gained));
     if (Main* main = Main::Sington()) {
         auto next = main->GetLevelData(level() + 1);
         if (next && !next->Key().empty()) next->set_isunlcok(true);
@@ -392,9 +405,10 @@ void CarParkGameRule::DelayShowUI() {
     const std::string starsLine = "x" + std::to_string(gained) + "        x" + std::to_string(starMoney);
     const std::string coinsLine = "x" + std::to_string(pickups) + "        x" + std::to_string(cashAddStepValue);
     if (uiCtrl) uiCtrl->SetWinInfo(bonus, nowStar, starsLine, coinsLine);
-    if (user) user->set_money(user->money() + nowStar + bonus);
+    const int total = Capped(static_cast<std::int64_t>(bonus) + nowStar);
+    Main::EarnMoney(total, false);
+    if (!win.Commit()) Log::Error("CarParkGameRule: the win could not be saved", this);
 
-    const int total = bonus + nowStar;
     After(this, D, [](CarParkGameRule&) { UITween::ShowTween("winOver"); }, true);
     After(this, D + 1, [total](CarParkGameRule& r) {
         TextChangeAnimation* roll = r.uiCtrl && r.uiCtrl->totalBonus

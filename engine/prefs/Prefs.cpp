@@ -1,9 +1,11 @@
 #include "engine/prefs/Prefs.h"
 
+#include <cstdlib>
 #include <ctime>
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefsStore.h"
@@ -14,10 +16,30 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// One write, kept while a batch runs so the batch can be made again on another store.
+struct Op {
+    enum class Kind { Int, Real, Text, Delete, DeleteAll } kind;
+    std::string key;
+    std::int64_t integer = 0;
+    double real = 0;
+    std::string text;
+};
+
+bool Apply(PrefsStore& store, const Op& op) {
+    switch (op.kind) {
+        case Op::Kind::Int: return store.PutInt(op.key, op.integer);
+        case Op::Kind::Real: return store.PutReal(op.key, op.real);
+        case Op::Kind::Text: return store.PutText(op.key, op.text);
+        case Op::Kind::Delete: return store.Delete(op.key);
+        case Op::Kind::DeleteAll: return store.DeleteAll();
+    }
+    return false;
+}
+
 struct State {
     std::mutex mutex;
     std::unique_ptr<PrefsStore> store;
-    fs::path path;
+    fs::path path;  // empty for a store in memory
     bool failWrites = false;
     // The batch in progress. The epoch changes whenever one ends, so batches that outlive
     // theirs (store closed, outer batch finished) know they have nothing left to do.
@@ -25,6 +47,8 @@ struct State {
     bool batchOpen = false;
     bool batchFailed = false;
     std::uint64_t batchEpoch = 0;
+    std::vector<Op> batchOps;
+    std::vector<Prefs::Notice> notices;
     Prefs::OpenProblem openProblem = Prefs::OpenProblem::None;
     std::string openError;
     std::uint64_t changes = 0;
@@ -43,6 +67,7 @@ Prefs::OpenProblem ToProblem(PrefsStore::Problem p) {
         case PrefsStore::Problem::Denied: return Prefs::OpenProblem::Denied;
         case PrefsStore::Problem::Locked: return Prefs::OpenProblem::Locked;
         case PrefsStore::Problem::ReadOnly: return Prefs::OpenProblem::ReadOnly;
+        case PrefsStore::Problem::NotFolder: return Prefs::OpenProblem::NotFolder;
         case PrefsStore::Problem::Full: return Prefs::OpenProblem::Full;
         case PrefsStore::Problem::Other: break;
     }
@@ -56,6 +81,7 @@ const char* ProblemName(PrefsStore::Problem p) {
         case PrefsStore::Problem::Denied: return "permission denied";
         case PrefsStore::Problem::Locked: return "locked by another game";
         case PrefsStore::Problem::ReadOnly: return "read-only";
+        case PrefsStore::Problem::NotFolder: return "save folder is not a folder";
         case PrefsStore::Problem::Full: return "disk full";
         case PrefsStore::Problem::Other: break;
     }
@@ -66,7 +92,48 @@ void EndBatch(State& s) {
     s.batchDepth = 0;
     s.batchOpen = false;
     s.batchFailed = false;
+    s.batchOps.clear();
     ++s.batchEpoch;
+}
+
+// A write the file did not take (full disk, a store turned read-only, a disk error): the rest of
+// the run goes on a copy in memory of what the file holds, with the batch in progress made again
+// there, so the game plays on; the player is told through a notice. False when no copy can be made.
+bool ToMemory(State& s, const std::string& error) {
+    const PrefsStore::Problem problem = s.store->WriteProblem();
+    if (s.store->InTransaction()) s.store->Rollback();
+    std::vector<std::pair<std::string, PrefsStore::Value>> rows;
+    if (!s.store->Rows(rows)) {
+        Log::Error("Prefs: reading the store for a copy in memory failed: " + s.store->Error());
+        return false;
+    }
+    PrefsStore::OpenResult memory = PrefsStore::OpenMemory();
+    if (!memory.store) {
+        Log::Error("Prefs: cannot make a copy of the store in memory: " + memory.error);
+        return false;
+    }
+    PrefsStore& copy = *memory.store;
+    copy.Begin();
+    for (const auto& [key, value] : rows) {
+        const Op::Kind kind = value.type == PrefsStore::Type::Int     ? Op::Kind::Int
+                              : value.type == PrefsStore::Type::Float ? Op::Kind::Real
+                                                                      : Op::Kind::Text;
+        Apply(copy, {kind, key, value.integer, value.real, value.text});
+    }
+    copy.Commit();
+    bool replayed = true;
+    if (s.batchDepth > 0 && s.batchOpen) {
+        replayed = copy.Begin();
+        for (const Op& op : s.batchOps) replayed = replayed && Apply(copy, op);
+    }
+    Log::Error("Prefs: writing to " + s.path.string() + " failed (" + ProblemName(problem) + "): " + error +
+               "; the game goes on with a copy in memory and keeps nothing more");
+    ++s.changes;
+    s.store = std::move(memory.store);
+    s.path.clear();
+    s.notices.push_back({Prefs::Notice::Kind::WriteFailed, ToProblem(problem), {}});
+    if (!replayed) s.batchFailed = true;
+    return replayed;
 }
 
 void CloseLocked(State& s) {
@@ -89,23 +156,31 @@ std::string Describe(std::string_view op, const std::string& key) {
 }
 
 // Runs one write, keeping a batch all-or-nothing: once any part fails, the rest fail too.
-template <class Op>
-bool Write(std::string_view op, const std::string& key, Op&& write) {
+bool Write(std::string_view name, const Op& op) {
+    const std::string& key = op.key;
     State& s = S();
     std::lock_guard lock(s.mutex);
     ++s.changes;
     if (!s.store) {
-        Log::Error(Describe(op, key) + " failed: no store is open");
+        Log::Error(Describe(name, key) + " failed: no store is open");
         return false;
     }
     if (s.batchDepth > 0 && (!s.batchOpen || s.batchFailed)) {
-        Log::Error(Describe(op, key) + " failed: its batch has already failed");
+        Log::Error(Describe(name, key) + " failed: its batch has already failed");
         return false;
     }
-    if (write(*s.store)) return true;
-    if (s.batchDepth > 0) s.batchFailed = true;
-    Log::Error(Describe(op, key) + " failed: " + s.store->Error());
-    return false;
+    bool done = Apply(*s.store, op);
+    if (!done) {
+        const std::string error = s.store->Error();
+        if (!s.path.empty() && !s.failWrites && ToMemory(s, error)) done = Apply(*s.store, op);
+        if (!done) {
+            if (s.batchDepth > 0) s.batchFailed = true;
+            Log::Error(Describe(name, key) + " failed: " + (s.store ? s.store->Error() : error));
+            return false;
+        }
+    }
+    if (s.batchDepth > 0) s.batchOps.push_back(op);
+    return true;
 }
 
 std::optional<PrefsStore::Value> Read(const std::string& key) {
@@ -152,17 +227,26 @@ bool Prefs::Open(const fs::path& file) {
     State& s = S();
     std::lock_guard lock(s.mutex);
     CloseLocked(s);
-    if (file.empty()) {
-        Log::Error("Prefs: cannot open a store without a file name");
-        return false;
-    }
     s.openProblem = OpenProblem::None;
     s.openError.clear();
+    if (file.empty()) {
+        Log::Error("Prefs: cannot open a store without a file name");
+        s.openProblem = OpenProblem::Other;
+        s.openError = "no file name";
+        return false;
+    }
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
     if (ec) {
         Log::Error("Prefs: cannot create folder " + file.parent_path().string() + ": " + ec.message());
-        s.openProblem = ec == std::errc::no_space_on_device ? OpenProblem::Full : OpenProblem::ReadOnly;
+        std::error_code kind;
+        const bool blocked = ec == std::errc::not_a_directory || ec == std::errc::file_exists ||
+                             (fs::exists(file.parent_path(), kind) && !fs::is_directory(file.parent_path(), kind));
+        s.openProblem = blocked                                         ? OpenProblem::NotFolder
+                        : ec == std::errc::no_space_on_device           ? OpenProblem::Full
+                        : ec == std::errc::read_only_file_system        ? OpenProblem::ReadOnly
+                        : ec == std::errc::permission_denied            ? OpenProblem::Denied
+                                                                        : OpenProblem::Other;
         s.openError = ec.message();
         return false;
     }
@@ -177,6 +261,7 @@ bool Prefs::Open(const fs::path& file) {
         }
         Log::Warning("Prefs: store " + file.string() + " was unreadable (" + result.error + "); moved it to " +
                      aside->string() + " and started a fresh store");
+        s.notices.push_back({Notice::Kind::MovedAside, OpenProblem::Damaged, *aside});
         result = PrefsStore::OpenFile(file);
     }
     if (!result.store) {
@@ -187,6 +272,11 @@ bool Prefs::Open(const fs::path& file) {
         return false;
     }
     result.store->SetFailWrites(s.failWrites);
+    auto hook = [](const char* name) {
+        const char* text = std::getenv(name);
+        return text ? std::strtol(text, nullptr, 10) : 0L;
+    };
+    result.store->SetWriteFaults(hook("PREFS_TEST_KILL_AT_WRITE"), hook("PREFS_TEST_FULL_FROM_WRITE"));
     s.store = std::move(result.store);
     s.path = file;
     Log::Info("Prefs: opened " + file.string());
@@ -263,16 +353,14 @@ std::string Prefs::GetString(const std::string& key, const std::string& defaultV
     return std::move(value->text);
 }
 
-bool Prefs::SetInt(const std::string& key, int value) {
-    return Write("SetInt", key, [&](PrefsStore& store) { return store.PutInt(key, value); });
-}
+bool Prefs::SetInt(const std::string& key, int value) { return Write("SetInt", {Op::Kind::Int, key, value, 0, {}}); }
 
 bool Prefs::SetFloat(const std::string& key, float value) {
-    return Write("SetFloat", key, [&](PrefsStore& store) { return store.PutReal(key, value); });
+    return Write("SetFloat", {Op::Kind::Real, key, 0, value, {}});
 }
 
 bool Prefs::SetString(const std::string& key, const std::string& value) {
-    return Write("SetString", key, [&](PrefsStore& store) { return store.PutText(key, value); });
+    return Write("SetString", {Op::Kind::Text, key, 0, 0, value});
 }
 
 bool Prefs::HasKey(const std::string& key) {
@@ -298,12 +386,14 @@ std::optional<Prefs::Type> Prefs::TypeOf(const std::string& key) {
     return std::nullopt;
 }
 
-bool Prefs::DeleteKey(const std::string& key) {
-    return Write("DeleteKey", key, [&](PrefsStore& store) { return store.Delete(key); });
-}
+bool Prefs::DeleteKey(const std::string& key) { return Write("DeleteKey", {Op::Kind::Delete, key, 0, 0, {}}); }
 
-bool Prefs::DeleteAll() {
-    return Write("DeleteAll", {}, [](PrefsStore& store) { return store.DeleteAll(); });
+bool Prefs::DeleteAll() { return Write("DeleteAll", {Op::Kind::DeleteAll, {}, 0, 0, {}}); }
+
+std::vector<Prefs::Notice> Prefs::TakeNotices() {
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    return std::exchange(s.notices, {});
 }
 
 std::vector<std::string> Prefs::Keys() {
@@ -379,6 +469,8 @@ bool Prefs::Batch::Commit() {
     bool committed = false;
     if (s.batchOpen && !s.batchFailed) {
         committed = s.store->Commit();
+        if (!committed && !s.path.empty() && !s.failWrites && ToMemory(s, s.store->Error()))
+            committed = s.store->Commit();
         if (!committed) Log::Error("Prefs: batch commit failed, nothing from it was saved: " + s.store->Error());
     } else if (s.batchOpen) {
         Log::Warning("Prefs: batch rolled back because a part of it failed or was rolled back");

@@ -16,16 +16,29 @@ class Prefs {
 public:
     Prefs() = delete;
 
-    // Creates missing folders. A damaged store (not a database, failed integrity check, not
-    // ours) is moved aside (file + ".corrupt-<unix time>"), logged, and replaced by a fresh one.
-    // A store the game may not open, one held by another copy of the game, a read-only folder
-    // or a full disk fail instead, leaving the file where it is; LastOpenProblem says which.
+    // Creates missing folders. A damaged store (not a database, failed integrity check, another
+    // program's database) is moved aside (file + ".corrupt-<unix time>"), logged, and replaced by
+    // a fresh one. A store the game may not open, one held by another copy of the game, a
+    // read-only folder, a save folder that is a file or a full disk fail instead, leaving the
+    // file where it is; LastOpenProblem says which.
     static bool Open(const std::filesystem::path& file);
-    enum class OpenProblem { None, Damaged, Denied, Locked, ReadOnly, Full, Other };
+    enum class OpenProblem { None, Damaged, Denied, Locked, ReadOnly, NotFolder, Full, Other };
     // Why the last Open failed; None after one that succeeded.
     static OpenProblem LastOpenProblem();
     static std::string LastOpenError();
     static void OpenInMemory();
+
+    // What the player must hear of. MovedAside: a damaged store was moved to `aside` and a fresh
+    // one made. WriteFailed: a write did not reach the file (`problem` says why); the store then
+    // goes on as a copy in memory, so the game plays on but nothing more is kept.
+    struct Notice {
+        enum class Kind { MovedAside, WriteFailed };
+        Kind kind = Kind::MovedAside;
+        OpenProblem problem = OpenProblem::None;
+        std::filesystem::path aside;
+    };
+    // The notices since the last call, oldest first.
+    static std::vector<Notice> TakeNotices();
     static void Close();
     static bool IsOpen();
     static std::filesystem::path FilePath();  // empty when closed or in memory
@@ -34,7 +47,8 @@ public:
     static float GetFloat(const std::string& key, float defaultValue = 0);
     static std::string GetString(const std::string& key, const std::string& defaultValue = "");
 
-    // False, with an error logged, when the write failed or no store is open.
+    // False, with an error logged, when the write failed or no store is open. A write the file
+    // refuses lands in the copy in memory the store then becomes (a WriteFailed notice).
     static bool SetInt(const std::string& key, int value);
     static bool SetFloat(const std::string& key, float value);
     static bool SetString(const std::string& key, const std::string& value);
@@ -75,7 +89,10 @@ public:
     static std::uint64_t ChangeCount();
     static std::uint64_t ReadProblemCount();
 
-    // Makes every following write fail as a disk error would, until turned off.
+    // Makes every following write fail, until turned off; the store stays as it is.
+    // (A file store also reads PREFS_TEST_KILL_AT_WRITE=N, killing the process right before its
+    // N-th write to the disk, and PREFS_TEST_FULL_FROM_WRITE=N, failing it from then on as a
+    // full disk would.)
     static void SetWriteFailureForTesting(bool fail);
 };
 

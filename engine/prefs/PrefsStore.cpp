@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <limits>
 
@@ -69,8 +70,9 @@ Problem AccessProblem(const std::filesystem::path& file, std::string& error) {
     }
     std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
     if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-        error = std::string("the game may not write in the save folder: ") + std::strerror(errno);
-        return Problem::ReadOnly;
+        int err = errno;
+        error = std::string("the game may not write in the save folder: ") + std::strerror(err);
+        return err == EROFS ? Problem::ReadOnly : err == ENOTDIR ? Problem::NotFolder : Problem::Denied;
     }
     return Problem::None;
 }
@@ -163,7 +165,7 @@ PrefsStore::OpenResult PrefsStore::OpenFile(const std::filesystem::path& file) {
     if (fresh && !useLog()) return result;
     // Checked before the journal mode changes the header, so a file that is not ours is
     // moved aside exactly as found.
-    if (!store->CheckIntegrity(result) || !store->Prepare(result)) return result;
+    if (!store->CheckIntegrity(result) || !store->CheckOurs(result) || !store->Prepare(result)) return result;
     if (!fresh && !useLog()) return result;
     if (!store->CheckWritable(result)) return result;
     store->Reload();
@@ -243,6 +245,25 @@ bool PrefsStore::CheckIntegrity(OpenResult& result) {
     return ok;
 }
 
+// A database of another program is not written into: the game's table would be added to it.
+bool PrefsStore::CheckOurs(OpenResult& result) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_,
+                                "SELECT name FROM sqlite_master WHERE name <> 'prefs' AND name NOT LIKE 'sqlite\\_%' "
+                                "ESCAPE '\\' LIMIT 1",
+                                -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+        auto text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        result.error = std::string("not the game's store: it holds \"") + (text ? text : "") + "\"";
+        result.problem = Problem::Damaged;
+    } else if (rc != SQLITE_DONE) {
+        Failed(result, rc);
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE;
+}
+
 bool PrefsStore::Prepare(OpenResult& result) {
     int rc = SQLITE_OK;
     struct Entry {
@@ -313,6 +334,25 @@ void PrefsStore::Reload() {
     }
     if (rc == SQLITE_DONE) cached_ = true;
     else cache_.clear();
+}
+
+bool PrefsStore::Rows(std::vector<std::pair<std::string, Value>>& out) {
+    out.clear();
+    if (cached_) {
+        for (const auto& [key, entry] : cache_)
+            if (!entry.mismatched) out.emplace_back(key, entry.value);
+        return true;
+    }
+    StatementUse use{all_};
+    int rc;
+    while ((rc = sqlite3_step(all_)) == SQLITE_ROW) {
+        auto text = reinterpret_cast<const char*>(sqlite3_column_text(all_, 0));
+        Value value;
+        if (DecodeRow(all_, 1, value))
+            out.emplace_back(std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(all_, 0))),
+                             std::move(value));
+    }
+    return rc == SQLITE_DONE || Fail();
 }
 
 bool PrefsStore::Has(const std::string& key, bool& out) {
@@ -423,7 +463,17 @@ bool PrefsStore::InTransaction() const { return sqlite3_get_autocommit(db_) == 0
 bool PrefsStore::StepWrite(sqlite3_stmt* stmt) {
     if (failWrites_) {
         error_ = "disk I/O error (write failure set for testing)";
+        writeProblem_ = Problem::Other;
         return false;
+    }
+    if ((killAt_ || fullFrom_) && (stmt == commit_ || sqlite3_get_autocommit(db_))) {
+        ++diskWrites_;
+        if (diskWrites_ == killAt_) ::raise(SIGKILL);
+        if (fullFrom_ && diskWrites_ >= fullFrom_) {
+            error_ = "database or disk is full (test hook)";
+            writeProblem_ = Problem::Full;
+            return false;
+        }
     }
     return Step(stmt);
 }
@@ -435,6 +485,7 @@ bool PrefsStore::Step(sqlite3_stmt* stmt) {
 
 bool PrefsStore::Fail() {
     error_ = sqlite3_errmsg(db_);
+    writeProblem_ = ProblemOf(sqlite3_extended_errcode(db_), sqlite3_system_errno(db_));
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -31,7 +32,7 @@ public:
 
     // Why a store could not be opened. Only Damaged (the file is broken or not ours) makes it
     // safe to move the file aside; the others leave an intact file where it is.
-    enum class Problem { None, Damaged, Denied, Locked, ReadOnly, Full, Other };
+    enum class Problem { None, Damaged, Denied, Locked, ReadOnly, NotFolder, Full, Other };
     struct OpenResult {
         std::unique_ptr<PrefsStore> store;  // null when opening failed
         Problem problem = Problem::None;
@@ -59,13 +60,26 @@ public:
     bool Rollback();
     bool InTransaction() const;
 
+    // Every row, as the table holds it now (a row that does not match its type is left out).
+    bool Rows(std::vector<std::pair<std::string, Value>>& out);
+
     const std::string& Error() const { return error_; }
+    // What the last failed write means for the save (Other when it is nothing the disk said).
+    Problem WriteProblem() const { return writeProblem_; }
     void SetFailWrites(bool fail) { failWrites_ = fail; }
+    // Test hooks counting the writes that reach the disk (a set outside a batch, a commit):
+    // the process is killed right before write number `killAt`, and from write `fullFrom` on
+    // every write fails as on a full disk. 0 leaves a hook off.
+    void SetWriteFaults(long killAt, long fullFrom) {
+        killAt_ = killAt;
+        fullFrom_ = fullFrom;
+    }
 
 private:
     PrefsStore() = default;
     bool Prepare(OpenResult& result);
     bool CheckIntegrity(OpenResult& result);
+    bool CheckOurs(OpenResult& result);
     bool CheckWritable(OpenResult& result);
     void Failed(OpenResult& result, int rc);
     bool Put(const std::string& key, Type type, std::int64_t integer, double real,
@@ -97,7 +111,11 @@ private:
     sqlite3_stmt* commit_ = nullptr;
     sqlite3_stmt* rollback_ = nullptr;
     std::string error_;
+    Problem writeProblem_ = Problem::None;
     bool failWrites_ = false;
+    long killAt_ = 0;
+    long fullFrom_ = 0;
+    long diskWrites_ = 0;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/bus/NotificationCenter.h"
+#include "core/records/DataRecord.h"
 #include "core/sound/SoundSetting.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -165,6 +166,7 @@ void DailyBonusControl::CheckIsNewDay() {
     const int today = dailydays::Today();
     const int last = dailydays::Read(NowDay);
     if (last == today) return;
+    Prefs::Batch newDay;
     Prefs::SetInt(HasGotReward, 0);
     Prefs::SetInt(HasGotADsReward, 0);
     int d = TodayIndex();
@@ -181,6 +183,7 @@ void DailyBonusControl::CheckIsNewDay() {
         dailydays::Write(NowDay, today);
     }
     Prefs::SetInt(DayNumber, d);
+    newDay.Commit();
 }
 
 void DailyBonusControl::FreshDayState() {
@@ -243,10 +246,13 @@ void DailyBonusControl::GetRewards(bool nomalReward, bool watchAdsReward) {
         Log::Warning("DailyBonusControl: no day cell to claim " + std::to_string(TodayIndex()), this);
         return;
     }
-    // Paid and marked now, so leaving the screen during the fly-in neither loses nor repeats it.
+    // Paid and marked now, together, so leaving the screen during the fly-in neither loses nor
+    // repeats it.
+    RecordBatch claim;
     cell->InvokeRewardEvent(nomalReward, watchAdsReward);
     Prefs::SetInt(nomalReward ? HasGotReward : HasGotADsReward, 1);
     dailydays::Write(NowDay, dailydays::Today());
+    if (!claim.Commit()) Log::Error("DailyBonusControl: the day's reward could not be saved", this);
     Post(this, "FreshRedPointSymbol");
     Ref<DailyBonusControl> self(this);
     auto done = [self] {

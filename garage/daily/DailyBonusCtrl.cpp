@@ -1,6 +1,7 @@
 #include "garage/daily/DailyBonusCtrl.h"
 
 #include "core/main/Main.h"
+#include "core/records/DataRecord.h"
 #include "core/sound/SoundSetting.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
@@ -247,8 +248,10 @@ void DailyBonusCtrl::CheckState() {
 void DailyBonusCtrl::FirstGetReward() {
     // Once a day: a second press, or a day without a cell, pays nothing.
     if (!nowDay || Prefs::GetInt(DailyTodayGet, 0) == 1) return;
+    RecordBatch claim;
     nowDay->PlayGetCoins();
     dailydays::Write(kNowDay, dailydays::Today());
+    if (!claim.Commit()) Log::Error("DailyBonusCtrl: the day's reward could not be saved", this);
 }
 
 void DailyBonusCtrl::OnClickWatchVideo(SDKComponent* target) {
@@ -258,11 +261,13 @@ void DailyBonusCtrl::OnClickWatchVideo(SDKComponent* target) {
 
 void DailyBonusCtrl::WatchReward() {
     if (!nowDay || Prefs::GetInt(DailyCanWatchADGet, 0) != 1) return;
+    RecordBatch claim;
     Main::EarnMoney(nowDay->coins, true);
     if (nowDay->image) nowDay->image->SetEnabled(false);
     if (nowDay->hasImage) nowDay->hasImage->SetEnabled(true);
     if (nowDay->showAnimator) nowDay->showAnimator->SetTrigger("GetCoins");
     nowDay->NoCanWathcAD();
+    if (!claim.Commit()) Log::Error("DailyBonusCtrl: the video reward could not be saved", this);
     FreashInfo();
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/records/DataRecord.h"
 #include "core/bus/NotificationCenter.h"
 #include "core/main/Main.h"
 #include "engine/canvas/Button.h"
@@ -265,17 +266,17 @@ void ShopWacthAd::OnWatchVideo() {
 }
 
 void ShopWacthAd::ChangeCoin(int count) {
-    if (auto* main = Main::Sington()) {
-        auto user = main->GetUserData();
-        user->set_money(user->money() + count);
-    }
+    Main::EarnMoney(count, false);
 }
 
 void ShopWacthAd::OnRewardAdCompleted() {
     Log::Info(gameObject()->name + "OnRewardAdCompleted -> Add Coin Count :" + std::to_string(coinCount));
+    // The coins and the wait that follows them land together.
+    RecordBatch reward;
     ChangeCoin(coinCount);
     WriteEnd(Clock::UnixSecondsPrecise() + kWaitSeconds);
     Prefs::SetInt("CanWatch", 0);
+    if (!reward.Commit()) Log::Error("ShopWacthAd: the video's coins could not be saved", this);
     nowAdState = false;
     if (!ReadEnd(lastTime)) lastTime = Clock::UnixSecondsPrecise() + kWaitSeconds;
     wait = true;

@@ -1,5 +1,6 @@
 #include "services/ads/RewardWatchAdButton.h"
 
+#include "core/records/DataRecord.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Text.h"
@@ -63,10 +64,13 @@ void Unavailable(B& b) {
     if (b.showNoVailableAdDialog) ShowNoAdNotice(b.gameObject());
 }
 
+// Whatever the video pays lands as one batch.
 template <class B>
 void Reward(B& b) {
+    RecordBatch reward;
     if (b.finishWatchAdAction) b.finishWatchAdAction();
     if (b.finishWatchAdActionButton) b.finishWatchAdActionButton(&b);
+    if (!reward.Commit()) Log::Error("RewardWatchAdButton: the video's reward could not be saved", &b);
 }
 
 template <class B>

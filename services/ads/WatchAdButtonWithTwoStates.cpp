@@ -1,7 +1,9 @@
 #include "services/ads/WatchAdButtonWithTwoStates.h"
 
+#include "core/records/DataRecord.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Image.h"
+#include "engine/core/Log.h"
 #include "engine/core/Registration.h"
 #include "engine/time/Time.h"
 #include "services/ads/RewardWatchAdButton.h"
@@ -46,7 +48,10 @@ void WatchAdButtonWithTwoStates::NoAd() { ShowNoAdNotice(gameObject()); }
 void WatchAdButtonWithTwoStates::OnRewardAdCompleted() {
     AnalyticsEvent::LogEventCount(analyticsKeyWord, "success times {0}");
     CheckAdState(false);
+    // Whatever the video pays (a doubled reward) lands as one batch.
+    RecordBatch reward;
     OnReward.Invoke();
+    if (!reward.Commit()) Log::Error("WatchAdButtonWithTwoStates: the video's reward could not be saved", this);
 }
 
 // ---- no wait ----
@@ -80,5 +85,7 @@ void WatchADsGetRewardNoWait::OnRewardAdCompleted() {
     keepTime = 0.5f;
     nowAdState = RewardAdReady();
     FreshButtonState();
+    RecordBatch reward;
     OnReward.Invoke();
+    if (!reward.Commit()) Log::Error("WatchADsGetRewardNoWait: the video's reward could not be saved", this);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/records/DataRecord.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Text.h"
 #include "engine/core/Log.h"
@@ -121,6 +122,8 @@ void WatchAdGetReward::OnRewardAdCompleted() {
     Log::Info(gameObject()->name + "OnRewardAdCompleted");
     if (keepTime > 0) return;
     keepTime = 0.5f;
+    // The reward and the wait it starts land together.
+    RecordBatch reward;
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.6f", TimePoint() + waitTime);
     Prefs::SetString(Key("LastReTime"), buf);
@@ -137,6 +140,7 @@ void WatchAdGetReward::OnRewardAdCompleted() {
     if (!ReadLastTime(lastTime)) lastTime = TimePoint() + waitTime;
     FreshButtonState();
     OnReward.Invoke();
+    if (!reward.Commit()) Log::Error("WatchAdGetReward: the video's reward could not be saved", this);
 }
 
 // ---- button effect ----

@@ -12,6 +12,7 @@
 
 #include "apps/game/GameApp.h"
 #include "apps/game/ScriptDriver.h"
+#include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/time/Clock.h"
@@ -189,7 +190,10 @@ TEST_F(ScriptDriverTest, CorruptStoreIsMovedAsideAndTheGameStartsFresh) {
     fs::create_directories(dir / "save");
     std::ofstream(dir / "save/prefs.db") << "this is not a database at all, just noise";
     auto script = WriteScript("click Menu/Play\nwait 0.1\nexpect-pref clicked 1\n");
+    // The fixture's data has no message box to tell the player in (SaveNoticesTest shows it).
+    engine::Log::Capture log;
     EXPECT_EQ(game::RunGame(Options(script)), 0);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "moved it to"));
     bool asideFound = false;
     for (auto& e : fs::directory_iterator(dir / "save"))
         asideFound = asideFound || e.path().filename().string().find("prefs.db.corrupt-") == 0;
@@ -256,10 +260,17 @@ TEST_F(ScriptDriverTest, ASaveThatCannotBeKeptIsLeftInPlaceAndThePlayerIsTold) {
              makeStore();
              fs::permissions(store, fs::perms::none);
          },
-         "The game may not open its save file. Progress made now will not be kept."},
-        {"read-only save folder", [&] { fs::permissions(save, fs::perms::owner_read | fs::perms::owner_exec |
-                                                                 fs::perms::others_read | fs::perms::others_exec); },
-         "The save folder is read-only. Progress made now will not be kept."},
+         "The game has no permission to use its save. Progress made now will not be kept."},
+        {"save folder the game may not write in",
+         [&] { fs::permissions(save, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                         fs::perms::others_exec); },
+         "The game has no permission to use its save. Progress made now will not be kept."},
+        {"--save naming a file",
+         [&] {
+             fs::remove_all(save);
+             std::ofstream(save) << "notes";
+         },
+         "The save folder is a file, not a folder. Progress made now will not be kept."},
         {"second game on the same folder",
          [&] {
              makeStore();
@@ -288,6 +299,11 @@ TEST_F(ScriptDriverTest, ASaveThatCannotBeKeptIsLeftInPlaceAndThePlayerIsTold) {
                   std::string::npos)
             << out;
         otherGame.reset();
+        if (!fs::is_directory(save)) {
+            std::ifstream named(save);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(named), {}), "notes");
+            continue;
+        }
         fs::permissions(save, fs::perms::all);
         int entries = 0;
         for (auto& e : fs::directory_iterator(save)) {

@@ -92,7 +92,7 @@ TEST_F(MainTest, TheMoneyOperationsChangeTheOneUserRecordAndPlayBuyOnRequest) {
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
         SoundGroups::Reset();
-        Prefs::DeleteKey("UserData_money");
+        const auto changes = Prefs::ChangeCount();
         bool ok = s.op == Pay ? Main::PayMoeny(s.amount, s.sound)
                   : s.op == Earn ? Main::EarnMoney(s.amount, s.sound)
                                  : Main::AdjustMoney(s.amount, s.sound);
@@ -100,7 +100,7 @@ TEST_F(MainTest, TheMoneyOperationsChangeTheOneUserRecordAndPlayBuyOnRequest) {
         EXPECT_EQ(user->money(), s.balance);
         EXPECT_EQ(Main::Sington()->GetUserData(), user);
         if (s.amount == 0) {
-            EXPECT_FALSE(Prefs::HasKey("UserData_money"));  // unchanged: nothing written
+            EXPECT_EQ(Prefs::ChangeCount(), changes);  // unchanged: nothing written
         } else {
             EXPECT_EQ(Prefs::GetInt("UserData_money", -999), s.balance);
         }
@@ -241,6 +241,29 @@ TEST_F(MainTest, TheCurrentLevelFollowsTheUsersLevelNumber) {
     main->GetUserData()->set_nowlevel(41);
     EXPECT_EQ(main->GetNowLevelData()->Key(), "");
     EXPECT_NE(main->GetNowLevelData(), main->GetNowLevelData());
+}
+
+// The records the hub holds are live: a write through another copy (a debugging tool) or the
+// delete-all button is what the held object says next, and it stays the same object.
+TEST_F(MainTest, TheHeldRecordsSeeEveryWriteToTheirKeys) {
+    Main* main = Main::Sington();
+    main->GetUserData()->set_nowlevel(3);
+    auto level = main->GetNowLevelData();
+    auto user = main->GetUserData();
+    const int documentStars = level->nowStars();
+    auto other = main->GetLevelData(3);
+    ASSERT_NE(other, level);
+    other->set_nowStars(documentStars + 2);
+    RecordDataExtensions::TryGetCustom<UserDataRecord>("UserData")->set_money(4321);
+    EXPECT_EQ(main->GetNowLevelData(), level);
+    EXPECT_EQ(level->nowStars(), documentStars + 2);
+    EXPECT_EQ(main->GetUserData(), user);
+    EXPECT_EQ(user->money(), 4321);
+
+    Prefs::DeleteAll();
+    EXPECT_EQ(main->GetUserData()->money(), RecordDataExtensions::TryGetCustom<UserDataRecord>("UserData")->money());
+    EXPECT_NE(user->money(), 4321);
+    EXPECT_EQ(main->GetNowLevelData()->Key(), "level" + std::to_string(user->nowlevel()));
 }
 
 TEST_F(MainTest, AnimatorSpeedComesFromTheUserRecordAndIsNeverZero) {

@@ -1,4 +1,6 @@
 // The level scene played headless: count-down, clock, tally, win payout, fails, pause and exits.
+#include <climits>
+
 #include "driving/level/SavemePanel.h"
 #include "engine/canvas/Button.h"
 #include "engine/tween/Tween.h"
@@ -108,6 +110,28 @@ TEST_F(LevelTest, WinPaysTallyAndNewStarsAndOpensTheNextLevel) {
     EXPECT_EQ(TextOf("Canvas/HUD/Win/Card/StarsRow/Info"), "x0        x50");
     EXPECT_EQ(User()->money(), 633);
     EXPECT_EQ(LevelRecord(2)->nowStars(), 2) << "the best stays";
+}
+
+// The win pays from the level's record as saved now (a debugging tool gave it two stars during
+// the drive), and a balance near the top stays at the top.
+TEST_F(LevelTest, AWinPaysFromTheSavedStarsAndHoldsTheBalanceAtTheTop) {
+    CarParkGameRule* rules = Play(2);
+    PastCountDown();
+    User()->set_money(INT_MAX - 10);
+    LevelRecord(2)->set_nowStars(2);
+    for (int i = 0; i < 3; ++i) Post("EatStar");
+    Post("EatCash");
+    rules->stuntUIControl->stuntTotalScore = 400;
+    Frames(4);
+    EXPECT_EQ(rules->nowcupindex, 3);
+    Post("MissionComplete");
+    Seconds(1.7);
+    ASSERT_TRUE(Active(kWin));
+    EXPECT_EQ(TextOf("Canvas/HUD/Win/Card/StarsRow/Bonus"), "50") << "one new star only";
+    EXPECT_EQ(User()->money(), INT_MAX);
+    EXPECT_EQ(engine::Prefs::GetInt("UserData_money"), INT_MAX);
+    EXPECT_EQ(User()->nowStars(), 1);
+    EXPECT_EQ(LevelRecord(2)->nowStars(), 3);
 }
 
 TEST_F(LevelTest, TimeOutWithoutVideoOrCoinsShowsTheFailPanelAtOnce) {

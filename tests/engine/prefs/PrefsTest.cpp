@@ -419,6 +419,14 @@ TEST_F(PrefsFileTest, UnreadableStoreIsMovedAsideAndReplaced) {
              sqlite3_exec(db, "CREATE TABLE prefs (name TEXT, data BLOB)", nullptr, nullptr, nullptr);
              sqlite3_close(db);
          }},
+        {"another program's database", [this] {
+             fs::create_directories(file_.parent_path());
+             sqlite3* db = nullptr;
+             sqlite3_open(file_.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('ada', 7)",
+                          nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -427,11 +435,16 @@ TEST_F(PrefsFileTest, UnreadableStoreIsMovedAsideAndReplaced) {
         const std::string damaged = ReadBytes(file_);
 
         engine::Log::Capture cap;
+        Prefs::TakeNotices();
         ASSERT_TRUE(Prefs::Open(file_));
         EXPECT_TRUE(cap.Contains(LogLevel::Warning, "moved it to"));
         std::vector<fs::path> aside = AsideFiles();
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_TRUE(ReadBytes(aside[0]) == damaged) << "the moved file differs from the damaged one";
+        auto notices = Prefs::TakeNotices();
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0].kind, Prefs::Notice::Kind::MovedAside);
+        EXPECT_EQ(notices[0].aside, aside[0]);
 
         EXPECT_TRUE(Prefs::Keys().empty());
         EXPECT_TRUE(Prefs::SetInt("coins", 5));
@@ -448,18 +461,21 @@ TEST_F(PrefsFileTest, OpenFailsWithoutTouchingWhatIsInTheWay) {
         const char* name;
         fs::path file;
         std::function<void()> prepare;
+        Prefs::OpenProblem problem;
     };
     const Case cases[] = {
-        {"folder where the file should be", file_, [this] { fs::create_directories(file_); }},
+        {"folder where the file should be", file_, [this] { fs::create_directories(file_); },
+         Prefs::OpenProblem::Other},
         {"file where a folder should be", dir_ / "blocker" / "prefs.db",
-         [this] { WriteBytes(dir_ / "blocker", "not a folder"); }},
-        {"no file name", fs::path(), [] {}},
+         [this] { WriteBytes(dir_ / "blocker", "not a folder"); }, Prefs::OpenProblem::NotFolder},
+        {"no file name", fs::path(), [] {}, Prefs::OpenProblem::Other},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.prepare();
         engine::Log::Capture cap;
         EXPECT_FALSE(Prefs::Open(c.file));
+        EXPECT_EQ(Prefs::LastOpenProblem(), c.problem);
         EXPECT_FALSE(Prefs::IsOpen());
         EXPECT_TRUE(cap.Contains(LogLevel::Error, "Prefs: "));
         EXPECT_FALSE(cap.Contains(LogLevel::Warning, "moved"));
@@ -472,6 +488,53 @@ TEST_F(PrefsFileTest, OpenFailsWithoutTouchingWhatIsInTheWay) {
 }  // namespace
 
 namespace {
+
+// A disk that fills during play: the write that it refuses, and every later one, lands in a copy
+// in memory holding what the file held, batch and all; the file keeps what it had, and one notice
+// says why.
+TEST_F(PrefsFileTest, AWriteTheDiskRefusesGoesOnInMemoryAndSaysWhy) {
+    struct Case {
+        const char* name;
+        const char* fullFrom;  // the file's writes: 1 a, 2 b, then the batch's commit or c alone
+        bool batch;
+    };
+    const Case cases[] = {{"a set of its own", "3", false}, {"a batch's commit", "3", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(file_.parent_path());
+        Prefs::TakeNotices();
+        ::setenv("PREFS_TEST_FULL_FROM_WRITE", c.fullFrom, 1);
+        ASSERT_TRUE(Prefs::Open(file_));
+        ::unsetenv("PREFS_TEST_FULL_FROM_WRITE");
+        ASSERT_TRUE(Prefs::SetInt("a", 1));
+        ASSERT_TRUE(Prefs::SetString("b", "two"));
+        engine::Log::Capture cap;
+        if (c.batch) {
+            Prefs::Batch batch;
+            EXPECT_TRUE(Prefs::SetInt("c", 3));
+            EXPECT_TRUE(Prefs::DeleteKey("a"));
+            EXPECT_TRUE(batch.Commit());
+            EXPECT_FALSE(Prefs::HasKey("a"));
+        } else {
+            EXPECT_TRUE(Prefs::SetInt("c", 3));
+            EXPECT_EQ(Prefs::GetInt("a"), 1);
+        }
+        EXPECT_TRUE(cap.Contains(LogLevel::Error, "disk full"));
+        EXPECT_EQ(Prefs::GetInt("c"), 3);
+        EXPECT_EQ(Prefs::GetString("b"), "two");
+        EXPECT_TRUE(Prefs::FilePath().empty()) << "still on the file";
+        EXPECT_TRUE(Prefs::SetInt("d", 4));
+        auto notices = Prefs::TakeNotices();
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0].kind, Prefs::Notice::Kind::WriteFailed);
+        EXPECT_EQ(notices[0].problem, Prefs::OpenProblem::Full);
+
+        ASSERT_TRUE(Prefs::Open(file_));
+        EXPECT_EQ(Prefs::Keys(), (std::vector<std::string>{"a", "b"}));
+        EXPECT_TRUE(Prefs::TakeNotices().empty());
+        Prefs::Close();
+    }
+}
 
 TEST_F(PrefsFileTest, AStoreHeldByAnotherGameIsLockedNotDamaged) {
     ASSERT_TRUE(Prefs::Open(file_));
