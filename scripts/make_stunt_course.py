@@ -15,8 +15,15 @@ RAMP_START = 110.0   # where the ramp leaves the road
 RAMP_LENGTH = 16.0   # along its slope
 RAMP_ANGLE = 28.0    # degrees
 AREA_LENGTH = 30.0   # stunt area past the lip
+SAFE_POINTS = [6.0, 16.0, 200.0, 290.0, 380.0, 470.0]
 SPEC = {"profile": L.road(150, 560), "stars": L.along(20, 40, 3) + L.along(180, 40, 8), "cash": [60, 240, 360],
         "nitro": [80], "finish": 520}
+
+
+def safe_points(zs):
+    return L.obj("SafePoints", children=[
+        L.obj("safePoint", [{"type": "BoxCollider", "isTrigger": True, "size": [2 * L.ROAD_HALF, 6, 1.0], "center": [0, 0, 0]},
+                            {"type": "safePoint"}], pos=(0, 2.0, z)) for z in zs])
 
 
 def ramp_mesh(rise, run):
@@ -50,6 +57,10 @@ def main():
         {"type": "BoxCollider", "isTrigger": True, "size": [2 * L.ROAD_HALF + 4, 40, AREA_LENGTH],
          "center": [0, 20, AREA_LENGTH / 2]},
         {"type": "StuntTrigger"}], pos=(0, rise + 0.5, lip - 1.5), tag="StuntArea")
+    # Safe points: two on the run-up, so a continue before the ramp keeps room to gather speed
+    # for the jump, then the course's own after the landing.
+    level["children"] = [c for c in level["children"] if c.get("name") != "SafePoints"]
+    level["children"].append(safe_points(SAFE_POINTS))
     level["children"].extend([ramp, area])
     L.write_json("Level/Level%d.json" % LEVEL, level)
 

@@ -4,6 +4,7 @@
 
 #include "core/bus/NotificationCenter.h"
 #include "core/flow/Loading.h"
+#include "core/main/BuyCarHintRule.h"
 #include "core/main/Main.h"
 #include "core/records/LevelDataRecord.h"
 #include "core/records/RecordDataExtensions.h"
@@ -13,7 +14,6 @@
 #include "core/time/TimeManager.h"
 #include "driving/hud/CarParkUICtrl.h"
 #include "driving/hud/ImageSlot.h"
-#include "driving/level/BuyCarHint.h"
 #include "driving/level/SavemePanel.h"
 #include "driving/level/WorldItemTipTrigger.h"
 #include "driving/stunts/StuntAreaBg.h"
@@ -163,6 +163,11 @@ void CarParkGameRule::Start() {
             BackToGarage("Vehicle '" + user->nowcar() + "' is missing: back to the garage.");
             return;
         }
+        if (GraphRefused(car)) {
+            Destroy(car);
+            BackToGarage("Vehicle '" + user->nowcar() + "' cannot be driven (its behaviour graph was refused): back to the garage.");
+            return;
+        }
         if (startPosition) car->transform()->SetPosition(startPosition->position());
         player = car;
         userCar = FindControllerOf(car);
@@ -172,9 +177,10 @@ void CarParkGameRule::Start() {
     if (carStartPoint) Destroy(carStartPoint.get());
     missionCount = static_cast<int>(GameObject::FindGameObjectsWithTag("MissionPoint").size());
 
-    // Count-down on game time from now: the tip, 3-2-1, control at 3.3 s, "go" at 3.9 s.
+    // Count-down on game time from now: the tip, 3-2-1, control at 3.3 s, "go" at 3.9 s. All
+    // steps share one clock, so control comes exactly 0.6 s before "go".
     const float d = 0.9f;
-    if (level() == 1) Invoke("ShowTip1", 0.3f);
+    if (level() == 1) After(this, 0.3f, [](CarParkGameRule& r) { r.ShowTip1(); }, false);
     After(this, d, [](CarParkGameRule&) {
         SoundSetting::PlaySound("ready");
         UITween::ShowTween("StartAnim");
@@ -185,7 +191,7 @@ void CarParkGameRule::Start() {
     After(this, d + 2, [](CarParkGameRule& r) {
         if (r.TimeCount) r.TimeCount->SetText("1");
     }, false);
-    Invoke("StartGame", d + 3 - 0.6f);
+    After(this, d + 3 - 0.6f, [](CarParkGameRule& r) { r.StartGame(); }, false);
     After(this, d + 3, [](CarParkGameRule&) {
         UITween::HideTween("StartAnim");
         SoundSetting::PlaySound("go");
@@ -422,9 +428,9 @@ void CarParkGameRule::DelayShowUI() {
 
 void CarParkGameRule::ShowWinButton() {
     UITween::ShowTween("winButton");
-    if (BuyCarHint::CheckContentCondition()) {
+    if (BuyCarHintRule::CheckContentCondition()) {
         if (uiCtrl && uiCtrl->buycarHint) uiCtrl->buycarHint->SetActive(true);
-        BuyCarHint::OpenHint();
+        BuyCarHintRule::OpenHint();
     }
 }
 
@@ -444,6 +450,17 @@ void CarParkGameRule::WithdrawPendingFails() {
     CancelInvoke("DeadAndSetCameraFix");
 }
 
+void CarParkGameRule::ResumeAfterContinue() {
+    // One fail per attempt: whatever the lost attempt still had scheduled goes with it.
+    WithdrawPendingFails();
+    isFail = false;
+    failCommitted = false;
+    carDead = false;
+    failShown = false;
+    isPause = false;
+    if (stuntUIControl) stuntUIControl->Rearm();
+}
+
 void CarParkGameRule::GameFail() {
     if (isFail || isWin) return;
     isFail = true;
@@ -460,7 +477,8 @@ void CarParkGameRule::OutSide() {
 }
 
 void CarParkGameRule::CarDead() {
-    if (carDead || isWin) return;
+    // A fail already under way keeps its own path; a second crash message would follow it.
+    if (carDead || isFail || isWin) return;
     carDead = true;
     isFail = true;
     Invoke("DeadAndSetCameraFix", 0.1f);
@@ -496,6 +514,8 @@ void CarParkGameRule::ShowGoodLoseOver() {
 
 void CarParkGameRule::ShowFail() {
     if (isWin) return;
+    if (failShown) return;  // this attempt's fail already has its offer or its panel
+    failShown = true;
     failCommitted = true;
     if (uiCtrl) uiCtrl->SetFailType();
     if (!savemePanel || !savemePanel->ShowPanelWithCheck()) ShowFailAfterSaveme();

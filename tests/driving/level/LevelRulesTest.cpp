@@ -163,6 +163,36 @@ TEST_F(LevelTest, WinWithdrawsEveryPendingFailAndCountsOnce) {
     EXPECT_FALSE(SavemePanel::_instance->isShow);
 }
 
+// Two fail paths in one attempt: the offer opens once, the coin button pays and continues, and
+// nothing the lost attempt still had scheduled reopens it or fails the level afterwards.
+TEST_F(LevelTest, AContinueEndsEveryPendingFailOfTheLostAttempt) {
+    enum First { Crash, OutOfArea };
+    for (First first : {Crash, OutOfArea}) {
+        SCOPED_TRACE(first == Crash ? "GameFail, then a death zone" : "OutSide, then a death zone");
+        CarParkGameRule* rules = Play(2);
+        PastCountDown();
+        User()->set_money(500);
+        Post(first == Crash ? "GameFail" : "OutSide");
+        Seconds(0.5);
+        rules->CarDead();
+        for (int f = 0; f < 600 && !SavemePanel::_instance->isShow; ++f) Frames(1);
+        ASSERT_TRUE(SavemePanel::_instance->isShow);
+        GameObject* coin = GameObject::Find("Canvas/HUD/Saveme/Card/CoinButton");
+        ASSERT_NE(coin, nullptr);
+        EXPECT_EQ(TextOf("Canvas/HUD/Saveme/Card/CoinButton/Price"), "200");
+        coin->GetComponent<Button>()->onClick.Invoke();
+        EXPECT_EQ(User()->money(), 300);
+        EXPECT_FALSE(SavemePanel::_instance->isShow);
+        EXPECT_FALSE(rules->isFail);
+        Seconds(8);
+        EXPECT_FALSE(SavemePanel::_instance->isShow) << "no second offer";
+        EXPECT_FALSE(Active(kFail));
+        EXPECT_FALSE(rules->isFail);
+        EXPECT_EQ(User()->money(), 300);
+        EXPECT_TRUE(rules->playerControl);
+    }
+}
+
 TEST_F(LevelTest, CrashShowsOneMessageThenTheFailPanel) {
     CarParkGameRule* rules = Play(2);
     PastCountDown();
