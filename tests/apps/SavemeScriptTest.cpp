@@ -109,4 +109,47 @@ expect-pref buycarHint 0
 )", &out), 0) << out;
 }
 
+// A continue on the stunt course: the vehicle goes on from the run-up, and the jump off the ramp
+// plays a stunt as a first run would (the button shows 7.3 s after the gas; tapped 0.5 s later it
+// rates "Great"), scores it and pays its coins.
+TEST(SavemeScriptTest, AContinueOnTheStuntCourseIsFollowedByAStuntThatRatesAndPays) {
+    std::string out;
+    const int code = PlayWithSave("saveme-stunt", [] {
+        engine::Prefs::SetInt("level6_isunlcok", 1);
+        engine::Prefs::SetInt("FristTime", 1);
+        engine::Prefs::SetInt("IsFirstEnter_TodayData", static_cast<int>(engine::Clock::Today().DaysSinceEpoch()));
+        engine::Prefs::SetInt("UserData_money", 1000);
+        engine::Prefs::SetFloat("level6_Time", 1);
+    }, R"(wait 2.5
+click Canvas/Cover/PlayButton
+wait 3.2
+expect-scene Garage
+click Canvas/GarageScreen/Play
+frames 2
+click Canvas/LevelPanel/Pages/Level_5
+wait 3.2
+expect-scene ingame
+click AdNetworkInterstitial/Close   # the ad as the level opens
+wait 5.5                            # the clock of 1 s ran out at the start line
+click Canvas/HUD/Saveme/Card/CoinButton
+expect-pref UserData_money 800
+axis Vertical 1
+wait 7.3
+expect-active Canvas/HUD/StuntPanel/Buttons/StuntButton1
+wait 0.5
+click Canvas/HUD/StuntPanel/Buttons/StuntButton1
+frames 2
+click Canvas/HUD/StuntPanel/Buttons/StuntButton2
+frames 2
+click Canvas/HUD/StuntPanel/Buttons/StuntButton3
+wait 0.3
+expect-text Canvas/HUD/StuntPanel/Rating/Label "Great"
+expect-text Canvas/HUD/Stunts/Score "800"
+expect-text Canvas/HUD/Stunts/Combo "1"
+wait 2
+expect-text Canvas/HUD/CoinPlate/Coins "33"
+)", &out);
+    EXPECT_EQ(code, 0) << out;
+}
+
 }  // namespace
