@@ -236,7 +236,7 @@ def panels():
                [text("0", 34, "#e09a00", "MiddleRight", "Bold"), {"type": "TextChangeAnimation", "changeTime": 1, "ignoreTimeScale": True,
                                                                   "soundName": "GetReward"}], oid="totalBonus"),
         ]),
-        el("BuyHint", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 108), size=(520, 30)), [text("A new bus is within reach in the garage!", 20, "#2fb55a", style="Bold")],
+        el("BuyHint", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 121), size=(520, 30)), [text("A new bus is within reach in the garage!", 20, "#2fb55a", style="Bold")],
            oid="buycarHint", active=False),
         el("Buttons", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 30), size=(560, 70)), [scale_tween("winButton", 0.35)], [
             label_button("Retry", "Retry", rt((0, 0.5), pivot=(0, 0.5), size=(170, 64)), [call("rules", "OnReset", "CarParkGameRule")], blue),
@@ -285,17 +285,17 @@ def saveme_panel(green):
         el("Play", rt((0, 0.5), pivot=(0, 0.5), pos=(18, 0), size=(40, 40)), [image(UI + "ArrowRight", "#ffffff")]),
         el("Label", rt((0, 0), (1, 1), pivot=(0, 0.5), pos=(30, 0), size=(-64, 0)), [text("Free", 34, "#ffffff", style="Bold")]),
     ], oid="saveVideo")
-    dial = el("Dial", rt((0.5, 1), pivot=(0.5, 0.5), pos=(0, -150), size=(120, 120)), children=[
-        el("Back", rt(size=(120, 120)), [image(UI + "Round", "#2b3a67")]),
+    dial = el("Dial", rt((0.5, 1), pivot=(0.5, 0.5), pos=(0, -132), size=(96, 96)), children=[
+        el("Back", rt(size=(96, 96)), [image(UI + "Round", "#2b3a67")]),
         # the dial spins a second round each tick; the notch shows it turning
-        el("Ring", rt(size=(132, 132)), [image(UI + "Ring", "#ffc83d", imageType="Filled", fillMethod="Radial360", fillAmount=1)],
+        el("Ring", rt(size=(106, 106)), [image(UI + "Ring", "#ffc83d", imageType="Filled", fillMethod="Radial360", fillAmount=1)],
            [el("Notch", rt((0.5, 1), pos=(0, -6), size=(20, 20)), [image(UI + "Round", "#e0483e")])], oid="saveDial"),
-        el("Left", rt(size=(120, 120)), [text("5", 64, "#ffffff", style="Bold")], oid="saveLeft"),
+        el("Left", rt(size=(96, 96)), [text("5", 54, "#ffffff", style="Bold")], oid="saveLeft"),
     ])
     card = el("Card", rt(size=(520, 330)), [image(UI + "Rounded", "#fdfdfd", True, imageType="Sliced")], [
         el("Title", rt((0.5, 1), pivot=(0.5, 1), pos=(0, -14), size=(480, 60)), [text("Continue?", 40, "#2b3a67", style="Bold")]),
         dial,
-        el("Hint", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 114), size=(480, 30)),
+        el("Hint", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 118), size=(480, 30)),
            [text("Drive on from the last safe point with 30 s more", 20, "#6c7a9c")]),
         coin, watch,
     ])
