@@ -25,7 +25,8 @@ def bob(dx):
 
 
 def hand(name, arrow, x, dx):
-    return el(name, rt((0.5, 0), pos=(x, 76), size=(84, 84)), [image(UI + "Round", "#2fb55a")], [
+    # above the carousel's end cells, clear of the Play button
+    return el(name, rt((0.5, 0), pos=(x, 178), size=(76, 76)), [image(UI + "Round", "#2fb55a")], [
         el("Arrow", rt(size=(56, 56)), [image(UI + arrow, "#ffffff"), bob(dx)]),
     ], active=False)
 
@@ -34,8 +35,8 @@ def template():
     return {"name": "BuyCarHint", "transform": rt((0, 0), (1, 1), size=(0, 0)),
             "components": [{"type": "BuyCarHint", "LefthandAnimation": {"$ref": "left"},
                             "RighthandAnimation": {"$ref": "right"}}],
-            "children": [dict(hand("LeftHand", "ArrowLeft", -250, -16), id="left"),
-                         dict(hand("RightHand", "ArrowRight", 430, 16), id="right")]}
+            "children": [dict(hand("LeftHand", "ArrowLeft", -160, -16), id="left"),
+                         dict(hand("RightHand", "ArrowRight", 340, 16), id="right")]}
 
 
 def main():
