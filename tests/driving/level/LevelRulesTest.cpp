@@ -1,6 +1,13 @@
 // The level scene played headless: count-down, clock, tally, win payout, fails, pause and exits.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "driving/level/SavemePanel.h"
 #include "engine/canvas/Button.h"
+#include "engine/scene/Resources.h"
 #include "engine/tween/Tween.h"
 #include "tests/driving/level/LevelFixture.h"
 
@@ -276,6 +283,37 @@ TEST_F(LevelTest, MissingCourseOrBusGoesBackToTheGarageWithAMessage) {
         Seconds(4);
         EXPECT_EQ(SceneName(), "Garage");
     }
+}
+
+// A bus whose behaviour graph is refused cannot be driven: back to the garage, as for a missing bus.
+TEST_F(LevelTest, ABusWithARefusedGraphGoesBackToTheGarageWithAMessage) {
+    // The game's resources, with one more bus whose graph file is broken.
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("refused-graph-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "Bus");
+    for (auto& entry : fs::directory_iterator(leveltest::kData / "Resources"))
+        if (entry.path().filename() != "Bus") fs::create_directory_symlink(entry.path(), root / entry.path().filename());
+    for (auto& entry : fs::directory_iterator(leveltest::kData / "Resources" / "Bus"))
+        fs::create_symlink(entry.path(), root / "Bus" / entry.path().filename());
+    fs::create_directories(root / "Test");
+    std::ofstream(root / "Test" / "Broken.graph.json") << "{ not a graph";
+    std::ifstream in(leveltest::kData / "Resources" / "Bus" / "car1.json");
+    std::string bus((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string graph = "\"Graphs/PlayerCar\"";
+    ASSERT_NE(bus.find(graph), std::string::npos);
+    bus.replace(bus.find(graph), graph.size(), "\"Test/Broken\"");
+    std::ofstream(root / "Bus" / "carBroken.json") << bus;
+    Resources::SetRoot(root);
+
+    Play(2, "carBroken");
+    Frames(2);
+    EXPECT_NE(GameObject::Find("MessageBox(Clone)"), nullptr);
+    EXPECT_EQ(CarParkGameRule::single->player, nullptr);
+    Seconds(4);
+    EXPECT_FALSE(CarParkGameRule::single->playerControl);
+    Resources::SetRoot(leveltest::kData / "Resources");
+    fs::remove_all(root);
 }
 
 TEST_F(LevelTest, GoodsAndNitroNotificationsFeedTheHud) {
