@@ -394,11 +394,19 @@ def video_test():
               toggle("Mute", "Mute", (-360, -236), [], "videoMute", on=False),
               label("MuteLine", "", (-120, -236), (300, 40), 18, INK, oid="videoMuteLine"),
               label("State", "", (0, -300), (1200, 60), 16, INK, oid="videoState")]
+    # The loading face pulses from the start of each new video.
+    face = el("LoadFace", rt((1, 1), pivot=(1, 1), pos=(-14, -14), size=(36, 36)),
+              [image(UI + "Round", "#ffffff"),
+               {"type": "ColorAniamtion", "item": {"$ref": "videoLoadFace", "component": "Image"}, "duration": 0.5,
+                "loopType": "Yoyo", "colorGradient": {"colorKeys": [[0.55, 0.75, 1, 0], [1, 1, 1, 1]],
+                                                      "alphaKeys": [[0.25, 0], [1, 1]]}}], oid="videoLoadFace")
     screen = card("Screen", (360, 60), (480, 300), "#1d2440", [
         el("Picture", rt((0, 0), (1, 1), size=(-16, -16)),
            [{"type": "RawImage", "color": "#ffffff"}, {"type": "VideoPlayer", "playOnAwake": False, "isLooping": True},
             {"type": "PromotSystem.PromotVideoPlayer", "videoRawImage": {"$ref": "videoPicture", "component": "RawImage"},
-             "videoCtrl": {"$ref": "videoPicture", "component": "VideoPlayer"}}], oid="videoPicture")])
+             "videoCtrl": {"$ref": "videoPicture", "component": "VideoPlayer"},
+             "loadFaceAnimation": {"$ref": "videoLoadFace", "component": "ColorAniamtion"}}], oid="videoPicture"),
+        face])
     root = el("VideoTest", rt((0, 0), (1, 1), size=(0, 0)), [
         {"type": "MedaiPlayerTestDemo", "folderInputField": {"$ref": "videoFolder", "component": "InputField"},
          "videoFileInputField": {"$ref": "videoFileName", "component": "InputField"},

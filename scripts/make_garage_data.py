@@ -645,6 +645,9 @@ def stunt_card(name, oid, size, big):
         kids[4]["transform"]["anchoredPosition"] = [0, 10]
         kids[3]["transform"]["anchoredPosition"] = [0, -114]
         comps[1]["onClick"] = [call(oid, "OnClick", "GarageStuntItem")]
+        # A locked stunt's padlock shakes when its card is picked.
+        kids[5]["components"].append({"type": "ShakeItem", "duration": 0.6, "strength": 0.35, "vibrato": 12,
+                                      "itemDelayOffset": 0, "items": [{"$ref": p + "Lock"}]})
         kids.append(label_button("Learn", "Learn", rt((1, 0), pivot=(1, 0), pos=(-12, 8), size=(110, 34)),
                                  [call(oid, "OnStarsUnlock", "GarageStuntItem")], "#f08a24", size=20))
     return el(name, rt(size=size), comps, kids, oid=oid)
@@ -667,7 +670,8 @@ def stunt_panel_widget():
                  "hideAlpha": 0, "showTime": 0.25, "hideTime": 0.2},
                 {"type": "WidgetButton", "togglePushAndPopClick": False},
                 {"type": "GarageStuntManager", "stuntListMaker": {"$ref": "stuntCards", "component": "LevelListMaker"},
-                 "previewStuntItem": {"$ref": "stuntPreview", "component": "GarageStuntItem"}, "autoUnlock": True}],
+                 "previewStuntItem": {"$ref": "stuntPreview", "component": "GarageStuntItem"},
+                 "lockShakeItem": {"$ref": "stuntPreviewLock", "component": "ShakeItem"}, "autoUnlock": True}],
             "children": [
                 el("Backdrop", rt((0, 0), (1, 1), size=(0, 0)), [image("UI/White", "#101830e8", True)]),
                 el("Title", rt((0.5, 1), pivot=(0.5, 0.5), pos=(-180, -56), size=(600, 70)), [text("STUNTS", 48, "#ffffff", style="Bold")]),

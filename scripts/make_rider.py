@@ -90,12 +90,13 @@ def clips():
 
     for name, L in stunts():
         if name == "Wheelie":
-            b = torso(L, swing(L, (LEAN, 0, 0), (-5, 0, 0), 0.3, 0.7), {
-                "Head": {"rotation": swing(L, (-LEAN - 10, 0, 0), (5, 0, 0), 0.3, 0.7)},
+            # Sat back only as far as the left arm still reaches its grip; the right arm waves.
+            b = torso(L, swing(L, (LEAN, 0, 0), (LEAN - 10, 0, 0), 0.3, 0.7), {
+                "Head": {"rotation": swing(L, (-LEAN - 10, 0, 0), (-LEAN, 0, 0), 0.3, 0.7)},
                 "RightUpperArm": {"rotation": swing(L, (0, 0, 0), (0, 0, -150), 0.3, 0.7)},
                 "RightForearm": {"rotation": k((0, 0, 0, 0), (0.35 * L, 0, 0, -30), (0.5 * L, 0, 0, 20),
                                                (0.65 * L, 0, 0, -30), (L, 0, 0, 0))}})
-            b["Hips"]["position"] = swing(L, HIPS, (0, 0.84, -0.3), 0.3, 0.7)
+            b["Hips"]["position"] = swing(L, HIPS, (0, 0.8, -0.16), 0.3, 0.7)
         elif name == "Stoppie":
             b = torso(L, swing(L, (LEAN, 0, 0), (75, 0, 0), 0.35, 0.7), {
                 "Head": {"rotation": swing(L, (-LEAN - 10, 0, 0), (-75, 0, 0), 0.35, 0.7)},
@@ -200,6 +201,13 @@ def timelines():
     return out
 
 
+def rotations():
+    """The whole-vehicle spins, played by name ("Moto...Rotation") instead of a rider clip."""
+    spin = lambda name, turn: {"rotationName": name, "length": 1.2, "applyTime": 1, "targetRotation": turn,
+                               "applyPointAndForceDirection": {"$ref": "body"}, "easeTyp": "OutBack"}
+    return [spin("MotoForwardRotation", [360, 0, 0]), spin("MotoBackRotation", [-360, 0, 0])]
+
+
 def target(name, oid, pos, rot=None):
     return lv.obj(name, pos=pos, rot=rot, oid=oid)
 
@@ -237,20 +245,22 @@ def rider_parts(n, b):
         {"type": "Animator", "controller": "Rider/Rider", "defaultState": "MotorbikeIdle", "pelvis": "Hips",
          "leftFoot": limb("Left", "Thigh", "Shin", "Foot"), "rightFoot": limb("Right", "Thigh", "Shin", "Foot"),
          "leftHand": limb("Left", "UpperArm", "Forearm", "Hand"), "rightHand": limb("Right", "UpperArm", "Forearm", "Hand")},
-        ik], oid="rider")
+        ik], children=[lv.obj("DollPelvis", pos=HIPS, oid="riderDollPelvis")], oid="rider")
     mount = lv.obj("RiderMount", children=[lv.obj("RiderRail", lv.shape({"$res": "Meshes/RiderRail"}))] + targets + [rider],
                    pos=(0, round(roof, 3), z))
     comps = [
         {"type": "StuntSkillConfigure", "targetAnimator": {"$ref": "rider", "component": "Animator"},
          "targetIkControl": {"$ref": "rider", "component": "AnimatorIKControl"},
          "stuntManControl": {"$ref": "bus", "component": "StuntMan"}, "skillIkconfigureList": timelines(),
-         "targetRigidbody": {"$ref": "bus", "component": "Rigidbody"}, "motorRoot": {"$ref": "body"}},
+         "targetRigidbody": {"$ref": "bus", "component": "Rigidbody"}, "motorRoot": {"$ref": "body"},
+         "rotationSkillConfigureList": rotations()},
         {"type": "StuntManPerformanceConfigure"},
         {"type": "StuntMan", "pelvisPosition": {"$ref": "rider"}, "normalPosition": {"$ref": "riderNormal"},
          "forwardPosition": {"$ref": "riderForward"}, "backwardPosition": {"$ref": "riderBackward"},
          "collisionForward": {"$ref": "riderJolt"}, "pelvisTargetBaseRotation": {"$ref": "riderNormal"},
          "backwardPelvisDegree": -8, "targetRigidBody": {"$ref": "bus", "component": "Rigidbody"},
-         "collisionConfigure": {"$ref": "bus", "component": "StuntManPerformanceConfigure"}},
+         "collisionConfigure": {"$ref": "bus", "component": "StuntManPerformanceConfigure"},
+         "dollPelvis": {"$ref": "riderDollPelvis"}},
     ]
     return mount, comps
 

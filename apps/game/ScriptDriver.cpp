@@ -82,6 +82,27 @@ void ForHandlers(engine::GameObject* go, F f) {
         if (auto h = dynamic_cast<H*>(c.get())) f(h);
 }
 
+// A line as it can be shown: bytes outside printable ASCII as \xNN, so a binary line cannot
+// drive the terminal it is printed to.
+std::string Printable(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : text) {
+        if (c >= 0x20 && c < 0x7f) {
+            out += static_cast<char>(c);
+        } else {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+// Every axis something in the game reads; a script setting another would move nothing.
+constexpr const char* kAxes[] = {"Horizontal", "Vertical",  "Mouse X", "Mouse Y", "Mouse ScrollWheel",
+                                 "LeftHorizontal", "LeftVertical", "TX", "TY"};
+
 using Check = std::optional<std::string>;  // why the arguments do not fit, or nothing
 const Check kFits;
 
@@ -146,7 +167,11 @@ struct ScriptCommands {
 
     static Check AxisArgs(Line& l) {
         if (!ParseFloatIn(l.args[1], -1, 1, l.x)) return "expected an axis value from -1 to 1";
-        return kFits;
+        for (const char* axis : kAxes)
+            if (l.args[0] == axis) return kFits;
+        std::string known;
+        for (const char* axis : kAxes) known += std::string(known.empty() ? "" : ", ") + axis;
+        return "unknown axis '" + l.args[0] + "' (the game reads " + known + ")";
     }
     static bool Axis(ScriptDriver&, const Line& l) {
         engine::Input::SetAxis(l.args[0], l.x);
@@ -342,7 +367,7 @@ std::optional<std::vector<Line>> ScriptDriver::Parse(const std::string& text, st
         std::string tokError;
         auto tokens = Tokenize(raw, &tokError);
         auto bad = [&](const std::string& why) {
-            *error = "script line " + std::to_string(number) + ": " + why + ": " + raw;
+            *error = Printable("script line " + std::to_string(number) + ": " + why + ": " + raw);
             return std::nullopt;
         };
         if (!tokens) return bad(tokError);
@@ -376,7 +401,7 @@ bool ScriptDriver::Frames(long long count) {
 }
 
 bool ScriptDriver::Fail(const Line& line, const std::string& message) {
-    err_ << "script line " << line.number << " (" << line.command << "): " << message << "\n";
+    err_ << "script line " << line.number << " (" << line.command << "): " << Printable(message) << "\n";
     return false;
 }
 

@@ -18,6 +18,7 @@
 #include "driving/level/WorldItemTipTrigger.h"
 #include "driving/stunts/StuntAreaBg.h"
 #include "driving/stunts/StuntAreaCheck.h"
+#include "driving/stunts/StuntMan.h"
 #include "driving/stunts/StuntUIControl.h"
 #include "driving/vehicles/CarControllerV2.h"
 #include "engine/audio/PlaylistController.h"
@@ -119,21 +120,10 @@ void CarParkGameRule::Start() {
     sceneData = RecordDataExtensions::TryGetCustom<SceneDataRecord>(user->nowScene());
     if (sceneData) {
         const std::string viewPath = "View/" + std::to_string(sceneData->viewId());
-        if (Resources::Resolve(viewPath, {".json"}).empty()) {
+        if (Resources::Resolve(viewPath, {".json"}).empty())
             Log::Warning("No background view " + viewPath, this);
-        } else if (GameObject* view = InstantiateResource(viewPath)) {
-            GameObject* clouds = Resources::Resolve("View/CloudRoot", {".json"}).empty()
-                                     ? nullptr
-                                     : InstantiateResource("View/CloudRoot");
-            bgView = view->GetComponent<StuntAreaBg>();
-            Transform* cam = followCamera ? followCamera->transform() : nullptr;
-            if (bgView) bgView->followCamera = followCamera;
-            if (cam) view->transform()->SetParent(cam, false);
-            if (clouds) clouds->transform()->SetParent(view->transform(), false);
-            if (bgView) bgView->GetCloudParticleSystem();
-            if (clouds && cam) clouds->transform()->SetParent(cam, false);
-            if (bgView && clouds) bgView->cloudRoots = clouds->transform();
-        }
+        else
+            bgView = StuntAreaBg::Build(viewPath, followCamera.get());
     }
 
     levelData = main->GetNowLevelData();
@@ -234,6 +224,9 @@ void CarParkGameRule::DoStart() {
         stuntUIControl->motoStuntSkillConfigure =
             dynamic_cast<Behaviour*>(player->GetComponent("StuntSkillConfigure"));
     }
+    // The crash close-ups look at this vehicle's rider.
+    Ref<StuntMan> rider = player->GetComponentInChildren<StuntMan>(true);
+    Camera2d::riderBody = [rider]() -> Transform* { return rider ? rider->dollPelvis.get() : nullptr; };
 }
 
 void CarParkGameRule::StartGame() {

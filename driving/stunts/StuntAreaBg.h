@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "driving/cameras/Camera2d.h"
@@ -34,6 +35,10 @@ public:
     engine::Ref<engine::Transform> cloudRoots;
     engine::Vector3 cloudRootsTargetLocalPosition;
     float upOffsetScale = 1;
+
+    // The background view of that resource under the follow camera, with the cloud root
+    // "View/CloudRoot" beside it; null when the view has no StuntAreaBg.
+    static StuntAreaBg* Build(const std::string& viewPath, Camera2d* followCamera);
 
     void Start() override;
     void GetCloudParticleSystem();

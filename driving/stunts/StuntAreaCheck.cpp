@@ -85,14 +85,20 @@ void StuntAreaCheck::OnTriggerEnter(Collider* other) {
         stuntUiControl->TriggerEnterStuntArea();
         if (stuntUiControl->CheckStuntCondition()) {
             hasAddNosOff = false;
+            currentStuntTrigger = ramp;
             ramp->CheckPath(this);
+            // Carried along a path, the vehicle stays up for the ride, however it took off.
+            stuntUiControl->currentStuntAreaTime =
+                std::max(stuntUiControl->currentStuntAreaTime, ramp->RideTime(this));
             SetUserCarEnableState(false);
         }
     }
     if (!hasAddNosOff && stuntUiControl->triggerInStuntAreaCount() == 0 &&
         other->gameObject()->layer == LayerMask::NameToLayer(groundLayer) && !other->isTrigger()) {
         if (deathHitGroudWhileInSkillState && InSkill()) {
+            // The landing is decided once: further contacts of the same landing wreck nothing again.
             SetSkillFailDeath();
+            hasAddNosOff = true;
         } else {
             stuntUiControl->SetCarNosValue(stuntUiControl->carNosValue() + stuntUiControl->nosValueAdjustOffset);
             hasAddNosOff = true;
@@ -269,6 +275,25 @@ void StuntTrigger::CheckPath(StuntAreaCheck* areaCheck) {
             targetAreaCheck = areaCheck;
         }
     }
+}
+
+bool StuntTrigger::Carries(const StuntAreaCheck* areaCheck) const {
+    return areaCheck && !usePhysicControls && enabled() && targetAreaCheck.get() == areaCheck && targetIndex >= 0 &&
+           areaCheck->stuntUiControl && areaCheck->stuntUiControl->currentStuntState &&
+           currentDistance < PathLength(targetIndex);
+}
+
+float StuntTrigger::RideTime(const StuntAreaCheck* areaCheck) const {
+    if (!Carries(areaCheck) || !areaCheck->targetRigidbody) return 0;
+    const float length = PathLength(targetIndex), dt = 1.0f / 60;
+    float speed = areaCheck->targetRigidbody->velocity().magnitude(), distance = currentDistance, t = 0;
+    if (speed <= 0) return 0;
+    while (distance < length && t < 60) {
+        if (speed > areaCheck->minMoveSpeed) speed -= dt * areaCheck->speedDecreaseSpeed;
+        distance += dt * std::max(speed, 0.0f);
+        t += dt;
+    }
+    return t;
 }
 
 void StuntTrigger::Update() {

@@ -98,6 +98,11 @@ public:
     void Start() override;
     void Update() override;
     void CheckPath(StuntAreaCheck* areaCheck);
+    // Whether this ramp is carrying that vehicle along its path now (physics not flying it).
+    bool Carries(const StuntAreaCheck* areaCheck) const;
+    // Game seconds the ride along the chosen path takes from the vehicle's speed now (the
+    // speed decays as the ride does); 0 when this ramp carries nothing.
+    float RideTime(const StuntAreaCheck* areaCheck) const;
 
     // Path i in world space: its length, the point and the direction at a distance along it.
     float PathLength(int i) const;

@@ -63,6 +63,21 @@ SkillIkConfigure* StuntSkillConfigure::GetStuntIkConfigure(const std::string& st
     return nullptr;
 }
 
+float StuntSkillConfigure::PerformanceLength(const std::string& stuntName) {
+    if (Contains(stuntName, "Moto") && Contains(stuntName, "Rotation")) {
+        for (const auto& r : rotationSkillConfigureList)
+            if (Contains(r.rotationName, stuntName.c_str())) return r.length;
+        return 0;
+    }
+    if (targetAnimator) {
+        SkillIkConfigure* t = GetStuntIkConfigure(stuntName);
+        return t ? t->length + std::max(0.0f, t->playOutCrossFadeTime) : 0;
+    }
+    for (auto& r : RecordDataExtensions::GetDataList<StuntRecord>())
+        if (r && r->stuntName() == stuntName) return r->tweenTime();
+    return 0;
+}
+
 void StuntSkillConfigure::CrossFade(const std::string& state, float fadeTime) {
     if (!targetAnimator) return;
     if (fadeTime < 0) targetAnimator->Play(state);

@@ -74,6 +74,9 @@ public:
     void EndRotation();
     bool InRotationTween() const;
     SkillIkConfigure* GetStuntIkConfigure(const std::string& stuntName);
+    // How long the rider counts as performing the named stunt, at animator speed 1, without
+    // playing it: its timeline and the cross-fade out of it, its spin, or its record's length.
+    float PerformanceLength(const std::string& stuntName);
     std::vector<engine::GameObject*> GetConfigureItems();
     void SetAnimatorSpeed();
     // Back to the riding pose at once.

@@ -294,18 +294,61 @@ void StuntUIControl::FreshButtonIndexText() {
             stuntButtonList[k]->FreshButtonIndex(static_cast<int>(k) + 1, setButtonTextWithComboIndex, stuntComboIndex);
 }
 
+float StuntUIControl::AirTimeNeeded(const StuntRecord& stunt) {
+    float speed = Main::animatorSpeed();
+    if (speed <= 0) speed = 1;
+    // The first button tapped by the end of its perfect window, each later one a quick tap after.
+    const float quickTap = 0.15f;
+    float buttons = stuntTimeScale * (QTETimeList::time10 + quickTap * std::max(0, stunt.buttonCount() - 1));
+    float perform = stunt.tweenTime();
+    if (auto* player = dynamic_cast<StuntSkillConfigure*>(motoStuntSkillConfigure.get()))
+        perform = player->PerformanceLength(stunt.stuntName());
+    if (perform <= 0) perform = stunt.nextStuntTime();
+    float budget = stuntTimeScale * (stunt.totalResponseTime() + stunt.buttonInterval() * (stunt.buttonCount() - 1));
+    return std::max(budget, buttons + std::max(0.0f, preStuntDataLeftTime) + perform / speed);
+}
+
+int StuntUIControl::GetFittingStuntIndex() {
+    int n = static_cast<int>(stuntList.size());
+    auto fits = [&](int i) { return i >= 0 && i < n && stuntList[i] && AirTimeNeeded(*stuntList[i]) <= currentStuntAreaTime; };
+    int drawn = GetRandomStuntIndex();
+    if (fits(drawn)) return drawn;
+    if (loopStunts) {
+        for (int k = 1; k < n; ++k) {
+            int i = ((drawn < 0 ? 0 : drawn) + k) % n;
+            if (fits(i)) return targetIndex = i;
+        }
+        return -1;
+    }
+    // Drawn again among those that fit, by their weights.
+    double total = 0;
+    for (int i = 0; i < n; ++i)
+        if (fits(i)) total += stuntList[i]->randomWeight();
+    if (total <= 0) return -1;
+    double r = Random::value() * total;
+    int last = -1;
+    for (int i = 0; i < n; ++i) {
+        if (!fits(i) || stuntList[i]->randomWeight() <= 0) continue;
+        last = i;
+        r -= stuntList[i]->randomWeight();
+        if (r <= 0) break;
+    }
+    return targetIndex = last;
+}
+
 void StuntUIControl::ShowStuntButtonStart() {
     if (!currentStuntState || stuntList.empty()) return;
-    int i = GetRandomStuntIndex();
-    if (i < 0 || i >= static_cast<int>(stuntList.size())) i = 0;
+    int i = GetFittingStuntIndex();
+    // Not one unlocked stunt can finish before touch-down: none starts, but stunt time goes on
+    // until the vehicle leaves the area, so a ramp carrying it keeps carrying it.
+    if (i < 0) return;
     ShowStuntButtonStart(stuntList[i]);
 }
 
 void StuntUIControl::ShowStuntButtonStart(const std::shared_ptr<StuntRecord>& stunt) {
     if (!currentStuntState || !stunt) return;
     int count = std::min<int>(stunt->buttonCount(), static_cast<int>(stuntButtonList.size()));
-    if (stuntTimeScale * (stunt->totalResponseTime() + stunt->buttonInterval() * (stunt->buttonCount() - 1)) >
-        currentStuntAreaTime) {
+    if (AirTimeNeeded(*stunt) > currentStuntAreaTime) {
         currentStuntAreaTime = -1;
         ReCheckStuntCondition();
         return;

@@ -121,6 +121,12 @@ public:
     void LoadStunts();
     void CreateStuntProbabilityList();
     int GetRandomStuntIndex();
+    // Air time a stunt takes from its first button until the rider is back in the riding pose:
+    // the buttons tapped promptly, what is left of the previous performance, and this one.
+    float AirTimeNeeded(const StuntRecord& stunt);
+    // The drawn stunt when it fits the air time left, else one drawn among those that fit;
+    // -1 when none fits.
+    int GetFittingStuntIndex();
     void ShowStuntButtonStart();
     void ShowStuntButtonStart(const std::shared_ptr<StuntRecord>& stunt);
     void FreshButtonIndexText();

@@ -1,15 +1,38 @@
 // The side view's background.
 #include "driving/stunts/StuntAreaBg.h"
+
+#include <algorithm>
+
 #include "driving/stunts/StuntAreaCheck.h"
 #include "driving/stunts/StuntUIControl.h"
+#include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Registration.h"
 #include "engine/graph/Blackboard.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Resources.h"
 #include "engine/time/Time.h"
 
 using namespace engine;
+
+StuntAreaBg* StuntAreaBg::Build(const std::string& viewPath, Camera2d* followCamera) {
+    GameObject* view = InstantiateResource(viewPath);
+    if (!view) return nullptr;
+    GameObject* clouds = Resources::Resolve("View/CloudRoot", {".json"}).empty() ? nullptr
+                                                                                 : InstantiateResource("View/CloudRoot");
+    auto* bg = view->GetComponent<StuntAreaBg>();
+    Transform* cam = followCamera ? followCamera->transform() : nullptr;
+    if (bg) bg->followCamera = followCamera;
+    if (cam) view->transform()->SetParent(cam, false);
+    if (clouds) clouds->transform()->SetParent(view->transform(), false);
+    if (bg) bg->GetCloudParticleSystem();
+    if (clouds && cam) clouds->transform()->SetParent(cam, false);
+    if (bg && clouds) bg->cloudRoots = clouds->transform();
+    if (!bg) Log::Warning(viewPath + " has no StuntAreaBg: the background stands still");
+    return bg;
+}
 
 void StuntAreaBg::Start() {
     bgViewsTempY.clear();
@@ -18,7 +41,13 @@ void StuntAreaBg::Start() {
 
 void StuntAreaBg::GetCloudParticleSystem() {
     cloudParticleSystems.clear();
-    for (auto* ps : gameObject()->GetComponentsInChildren<ParticleSystem>()) cloudParticleSystems.push_back(ps);
+    // The birds sit under the view too but are a set of their own: they play through stunt time
+    // at any height, so they are never taken for clouds.
+    for (auto* ps : gameObject()->GetComponentsInChildren<ParticleSystem>()) {
+        bool bird = std::any_of(birdParticleEmitters.begin(), birdParticleEmitters.end(),
+                                [ps](const Ref<ParticleSystem>& b) { return b.get() == ps; });
+        if (!bird) cloudParticleSystems.push_back(ps);
+    }
 }
 
 float StuntAreaBg::Wrap(float x, Vector2 limits) {
@@ -31,7 +60,12 @@ void StuntAreaBg::Update() {
     // The vehicle's velocity, from how far it moved this frame.
     currentSpeed = Vector3::zero();
     GameObject* vehicle = targetStuntAreaCheck ? targetStuntAreaCheck->gameObject() : nullptr;
-    if (auto* body = vehicle ? vehicle->GetComponent<Rigidbody>() : nullptr) {
+    StuntTrigger* ramp = targetStuntAreaCheck ? targetStuntAreaCheck->currentStuntTrigger.get() : nullptr;
+    if (ramp && ramp->Carries(targetStuntAreaCheck.get())) {
+        // Carried along a ramp's path the body stands still: the speed is the ride's.
+        Transform* forward = StuntTrigger::tempForward.get();
+        currentSpeed = (forward ? forward->forward() : ramp->transform()->forward()) * targetStuntAreaCheck->moveSpeed;
+    } else if (auto* body = vehicle ? vehicle->GetComponent<Rigidbody>() : nullptr) {
         currentSpeed = body->velocity();
     } else if (vehicle) {
         // A vehicle moved by hand: its speed from how far it went this frame.

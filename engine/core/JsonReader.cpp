@@ -56,6 +56,39 @@ std::size_t TooDeepAt(std::string_view text, int maxDepth) {
     return std::string_view::npos;
 }
 
+// The library's own document builder, with a quit check at every value. Parsing with a callback
+// instead would rescan each parent container after every value: quadratic in a long array.
+template <class J>
+class QuittableBuilder {
+public:
+    explicit QuittableBuilder(J& root) : dom_(root, true) {}
+    bool null() { return Go() && dom_.null(); }
+    bool boolean(bool v) { return Go() && dom_.boolean(v); }
+    bool number_integer(typename J::number_integer_t v) { return Go() && dom_.number_integer(v); }
+    bool number_unsigned(typename J::number_unsigned_t v) { return Go() && dom_.number_unsigned(v); }
+    bool number_float(typename J::number_float_t v, const typename J::string_t& s) {
+        return Go() && dom_.number_float(v, s);
+    }
+    bool string(typename J::string_t& v) { return Go() && dom_.string(v); }
+    bool binary(typename J::binary_t& v) { return Go() && dom_.binary(v); }
+    bool start_object(std::size_t n) { return Go() && dom_.start_object(n); }
+    bool key(typename J::string_t& v) { return Go() && dom_.key(v); }
+    bool end_object() { return dom_.end_object(); }
+    bool start_array(std::size_t n) { return Go() && dom_.start_array(n); }
+    bool end_array() { return dom_.end_array(); }
+    template <class Exception>
+    bool parse_error(std::size_t at, const std::string& token, const Exception& e) {
+        return dom_.parse_error(at, token, e);
+    }
+
+private:
+    static bool Go() {
+        if (Interrupt::Requested()) throw Stopped();
+        return true;
+    }
+    nlohmann::detail::json_sax_dom_parser<J> dom_;
+};
+
 template <class J>
 bool Parse(std::string_view text, std::string_view source, J& out, std::string* error, const JsonLimits& limits) {
     const std::string name(source.empty() ? "JSON text" : source);
@@ -66,11 +99,10 @@ bool Parse(std::string_view text, std::string_view source, J& out, std::string* 
         return Report(error, name + ": " + Where(text, at) + ": nested deeper than " +
                                  std::to_string(limits.maxDepth) + " levels");
     try {
-        // A quit asked for while a large file is read stops the reading too.
-        out = J::parse(text.begin(), text.end(), [](int, nlohmann::json::parse_event_t, J&) {
-            if (Interrupt::Requested()) throw Stopped();
-            return true;
-        });
+        J doc;
+        QuittableBuilder<J> builder(doc);
+        J::sax_parse(text.begin(), text.end(), &builder);
+        out = std::move(doc);
         return true;
     } catch (const Stopped&) {
         return Report(error, name + ": reading stopped: the game is quitting");

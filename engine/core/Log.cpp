@@ -12,6 +12,7 @@ struct State {
     std::mutex mutex;
     std::vector<Log::Capture*> captures;
     bool quiet = false;
+    std::function<void(const LogEntry&)> uncaughtErrors;
 };
 State& S() {
     static State s;
@@ -37,6 +38,11 @@ void Log::SetQuiet(bool quiet) {
     S().quiet = quiet;
 }
 
+void Log::SetUncaughtErrorHook(std::function<void(const LogEntry&)> hook) {
+    std::lock_guard lock(S().mutex);
+    S().uncaughtErrors = std::move(hook);
+}
+
 void Log::Write(LogLevel level, std::string_view message, const Object* context) {
     LogEntry entry{level, std::string(message), context ? context->GetName() : std::string()};
     std::lock_guard lock(S().mutex);
@@ -53,6 +59,7 @@ void Log::Write(LogLevel level, std::string_view message, const Object* context)
         std::fprintf(stderr, "[%s] %s%s%s\n", LevelName(level), entry.message.c_str(),
                      entry.context.empty() ? "" : "  (", entry.context.empty() ? "" : (entry.context + ")").c_str());
     }
+    if (!holding && level == LogLevel::Error && S().uncaughtErrors) S().uncaughtErrors(entry);
 }
 
 Log::Capture::Capture() {

@@ -27,6 +27,9 @@ public:
 
     // Quiet mode drops info lines from stderr (benchmarks, long runs).
     static void SetQuiet(bool quiet);
+    // Sees every error line that no holding capture takes (tests fail on the ones that matter).
+    // Called with the log's lock held: the hook must not write to the log.
+    static void SetUncaughtErrorHook(std::function<void(const LogEntry&)> hook);
 
     // Collects every line written while it lives (tests).
     class Capture {

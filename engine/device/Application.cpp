@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -35,6 +37,12 @@ struct State {
 std::vector<std::string>& HiddenVariables() {
     static std::vector<std::string> names;
     return names;
+}
+
+// Secrets taken out of the environment, by variable name.
+std::map<std::string, std::string>& KeptSecrets() {
+    static std::map<std::string, std::string> kept;
+    return kept;
 }
 
 // Our environment without the hidden variables.
@@ -192,6 +200,19 @@ void Application::HideFromChildProcesses(std::string variableName) {
     if (!variableName.empty() && std::find(names.begin(), names.end(), variableName) == names.end())
         names.push_back(std::move(variableName));
 }
+
+std::string Application::TakeEnvironmentSecret(const std::string& variableName) {
+    auto& kept = KeptSecrets();
+    HideFromChildProcesses(variableName);
+    if (const char* value = std::getenv(variableName.c_str())) {
+        kept[variableName] = value;
+        ::unsetenv(variableName.c_str());
+    }
+    auto it = kept.find(variableName);
+    return it == kept.end() ? std::string() : it->second;
+}
+
+void Application::ForgetEnvironmentSecrets() { KeptSecrets().clear(); }
 
 std::vector<std::string> Application::ChildEnvironment() {
     std::vector<std::string> out;

@@ -50,6 +50,12 @@ public:
     // Environment variables that hold secrets: left out of the environment of every program
     // the game starts (the link handler).
     static void HideFromChildProcesses(std::string variableName);
+    // A secret given through the environment: read, kept in memory and removed from the
+    // environment (and hidden as above), so no program started later can see it. Later calls
+    // give the kept value unless the variable was set again meanwhile. Empty when never set.
+    static std::string TakeEnvironmentSecret(const std::string& variableName);
+    // Drops every kept secret (tests that start again without one).
+    static void ForgetEnvironmentSecrets();
     // The environment ("NAME=value" entries) such a program gets.
     static std::vector<std::string> ChildEnvironment();
     // While set, accepted links go to the hook instead of the desktop (tests).

@@ -22,12 +22,13 @@ std::string Lower(std::string s) {
 }
 
 // Empty when the URL may be fetched, else why not.
-std::string CheckScheme(const std::string& url) {
+std::string CheckScheme(const std::string& url, bool httpsOnly) {
+    const char* allowed = httpsOnly ? "only https is allowed" : "only http and https are allowed";
     auto sep = url.find("://");
-    if (sep == std::string::npos) return "Unsupported URL (only http and https are allowed)";
+    if (sep == std::string::npos) return std::string("Unsupported URL (") + allowed + ")";
     std::string scheme = Lower(url.substr(0, sep));
-    if (scheme != "http" && scheme != "https")
-        return "Unsupported URL scheme \"" + scheme + "\" (only http and https are allowed)";
+    if (scheme != "https" && (httpsOnly || scheme != "http"))
+        return "Unsupported URL scheme \"" + scheme + "\" (" + allowed + ")";
     return {};
 }
 
@@ -164,7 +165,7 @@ std::shared_ptr<HttpRequest> HttpClient::Start(Kind kind, const std::string& url
                                                const HttpHeaders& headers, const std::filesystem::path* path,
                                                const HttpOptions& options) {
     std::shared_ptr<HttpRequest> request(new HttpRequest(url));
-    if (auto why = CheckScheme(url); !why.empty()) {
+    if (auto why = CheckScheme(url, options.httpsOnly); !why.empty()) {
         Reject(request, why);
         return request;
     }
@@ -208,8 +209,9 @@ std::shared_ptr<HttpRequest> HttpClient::Start(Kind kind, const std::string& url
     set(CURLOPT_URL, url.c_str());
     set(CURLOPT_PRIVATE, static_cast<void*>(request.get()));
     set(CURLOPT_NOSIGNAL, 1L);
-    set(CURLOPT_PROTOCOLS_STR, "http,https");
-    set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    const char* protocols = options.httpsOnly ? "https" : "http,https";
+    set(CURLOPT_PROTOCOLS_STR, protocols);
+    set(CURLOPT_REDIR_PROTOCOLS_STR, protocols);
     if (options.sameOriginRedirectsOnly) {
         t.sameOriginOnly = true;
         t.origin = Origin(api, url);

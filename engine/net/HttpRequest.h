@@ -18,6 +18,8 @@ struct HttpOptions {
     // Follow redirects only to the same scheme, host and port (signed requests must not
     // travel anywhere else); a redirect elsewhere fails the request.
     bool sameOriginRedirectsOnly = false;
+    // Refuse plain http, for the request and every redirect.
+    bool httpsOnly = false;
 };
 
 // One HTTP exchange, made by Http::Post / Get / Download and driven by the

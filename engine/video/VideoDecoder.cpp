@@ -1,7 +1,9 @@
 #include "engine/video/VideoDecoder.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "engine/video/FFmpegLibrary.h"
 
@@ -26,6 +28,9 @@ struct VideoDecoder::Impl {
     std::vector<int> audioStreams;
     bool drained = false;  // the decoder was sent its end
     bool held = false;     // packet waits for the decoder
+    // What swscale writes into: its vector code stores whole blocks, past the end of a narrow
+    // row and of the picture, so it gets aligned rows with room to spare, never the frame itself.
+    std::vector<std::uint8_t> scratch;
 
     ~Impl() { Free(); }
     void Free() {
@@ -180,13 +185,22 @@ bool VideoDecoder::Next(Frame& out) {
         error_ = "cannot convert the video's pixels";
         return false;
     }
+    constexpr std::size_t kAlign = 64;
+    const std::size_t rowBytes = static_cast<std::size_t>(f->width) * 4;
+    const std::size_t stride = (rowBytes + kAlign - 1) / kAlign * kAlign;
+    m.scratch.resize(stride * (static_cast<std::size_t>(f->height) + 1) + 2 * kAlign);
+    const auto misalign = reinterpret_cast<std::uintptr_t>(m.scratch.data()) % kAlign;
+    std::uint8_t* rows = m.scratch.data() + (misalign ? kAlign - misalign : 0);
+    std::uint8_t* dst[1] = {rows};
+    int dstStride[1] = {static_cast<int>(stride)};
+    ff->sws_scale(m.sws, f->data, f->linesize, 0, f->height, dst, dstStride);
     out.width = f->width;
     out.height = f->height;
-    out.rgba.assign(static_cast<size_t>(f->width) * f->height * 4, 0);
-    // Write rows bottom-up: start at the last row with a negative stride.
-    std::uint8_t* dst[1] = {out.rgba.data() + static_cast<size_t>(f->height - 1) * f->width * 4};
-    int dstStride[1] = {-f->width * 4};
-    ff->sws_scale(m.sws, f->data, f->linesize, 0, f->height, dst, dstStride);
+    out.rgba.resize(rowBytes * f->height);
+    // Bottom row first, as textures keep them.
+    for (int y = 0; y < f->height; ++y)
+        std::memcpy(out.rgba.data() + (static_cast<std::size_t>(f->height) - 1 - y) * rowBytes, rows + y * stride,
+                    rowBytes);
     std::int64_t pts = f->best_effort_timestamp != AV_NOPTS_VALUE ? f->best_effort_timestamp : f->pts;
     double start = m.stream()->start_time != AV_NOPTS_VALUE ? m.stream()->start_time * av_q2d(m.stream()->time_base) : 0;
     out.time = pts != AV_NOPTS_VALUE ? pts * av_q2d(m.stream()->time_base) - start : 0;

@@ -32,19 +32,6 @@ Folder& F() {
     return f;
 }
 
-bool IdChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-}
-bool AlnumChar(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
-
-bool ValidId(std::string_view id) {
-    return !id.empty() && id.size() <= 64 && std::all_of(id.begin(), id.end(), IdChar);
-}
-bool ValidExtension(std::string_view ext) {
-    return ext.size() >= 2 && ext.size() <= 9 && ext[0] == '.' &&
-           std::all_of(ext.begin() + 1, ext.end(), AlnumChar);
-}
-
 std::string WithSlash(std::string dir) {
     if (dir.empty() || dir.back() != '/') dir += '/';
     return dir;
@@ -133,21 +120,13 @@ const std::string& PromotCache::SelfCacheDir() {
 void PromotCache::Reset() { F() = Folder{}; }
 
 std::string PromotCache::CacheFileName(const PromotResponseBodyResourceInfo& info) {
-    int type = static_cast<int>(info.resource_type);
-    auto dot = info.name.rfind('.');
-    std::string ext = dot == std::string::npos ? info.name : info.name.substr(dot);
-    if (type < 0 || type > 4 || !ValidId(info.resource_id) || !ValidExtension(ext)) {
-        PromotDebug::LogError("PromotCache: refused cache file name for " + info.ToString());
-        return {};
-    }
-    return std::to_string(type) + "_" + info.resource_id + ext;
+    std::string name = info.GetCacheFileName();
+    if (name.empty()) PromotDebug::LogError("PromotCache: refused cache file name for " + info.ToString());
+    return name;
 }
 
 bool PromotCache::IsCacheFileName(std::string_view name) {
-    if (name.size() < 4 || name[0] < '0' || name[0] > '4' || name[1] != '_') return false;
-    auto dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot < 2) return false;
-    return ValidId(name.substr(2, dot - 2)) && ValidExtension(name.substr(dot));
+    return PromotResponseBodyResourceInfo::IsCacheFileName(name);
 }
 
 std::string PromotCache::GetCacheFullPath(const std::string& fileName) {

@@ -14,7 +14,6 @@
 #include "promotion/cache/PromotCache.h"
 #include "promotion/platform/PromotPlatForm.h"
 #include "promotion/protocol/PromotDebug.h"
-#include "promotion/protocol/PromotServerSettings.h"
 #include "promotion/protocol/ServerConnector.h"
 
 ENGINE_COMPONENT_AS(PromotSystem::PromotSystemManagers, "PromotSystem.PromotSystemManagers")
@@ -109,7 +108,6 @@ void PromotSystemManagers::Awake() {
 void PromotSystemManagers::Start() {
     if (!_instance) _instance = this;
     engine::DontDestroyOnLoad(gameObject());
-    engine::Application::HideFromChildProcesses(PromotServerSettings::kSecretVariable);
     SetDebug(debugFlag);
     started_ = true;
     Init(true);
@@ -1012,9 +1010,8 @@ engine::Routine PromotSystemManagers::LoadResourceDatas(LoaderPtr infoLoader, fl
             }
         }
         if (!good) {
-            engine::HttpOptions options = engine::Http::DefaultOptions();
-            options.maxResponseBytes = maxResourceBytes;
-            CancelOnExit http{engine::Http::Get(info.url, {}, options)};
+            // Server data names the link: it gets no laxer rules than the API itself.
+            CancelOnExit http{engine::Http::Get(info.url, {}, ServerConnector::RequestOptions(maxResourceBytes))};
             co_await http.request;
             if (infoLoader->generation != generation) co_return;
             error = http.request->error();

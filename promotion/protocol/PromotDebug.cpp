@@ -7,10 +7,9 @@
 
 namespace PromotSystem {
 
-std::string PromotDebug::Clip(const std::string& text) {
-    constexpr size_t kMax = 4000;
-    if (text.size() <= kMax) return text;
-    return text.substr(0, kMax) + "...(" + std::to_string(text.size()) + " bytes)";
+std::string PromotDebug::Clip(std::string_view text, std::size_t max) {
+    if (text.size() <= max) return std::string(text);
+    return std::string(text.substr(0, max)) + "...(" + std::to_string(text.size()) + " bytes in all)";
 }
 
 std::string PromotDebug::AppendTime(std::string_view message) {
@@ -23,15 +22,15 @@ std::string PromotDebug::AppendTime(std::string_view message) {
 }
 
 void PromotDebug::Log(std::string_view message, const engine::Object* context) {
-    if (showDebugLog_) engine::Log::Info(AppendTime(message), context);
+    if (showDebugLog_) engine::Log::Info(AppendTime(Clip(message, kMaxLogLine)), context);
 }
 
 void PromotDebug::PrintMessage(std::string_view message, const engine::Object* context) {
-    engine::Log::Info(AppendTime(message), context);
+    engine::Log::Info(AppendTime(Clip(message, kMaxLogLine)), context);
 }
 
 void PromotDebug::LogError(std::string_view message, const engine::Object* context) {
-    engine::Log::Error(AppendTime(message), context);
+    engine::Log::Error(AppendTime(Clip(message, kMaxLogLine)), context);
 }
 
 }  // namespace PromotSystem

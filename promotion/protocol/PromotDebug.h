@@ -25,8 +25,11 @@ public:
     static void PrintMessage(std::string_view message, const engine::Object* context = nullptr);
     static void LogError(std::string_view message, const engine::Object* context = nullptr);
     static std::string AppendTime(std::string_view message);
-    // Replies can be large; the log gets their start.
-    static std::string Clip(const std::string& text);
+    // Replies can be large (up to the reply cap): a log line gets the start of a long text and
+    // its full length. Every line of this log is clipped so, at a longer bound.
+    static constexpr std::size_t kMaxLogText = 400;
+    static constexpr std::size_t kMaxLogLine = 1000;
+    static std::string Clip(std::string_view text, std::size_t max = kMaxLogText);
 
 private:
     static inline bool showDebugLog_ = false;

@@ -1,13 +1,21 @@
 #include "promotion/protocol/PromotResponseBodyResourceInfo.h"
 
+#include <algorithm>
+
 #include "promotion/protocol/JsonCustom.h"
 
 namespace PromotSystem {
 
 namespace {
-bool SafeFileChar(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
-           c == '-';
+constexpr std::size_t kMaxPart = 64;
+
+bool AlnumChar(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+bool IdChar(char c) { return AlnumChar(c) || c == '_' || c == '-'; }
+bool IdChars(std::string_view s, std::size_t max) {
+    return s.size() <= max && std::all_of(s.begin(), s.end(), IdChar);
+}
+bool ValidExtension(std::string_view ext) {
+    return ext.size() >= 2 && ext.size() <= 9 && ext[0] == '.' && std::all_of(ext.begin() + 1, ext.end(), AlnumChar);
 }
 }  // namespace
 
@@ -20,13 +28,24 @@ std::string PromotResponseBodyResourceInfo::Info() const {
 }
 
 std::string PromotResponseBodyResourceInfo::GetCacheFileName() const {
-    auto dot = name.rfind('.');
-    std::string file = std::to_string(static_cast<int>(resource_type)) + "_" + resource_id +
-                       (dot == std::string::npos ? name : name.substr(dot));
-    // The id and name come from the server: keep them from naming another folder.
-    for (char& c : file)
-        if (!SafeFileChar(static_cast<unsigned char>(c))) c = '_';
-    return file;
+    const int type = static_cast<int>(resource_type);
+    const auto dot = name.rfind('.');
+    const std::string_view tail = dot == std::string::npos ? std::string_view(name) : std::string_view(name).substr(dot);
+    const bool tailOk = dot == std::string::npos ? IdChars(tail, kMaxPart) : ValidExtension(tail);
+    if (type < 0 || type > 4 || resource_id.empty() || !IdChars(resource_id, kMaxPart) || !tailOk) return {};
+    return std::to_string(type) + "_" + resource_id + std::string(tail);
+}
+
+bool PromotResponseBodyResourceInfo::IsCacheFileName(std::string_view fileName) {
+    if (fileName.size() < 3 || fileName[0] < '0' || fileName[0] > '4' || fileName[1] != '_') return false;
+    std::string_view rest = fileName.substr(2);
+    const auto dot = rest.rfind('.');
+    if (dot != std::string_view::npos) {
+        if (!ValidExtension(rest.substr(dot))) return false;
+        rest = rest.substr(0, dot);
+    }
+    // An id, then a dotless name or nothing: all id characters, the two parts at most 64 each.
+    return !rest.empty() && IdChars(rest, 2 * kMaxPart);
 }
 
 void from_json(const nlohmann::json& j, PromotResponseBodyResourceInfo& r) {

@@ -4,8 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/JsonReader.h"
-#include "promotion/protocol/PromotDebug.h"
+#include "engine/core/Registration.h"
 #include "engine/device/Application.h"
+#include "promotion/protocol/PromotDebug.h"
 
 namespace PromotSystem {
 
@@ -53,14 +54,12 @@ bool PromotServerSettings::IsSecretForm(const std::string& secret) {
 PromotServerSettings PromotServerSettings::Load(const std::filesystem::path& settingsFile,
                                                 const std::filesystem::path& saveFolder) {
     PromotServerSettings s;
-    // The link handler and any other program we start must not inherit it.
-    engine::Application::HideFromChildProcesses(kSecretVariable);
     auto settings = ReadObject(settingsFile, false);
     s.host = ReadText(settings, "promotionHost", settingsFile);
     s.appKey = ReadText(settings, "promotionAppKey", settingsFile);
 
-    if (const char* env = std::getenv(kSecretVariable); env && *env) {
-        s.appSecret = env;
+    if (std::string env = engine::Application::TakeEnvironmentSecret(kSecretVariable); !env.empty()) {
+        s.appSecret = std::move(env);
     } else if (!saveFolder.empty()) {
         auto file = saveFolder / "secrets.json";
         s.appSecret = ReadText(ReadObject(file, true), "promotionAppSecret", file);
@@ -75,3 +74,6 @@ PromotServerSettings PromotServerSettings::Load(const std::filesystem::path& set
 }
 
 }  // namespace PromotSystem
+
+// Out of the environment as the program starts, before anything can start a child.
+ENGINE_STARTUP { engine::Application::TakeEnvironmentSecret(PromotSystem::PromotServerSettings::kSecretVariable); }

@@ -197,6 +197,14 @@ void ServerConnector::SetDeviceIdSource(std::function<std::string()> source) {
 }
 void ServerConnector::SetHttpOptions(const engine::HttpOptions& options) { ConnectorSettings().http = options; }
 engine::HttpOptions ServerConnector::GetHttpOptions() { return ConnectorSettings().http; }
+
+engine::HttpOptions ServerConnector::RequestOptions(std::size_t maxBytes) {
+    engine::HttpOptions options = ConnectorSettings().http;
+    options.sameOriginRedirectsOnly = true;
+    options.httpsOnly = true;
+    if (maxBytes != 0) options.maxResponseBytes = maxBytes;
+    return options;
+}
 std::string ServerConnector::address() { return ConnectorSettings().address; }
 std::string ServerConnector::NotConfiguredReason() { return ConnectorSettings().problem; }
 
@@ -345,9 +353,7 @@ engine::Routine ServerConnector::Run(std::string url, Exchange exchange, Failure
 
         // The query carries the signature and the body may carry ids: neither follows a
         // redirect to another scheme or host.
-        engine::HttpOptions options = ConnectorSettings().http;
-        options.sameOriginRedirectsOnly = true;
-        CancelOnExit http{engine::Http::Post(signedUrl, body, {}, options)};
+        CancelOnExit http{engine::Http::Post(signedUrl, body, {}, RequestOptions())};
         co_await http.request;
 
         const std::string& text = http.request->text();

@@ -67,6 +67,10 @@ public:
     // Time-out and reply size cap of every promotion request.
     static void SetHttpOptions(const engine::HttpOptions& options);
     static engine::HttpOptions GetHttpOptions();
+    // What every promotion request goes out with, API calls and resource downloads alike: those
+    // options over https only, redirects followed only to the same scheme, host and port.
+    // `maxBytes` other than 0 replaces the reply size cap.
+    static engine::HttpOptions RequestOptions(std::size_t maxBytes = 0);
 
     // --- requests ---
     static engine::Routine RequestGamePromotFlag(std::string bundle, PromotPlatformType platform,

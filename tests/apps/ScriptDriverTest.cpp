@@ -104,7 +104,11 @@ TEST_F(ScriptDriverTest, BadLinesAreErrorsNamingTheLine) {
                    Case{"frames 1.5\n", "script line 1: expected a non-negative whole number of frames"},
                    Case{"wait 1e300\n", "script line 1: expected a non-negative number of seconds"},
                    Case{"wait -1\n", "script line 1: expected a non-negative number of seconds"},
-                   Case{"print foo bar\n", "script line 1: print takes"}}) {
+                   Case{"print foo bar\n", "script line 1: print takes"},
+                   // Names the game never reads would pass and drive nothing.
+                   Case{"axis Nope 1\n", "script line 1: unknown axis 'Nope' (the game reads Horizontal, Vertical"},
+                   Case{"key LeftControl+Nope\n", "script line 1: unknown key 'Nope'"},
+                   Case{"key \"mouse 9\"\n", "script line 1: unknown key 'mouse 9'"}}) {
         std::string error;
         EXPECT_FALSE(game::ScriptDriver::Parse(c.script, &error));
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
@@ -113,6 +117,17 @@ TEST_F(ScriptDriverTest, BadLinesAreErrorsNamingTheLine) {
     auto lines = game::ScriptDriver::Parse("expect-text Canvas/HUD/Time \"Time: 00:50\"  # trailing\n", &error);
     ASSERT_TRUE(lines);
     EXPECT_EQ((*lines)[0].args[1], "Time: 00:50");
+}
+
+TEST_F(ScriptDriverTest, ExecutableRefusesUnknownNamesAndShowsBadBytesEscaped) {
+    std::string common = "--headless --data " + kGameFixture.string() + " --save " + (dir / "save").string();
+    std::string out;
+    EXPECT_EQ(RunExecutable(common + " --script " + WriteScript("frames 1\naxis Nope 1\n").string(), &out), 2);
+    EXPECT_NE(out.find("script line 2: unknown axis 'Nope'"), std::string::npos) << out;
+    out.clear();
+    EXPECT_EQ(RunExecutable(common + " --script " + WriteScript("jump \x1b[2J\x01\xff\n").string(), &out), 2);
+    EXPECT_NE(out.find("unknown command 'jump': jump \\x1b[2J\\x01\\xff"), std::string::npos) << out;
+    EXPECT_EQ(out.find('\x1b'), std::string::npos) << out;
 }
 
 TEST_F(ScriptDriverTest, ExecutableRunsFramesAndReportsScriptResults) {

@@ -10,7 +10,10 @@
 #include "engine/scene/Instantiate.h"
 #include "garage/GarageLists.h"
 #include "garage/PartyBus.h"
+#include "garage/stunts/GarageStuntItem.h"
+#include "garage/stunts/GarageStuntManager.h"
 #include "tests/garage/GarageTestSupport.h"
+#include "world/effects/ShakeItem.h"
 
 using namespace engine;
 using garagetest::GarageTest;
@@ -198,6 +201,26 @@ TEST_F(GarageTest, APurchaseKilledHalfwayLeavesNothingSaved) {
 }  // namespace
 
 namespace {
+
+// The shipped stunt panel shakes its preview's padlock through the lock shake it names.
+TEST_F(GarageTest, TheStuntPanelsPreviewLockIsTheShakeTheListUses) {
+    auto* tpl = Resources::Load<Template>("Widget/StuntPanel");
+    ASSERT_TRUE(tpl);
+    GameObject* panel = Instantiate(tpl);
+    Frames(1);
+    auto* list = panel->GetComponent<GarageStuntManager>();
+    ASSERT_TRUE(list && list->previewStuntItem);
+    auto* shake = dynamic_cast<ShakeItem*>(list->lockShakeItem.get());
+    ASSERT_TRUE(shake);
+    ASSERT_EQ(shake->items.size(), 1u);
+    Transform* lock = shake->items[0].get();
+    EXPECT_TRUE(lock->IsChildOf(list->previewStuntItem->transform()));
+    shake->ShakeItems();
+    Seconds(0.2);
+    EXPECT_GT((lock->localScale() - Vector3::one()).magnitude(), 0.01f);
+    shake->ResetItems();
+    EXPECT_EQ(lock->localScale(), Vector3::one());
+}
 
 // A bus of a level, with no garage about, wears its record's current paint.
 TEST_F(GarageTest, ALevelBusWearsTheChosenPaint) {

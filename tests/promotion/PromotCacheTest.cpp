@@ -1,6 +1,8 @@
 #include <sys/stat.h>
 
+#include <atomic>
 #include <fstream>
+#include <thread>
 
 #include "tests/promotion/PromotManagerFixture.h"
 
@@ -43,15 +45,19 @@ TEST_F(PromotCacheTest, NamesComeOnlyFromTypeIdAndExtension) {
                             Row{0, "r1", "x.png/../../y", ""}, Row{0, std::string(65, 'a'), "a.png", ""},
                             Row{0, std::string(64, 'a'), "a.png", "0_" + std::string(64, 'a') + ".png"},
                             Row{5, "r1", "a.png", ""}, Row{-1, "r1", "a.png", ""}, Row{0, "", "a.png", ""},
-                            Row{0, "r1", "png", ""}, Row{0, "r1", "a.abcdefghi", ""}, Row{0, "r1", "a.p g", ""}}) {
+                            Row{0, "r1", "a.abcdefghi", ""}, Row{0, "r1", "a.p g", ""},
+                            // A name without a dot is used whole, within the same characters.
+                            Row{2, "57", "banner", "2_57banner"}, Row{0, "r1", "", "0_r1"},
+                            Row{0, "r1", "a b", ""}, Row{0, "r1", std::string(65, 'b'), ""}}) {
         PromotResponseBodyResourceInfo info;
         info.resource_type = static_cast<Type>(row.type);
         info.resource_id = row.id;
         info.name = row.name;
         EXPECT_EQ(PromotCache::CacheFileName(info), row.expected) << row.id << " " << row.name;
     }
-    for (const char* bad : {"../0_a.png", "0_a.png/..", ".0_a.png.part-1-1", "notes.txt", "9_a.png"})
+    for (const char* bad : {"../0_a.png", "0_a.png/..", ".0_a.png.part-1-1", "notes.txt", "9_a.png", "0_", "0_a."})
         EXPECT_EQ(PromotCache::GetCacheFullPath(bad), "") << bad;
+    EXPECT_NE(PromotCache::GetCacheFullPath("2_57banner"), "");
 }
 
 TEST_F(PromotCacheTest, FolderIsPrivateAndFilesAreWrittenWhole) {
@@ -200,6 +206,52 @@ TEST_F(PromotCacheTest, RefusedLinksSizesAndPicturesFailTheirLoader) {
     ASSERT_EQ(picture->state, LState::Success) << "the bytes are good";
     EXPECT_EQ(picture->GetSprite(), nullptr) << "but too big to decode";
     EXPECT_EQ(picture->state, LState::Failed);
+}
+
+TEST_F(PromotCacheTest, DownloadsGoOnlyToHttpsAndFollowOnlySameOriginRedirects) {
+    // A plain-HTTP peer on the loopback that serves the same picture.
+    std::string png = Png();
+    httplib::Server plain;
+    std::atomic<int> plainHits{0};
+    plain.Get(R"(/.*)", [&](const httplib::Request&, httplib::Response& res) {
+        ++plainHits;
+        res.set_content(png, "image/png");
+    });
+    const int plainPort = plain.bind_to_any_port("127.0.0.1");
+    std::thread plainThread([&] { plain.listen_after_bind(); });
+    while (!plain.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const std::string plainUrl = "http://127.0.0.1:" + std::to_string(plainPort) + "/files/p.png";
+    const std::string otherHost = "https://localhost:" + std::to_string(server.port()) + "/files/p.png";
+
+    auto plainLink = Record(Resource("p1", Type::Icon, png));
+    plainLink->url = plainUrl;
+    auto toPlain = Record(Resource("p2", Type::Icon, png));
+    RouteFile("p2.png", [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(plainUrl); });
+    auto toOtherHost = Record(Resource("p3", Type::Icon, png));
+    RouteFile("p3.png", [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(otherHost); });
+    auto moved = Record(Resource("p4", Type::Icon, png));
+    ServeFile("p.png", png);
+    RouteFile("p4.png", [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(server.url("/files/p.png")); });
+    auto dotless = Record(Resource("p5", Type::RectangleHouseAd, png));
+    dotless->name = "banner";
+
+    auto* m = Queue();
+    std::vector<PromotResourceInfoLoader::Ptr> refused;
+    for (auto& r : {plainLink, toPlain, toOtherHost}) refused.push_back(m->GetResourceLoader(true, r));
+    auto sameOrigin = m->GetResourceLoader(true, moved);
+    auto whole = m->GetResourceLoader(true, dotless);
+    ASSERT_TRUE(SettleDownloads(m));
+    for (auto& l : refused) EXPECT_EQ(l->state, LState::Failed) << l->ToString();
+    for (const char* name : {"0_p1.png", "0_p2.png", "0_p3.png"})
+        EXPECT_FALSE(std::filesystem::exists(Folder() / name)) << name;
+    EXPECT_EQ(plainHits, 0) << "nothing went out over plain http";
+    EXPECT_EQ(sameOrigin->state, LState::Success);
+    EXPECT_EQ(Slurp(Folder() / "0_p4.png"), png);
+    ASSERT_EQ(whole->state, LState::Success) << "a name without a dot is used whole";
+    EXPECT_EQ(Slurp(Folder() / "2_p5banner"), png);
+    EXPECT_EQ(whole->GetFilePath(), Folder().string() + "2_p5banner");
+    plain.stop();
+    plainThread.join();
 }
 
 TEST_F(PromotCacheTest, FailedLoaderRetriesAfterGrowingDelaysWithoutHoldingASlot) {

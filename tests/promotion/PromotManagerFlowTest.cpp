@@ -1,5 +1,8 @@
 #include "tests/promotion/PromotManagerFixture.h"
 
+#include <atomic>
+#include <memory>
+
 #include "engine/core/Log.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
@@ -39,6 +42,27 @@ INSTANTIATE_TEST_SUITE_P(
                       FlagCase{"HttpError", [](const httplib::Request&, httplib::Response& res) { res.status = 500; }, 2},
                       FlagCase{"Code2001", PromotManagerTest::Code("2001"), 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PromotFlowTest, ALongFailedReplyReachesTheLogClippedWithItsLength) {
+    // An error page first, then (the flag is asked once more) a reply that is no JSON.
+    auto asked = std::make_shared<std::atomic<int>>(0);
+    Answer("/game/promote/enable", [asked](const httplib::Request&, httplib::Response& res) {
+        res.status = (*asked)++ == 0 ? 500 : 200;
+        res.set_content(std::string(200'000, 'x'), "text/html");
+    });
+    engine::Log::Capture log;
+    MakeManager();
+    Frames(1);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(*asked, 2);
+    EXPECT_GE(log.Count(engine::LogLevel::Error), 2u);
+    for (const auto& e : log.Entries()) {
+        EXPECT_LT(e.message.size(), PromotDebug::kMaxLogLine + 100);
+        if (e.message.size() > PromotDebug::kMaxLogText) {
+            EXPECT_NE(e.message.find("bytes in all)"), std::string::npos) << e.message.substr(0, 80);
+        }
+    }
+}
 
 TEST_F(PromotFlowTest, DisabledPromotionStillSendsGameStartAndNothingElse) {
     Answer("/game/promote/enable", Ok({{"enable_promote_other", false}}));

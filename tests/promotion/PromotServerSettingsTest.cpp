@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/device/Application.h"
 #include "promotion/protocol/PromotServerSettings.h"
 #include "promotion/protocol/ServerConnector.h"
 #include "tests/support/TestHttpsServer.h"
@@ -21,21 +21,23 @@ constexpr char kEnvSecret[] = "e0e0e0e0e0e0e0e0e0e0e0e0e0e0e0e0";
 class PromotionSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (const char* v = std::getenv("PROMOT_APP_SECRET")) savedEnv = v;
-        ::unsetenv("PROMOT_APP_SECRET");
+        ForgetSecret();
         folder = testsupport::MakeTempFolder("promotion-settings");
         std::filesystem::create_directories(folder / "save");
     }
     void TearDown() override {
-        if (savedEnv) ::setenv("PROMOT_APP_SECRET", savedEnv->c_str(), 1);
-        else ::unsetenv("PROMOT_APP_SECRET");
+        ForgetSecret();
         std::filesystem::remove_all(folder);
+    }
+    // The program took any secret of its caller's at start; each case sets its own.
+    static void ForgetSecret() {
+        ::unsetenv("PROMOT_APP_SECRET");
+        engine::Application::ForgetEnvironmentSecrets();
     }
     void Write(const std::filesystem::path& file, const std::string& text) { std::ofstream(file) << text; }
     std::filesystem::path Settings() const { return folder / "settings.json"; }
     std::filesystem::path Save() const { return folder / "save"; }
 
-    std::optional<std::string> savedEnv;
     std::filesystem::path folder;
 };
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "engine/core/Log.h"
 #include "promotion/protocol/GetGameInfoRequest.h"
 #include "promotion/protocol/JsonCustom.h"
 #include "promotion/protocol/PromotResponseBodyMessage.h"
+#include "tests/support/BuildKind.h"
 
 using namespace PromotSystem;
 
@@ -37,6 +40,21 @@ TEST(PromotionReplies, MembersReadByNameUnknownIgnoredMissingDefault) {
     EXPECT_EQ(g2.name, "");
     EXPECT_FALSE(g2.interstitial);
     EXPECT_TRUE(g2.resources.empty());
+}
+
+// A long list must not stall the frame that reads it: reading grows with the reply's length, so
+// the bound is far above the real time and far below what a read slowing with every entry takes.
+TEST(PromotionReplies, AReplyListingAHundredThousandGamesIsReadAtOnce) {
+    constexpr int kGames = 100000;
+    std::string reply = R"({"code":"0000","inner_games":[)";
+    for (int i = 0; i < kGames; ++i) reply += (i ? R"(,{"game_id":"g)" : R"({"game_id":"g)") + std::to_string(i) + "\"}";
+    reply += "]}";
+    const auto start = std::chrono::steady_clock::now();
+    auto list = ReadList(reply);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_EQ(list.inner_games.size(), static_cast<size_t>(kGames));
+    EXPECT_EQ(list.inner_games.back()->game_id, "g99999");
+    EXPECT_LT(seconds, testsupport::kSanitizerBuild ? 10.0 : 1.0);
 }
 
 TEST(PromotionReplies, RepairFixesEveryAmpersandOfEveryList) {
@@ -180,7 +198,7 @@ struct CacheNameCase {
 
 class PromotionCacheFileName : public ::testing::TestWithParam<CacheNameCase> {};
 
-TEST_P(PromotionCacheFileName, KeepsExtensionOnly) {
+TEST_P(PromotionCacheFileName, IsTypeIdAndTheNameFromItsLastDot) {
     PromotResponseBodyResourceInfo r;
     r.resource_type = static_cast<PromotResourceType>(GetParam().type);
     r.resource_id = GetParam().id;
@@ -193,10 +211,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CacheNameCase{"Extension", 1, "r9", "banner.v2.png", "1_r9.png"},
                       CacheNameCase{"NoDot", 4, "r1", "clip", "4_r1clip"},
                       CacheNameCase{"EmptyName", 0, "r2", "", "0_r2"},
-                      // Server text never leads outside the cache folder.
-                      CacheNameCase{"PathInId", 0, "../../x", "a.png", "0_.._.._x.png"},
-                      CacheNameCase{"PathInName", 2, "r3", "a./../../etc", "2_r3._etc"},
-                      CacheNameCase{"Separators", 3, "a\\b", "x.j pg", "3_a_b.j_pg"}),
+                      // Server text that could lead outside the cache folder names no file.
+                      CacheNameCase{"PathInId", 0, "../../x", "a.png", ""},
+                      CacheNameCase{"PathInName", 2, "r3", "a./../../etc", ""},
+                      CacheNameCase{"Separators", 3, "a\\b", "x.j pg", ""},
+                      CacheNameCase{"SeparatorInDotlessName", 2, "r4", "a/b", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PromotionGameInfoRequest, DoneAndRequestingFollowState) {

@@ -93,8 +93,6 @@ TEST_F(PromotionSafetyTest, StatisticsCarryTheDeviceIdByDefault) {
 
 TEST(PromotionSecret, IsCheckedForItsFormAndHiddenFromChildPrograms) {
     auto folder = testsupport::MakeTempFolder("promotion-secret");
-    const char* saved = std::getenv(PromotServerSettings::kSecretVariable);
-    std::string keep = saved ? saved : "";
     for (auto [secret, accepted] : {std::pair{"00112233445566778899aabbccddeeff", true},
                                     std::pair{"00112233445566778899AABBCCDDEEFF", false},
                                     std::pair{"short", false}, std::pair{"00112233445566778899aabbccddeef ", false}}) {
@@ -111,8 +109,8 @@ TEST(PromotionSecret, IsCheckedForItsFormAndHiddenFromChildPrograms) {
     bool othersKept = false;
     for (const auto& entry : engine::Application::ChildEnvironment()) othersKept |= entry.starts_with("PATH=");
     EXPECT_TRUE(othersKept);
-    if (saved) ::setenv(PromotServerSettings::kSecretVariable, keep.c_str(), 1);
-    else ::unsetenv(PromotServerSettings::kSecretVariable);
+    EXPECT_EQ(std::getenv(PromotServerSettings::kSecretVariable), nullptr) << "taken out of the environment";
+    engine::Application::ForgetEnvironmentSecrets();
     std::filesystem::remove_all(folder);
 }
 

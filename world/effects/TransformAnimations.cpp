@@ -47,8 +47,14 @@ void TextAnimation::ApplyText() {
     engine::Text* text = item.get();
     if (!text) return;
     float whole = std::floor(currentLength);
-    size_t n = whole <= 0 ? 0 : std::min(tipInfo.size(), static_cast<size_t>(std::min(whole, 1e9f)));
-    text->SetText(tipInfo.substr(0, n));
+    size_t chars = whole <= 0 ? 0 : static_cast<size_t>(std::min(whole, 1e9f));
+    // Lengths count characters: the cut never lands inside a multi-byte UTF-8 sequence.
+    size_t end = 0;
+    for (size_t seen = 0; end < tipInfo.size(); ++end) {
+        if ((static_cast<unsigned char>(tipInfo[end]) & 0xC0) == 0x80) continue;
+        if (seen++ == chars) break;
+    }
+    text->SetText(tipInfo.substr(0, end));
 }
 
 void TextAnimation::StartTween() {

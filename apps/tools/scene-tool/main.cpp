@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 
+#include "apps/tools/scene-tool/Arguments.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -146,20 +147,6 @@ GameObject* FindByPath(const std::vector<GameObject*>& roots, const std::string&
     return nullptr;
 }
 
-std::any ParseArg(const std::string& s) {
-    if (s == "true") return true;
-    if (s == "false") return false;
-    char* end = nullptr;
-    long i = std::strtol(s.c_str(), &end, 10);
-    if (!s.empty() && *end == '\0') return static_cast<int>(i);
-    // Numbers are read the same way whatever the locale says.
-    std::istringstream in(s);
-    in.imbue(std::locale::classic());
-    float f;
-    if (in >> f && in.eof()) return f;
-    return s;
-}
-
 int Usage() {
     std::cerr << "usage: scene-tool list FILE [--data DIR]\n"
                  "       scene-tool run FILE OBJECT COMPONENT OPERATION [ARG] [--data DIR] [--seed N]\n";
@@ -170,19 +157,18 @@ int Usage() {
 
 int main(int argc, char** argv) {
     engine::RegisterLinkedTypes();
-    std::vector<std::string> args;
-    std::string dataDir;
-    std::optional<uint32_t> seed;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--data" && i + 1 < argc) dataDir = argv[++i];
-        else if (a == "--seed" && i + 1 < argc) seed = static_cast<uint32_t>(std::stoul(argv[++i]));
-        else args.push_back(a);
+    std::string why;
+    auto parsed = scenetool::ParseArguments({argv + 1, argv + argc}, &why);
+    if (!parsed) {
+        std::cerr << "scene-tool: " << why << "\n";
+        return Usage();
     }
-    if (args.size() < 2) return Usage();
-    const std::string cmd = args[0];
-    const fs::path file = args[1];
-    if (!(cmd == "list" && args.size() == 2) && !(cmd == "run" && (args.size() == 5 || args.size() == 6))) return Usage();
+    std::string dataDir = parsed->dataDir;
+    const std::optional<uint32_t> seed = parsed->seed;
+    const std::string cmd = parsed->command;
+    const fs::path file = parsed->file;
+    std::vector<std::string> args{parsed->command, parsed->file};
+    args.insert(args.end(), parsed->operation.begin(), parsed->operation.end());
 
     if (dataDir.empty()) {
         for (fs::path p = fs::absolute(file).parent_path(); !p.empty(); p = p.parent_path()) {
@@ -227,7 +213,7 @@ int main(int argc, char** argv) {
     bool found = false;
     bool ok;
     if (args.size() == 6) {
-        std::any arg = ParseArg(args[5]);
+        std::any arg = scenetool::ParseOperationArgument(args[5]);
         ok = CallMethod(comp, args[4], &arg, &found);
         if (found && !ok) {  // a parameter wanting the text as it stands
             std::any text = args[5];

@@ -1,12 +1,14 @@
 // The scene tool run as a designer runs it: on a copy of a fixture scene.
 #include <gtest/gtest.h>
 
+#include <any>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "apps/tools/scene-tool/Arguments.h"
 #include "tests/support/GameProcess.h"
 
 namespace fs = std::filesystem;
@@ -73,7 +75,24 @@ TEST_F(SceneToolTest, ListsAndRefusesWithoutTouchingTheFile) {
     EXPECT_EQ(Run("run " + file.string() + " Nobody RoadMapCreator CrearWorld"), 1);
     EXPECT_EQ(Run("run " + file.string() + " Level RoadMapCreator Fly"), 1);
     EXPECT_EQ(Run("run " + file.string()), 2);
+    // A seed that is no 32-bit whole number is refused, not thrown on or cut short.
+    for (const char* seed : {"abc", "-1", "4294967296", "3x"}) {
+        out.clear();
+        EXPECT_EQ(Run("run " + file.string() + " Level RoadMapCreator CrearWorld --seed " + seed, &out), 2) << seed;
+        EXPECT_NE(out.find(std::string("--seed wants a whole number from 0 to 4294967295, not '") + seed + "'"),
+                  std::string::npos)
+            << out;
+    }
     EXPECT_EQ(Text(), before);
+}
+
+TEST(SceneToolArgumentTest, AnOperationArgumentIsReadAsItsKind) {
+    EXPECT_EQ(std::any_cast<bool>(scenetool::ParseOperationArgument("true")), true);
+    EXPECT_EQ(std::any_cast<int>(scenetool::ParseOperationArgument("-42")), -42);
+    EXPECT_FLOAT_EQ(std::any_cast<float>(scenetool::ParseOperationArgument("2.5")), 2.5f);
+    // Too large for an int: a number still, never a wrapped int.
+    EXPECT_FLOAT_EQ(std::any_cast<float>(scenetool::ParseOperationArgument("99999999999")), 99999999999.f);
+    EXPECT_EQ(std::any_cast<std::string>(scenetool::ParseOperationArgument("12 apples")), "12 apples");
 }
 
 }  // namespace

@@ -113,6 +113,46 @@ TEST_F(RiderStuntTest, AStuntPlaysItsClipAndTimelineAndHandsTheRiderBack) {
     EXPECT_EQ(player->targetAnimator->nextState(), "Superman");
 }
 
+TEST_F(RiderStuntTest, EveryGoalATimelineLeavesAloneStaysWithinReachThroughItsClip) {
+    // Goals in IK order: left foot, right foot, left hand, right hand; each with its rail target.
+    const std::string ends[] = {kLeftFoot, kRightFoot, kLeftHand, kRightHand};
+    const std::string holds[] = {"RiderMount/PegL", "RiderMount/PegR", "RiderMount/GripL", "RiderMount/GripR"};
+    for (int n = 1; n <= 8; ++n) {
+        SCOPED_TRACE("car" + std::to_string(n));
+        GameObject* bus = Bus(n);
+        auto* player = bus->GetComponent<StuntSkillConfigure>();
+        Frames(2);
+        ASSERT_TRUE(player);
+        // The riding pose first (no timeline names anything), then every stunt.
+        std::vector<const SkillIkConfigure*> timelines = {nullptr};
+        for (auto& t : player->skillIkconfigureList) timelines.push_back(&t);
+        for (const SkillIkConfigure* t : timelines) {
+            const std::string name = t ? t->ikConfigureStateName : "MotorbikeIdle";
+            bool named[4] = {};
+            if (t)
+                for (auto& child : t->ikConfigureList)
+                    if (child.configureIndex >= 0 && child.configureIndex < 4) named[child.configureIndex] = true;
+            if (t) player->OnCurrentAction(name, true);
+            float worst[4] = {};
+            const float length = t ? t->length : 2.0f;
+            for (float at = 0; at < length + 0.3f; at += 1.0f / 60) {
+                Frames(1);
+                for (int g = 0; g < 4; ++g)
+                    if (!named[g]) worst[g] = std::max(worst[g], Gap(bus, ends[g], holds[g]));
+            }
+            for (int g = 0; g < 4; ++g)
+                EXPECT_LT(worst[g], 0.02f) << name << ": " << holds[g] << " out of reach";
+            Seconds(0.5);
+        }
+        // The crash close-up has the rider's body to look at.
+        auto* man = bus->GetComponent<StuntMan>();
+        ASSERT_TRUE(man && man->dollPelvis);
+        EXPECT_TRUE(man->dollPelvis->IsChildOf(bus->transform()->Find("RiderMount/Rider")));
+        engine::Destroy(bus);
+        Frames(1);
+    }
+}
+
 // A stunt player on a plain body, with a rider's animator whose states carry no clips.
 class StuntPlayerTest : public leveltest::LevelTest {
 protected:

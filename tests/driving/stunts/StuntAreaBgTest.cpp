@@ -9,6 +9,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
+#include "tests/driving/level/LevelFixture.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -100,6 +101,69 @@ TEST_F(StuntAreaBgTest, CloudsAndBirdsPlayInStuntTimeWhileRisingOrHigh) {
     ui->currentStuntState = false;
     Frames(2);
     EXPECT_FALSE(birds->isPlaying());
+}
+
+TEST_F(StuntAreaBgTest, CarriedAlongARampsPathTheSpeedIsTheRidesNotTheStandingBodys) {
+    GameObject* rampGo = GameObject::Create("Ramp");
+    auto* ramp = rampGo->AddComponent<StuntTrigger>();
+    ramp->usePhysicControls = false;
+    ramp->paths = {StuntPath{{{0, 0, 0}, {0, 0, 60}}}};
+    ui->nosValue = 5;
+    Frames(1);
+    body->SetVelocity({0, 0, 20});
+    ui->currentStuntState = true;
+    ramp->CheckPath(check);
+    check->currentStuntTrigger = ramp;
+    EXPECT_GT(ramp->RideTime(check), 3.0f);  // 60 units, slowing from 20 to 6 per second
+    Frames(3);
+    EXPECT_EQ(body->velocity(), Vector3::zero());
+    EXPECT_GT(check->moveSpeed, 15);
+    EXPECT_NEAR(bg->currentSpeed.z, check->moveSpeed, 0.5f);
+}
+
+// The views and the cloud root the game ships, put together as the level does.
+class ShippedSkyTest : public leveltest::LevelTest {};
+
+TEST_F(ShippedSkyTest, OnEveryViewTheBirdsPlayThroughStuntTimeAtAnyHeightAndTheCloudsOnlyHighOrRising) {
+    Physics::SetGravity(Vector3::zero());
+    for (int v = 1; v <= 4; ++v) {
+        SCOPED_TRACE("View/" + std::to_string(v));
+        auto* cam = GameObject::Create("Camera")->AddComponent<Camera2d>();
+        StuntAreaBg* bg = StuntAreaBg::Build("View/" + std::to_string(v), cam);
+        ASSERT_TRUE(bg);
+        ASSERT_FALSE(bg->birdParticleEmitters.empty());
+        ASSERT_FALSE(bg->cloudParticleSystems.empty());
+        GameObject* car = GameObject::Create("Car");
+        auto* body = car->AddComponent<Rigidbody>();
+        body->SetUseGravity(false);
+        auto* check = car->AddComponent<StuntAreaCheck>();
+        auto* ui = GameObject::Create("Stunts")->AddComponent<StuntUIControl>();
+        check->stuntUiControl = ui;
+        bg->targetStuntAreaCheck = check;
+        Frames(1);
+        ui->currentStuntState = true;
+        const float h = bg->cloudHeight;
+        struct Case {
+            float y, climb;
+            bool clouds;
+        } cases[] = {{h - 5, -6, false}, {h - 5, 6, true}, {h + 5, -6, true}, {h - 40, -1, false}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE("height " + std::to_string(c.y) + ", climb " + std::to_string(c.climb));
+            car->transform()->SetPosition({0, c.y, 0});
+            body->SetVelocity({0, c.climb, 10});
+            Frames(2);
+            for (auto& bird : bg->birdParticleEmitters) EXPECT_TRUE(bird && bird->isPlaying());
+            for (auto& cloud : bg->cloudParticleSystems) EXPECT_EQ(cloud && cloud->isPlaying(), c.clouds);
+        }
+        ui->currentStuntState = false;
+        Frames(2);
+        for (auto& bird : bg->birdParticleEmitters) EXPECT_FALSE(bird->isPlaying());
+        for (auto& cloud : bg->cloudParticleSystems) EXPECT_FALSE(cloud->isPlaying());
+        engine::Destroy(cam->gameObject());
+        engine::Destroy(car);
+        engine::Destroy(ui->gameObject());
+        Frames(1);
+    }
 }
 
 }  // namespace

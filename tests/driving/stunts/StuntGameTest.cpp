@@ -215,6 +215,12 @@ TEST_F(StuntGameTest, LandingAfterAStuntPaysNitroButLandingMidStuntCrashes) {
             EXPECT_EQ(bb->GetValue<Car::CarState>("myCarState"), Car::CarState::Destroyed);
             EXPECT_TRUE(bb->GetValue<bool>("needToFreshCarState"));
             EXPECT_FLOAT_EQ(c->carNosValue(), 5);
+            // The wheels bouncing on the same landing wreck nothing again.
+            bb->SetValue<bool>("needToFreshCarState", false);
+            check->OnTriggerExit(groundCollider);
+            check->OnTriggerEnter(groundCollider);
+            EXPECT_FALSE(bb->GetValue<bool>("needToFreshCarState"));
+            EXPECT_FLOAT_EQ(c->carNosValue(), 5);
         } else {
             EXPECT_FLOAT_EQ(c->carNosValue(), 7);
             check->OnTriggerExit(groundCollider);
@@ -404,6 +410,42 @@ TEST_F(StuntGameTest, TheLessonTappedAfterReadingHandsTheStuntBack) {
     for (auto& b : c->stuntButtonList) EXPECT_TRUE(b->enabled());
     EXPECT_FLOAT_EQ(TimeManager::scale(), c->stuntTimeScale);
     EXPECT_EQ(c->currentStuntButtonIndex, 1);
+}
+
+TEST_F(StuntGameTest, OnlyStuntsThatFitTheAirLeftAreDrawnAndWithNoneStuntTimeGoesOn) {
+    Stunt(1)->set_isunlcok(true);  // the Wheelie: 0.7 s of buttons and 1 s of performance
+    Stunt(8)->set_isunlcok(true);  // no hands: 1.15 s and 1.7 s
+    auto* c = Controller();
+    Frames(1);
+    ASSERT_EQ(c->stuntList.size(), 2u);
+    EXPECT_FLOAT_EQ(c->AirTimeNeeded(*Stunt(1)), 0.5f * (0.8f + 2 * 0.15f) + 1.0f);
+    struct Case {
+        float air;
+        int drawn;  // index in the list, -1 none
+    } cases[] = {{5, -2}, {2.0f, 0}, {1.2f, -1}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.air);
+        c->currentStuntAreaTime = k.air;
+        bool both[2] = {};
+        Random::InitState(3);
+        for (int i = 0; i < 200; ++i) {
+            int d = c->GetFittingStuntIndex();
+            if (k.drawn == -2) {
+                ASSERT_TRUE(d == 0 || d == 1);
+                both[d] = true;
+            } else {
+                EXPECT_EQ(d, k.drawn);
+            }
+        }
+        if (k.drawn == -2) EXPECT_TRUE(both[0] && both[1]);  // plenty of air: the weights decide
+    }
+    // Nothing fits: no buttons, but stunt time lasts until the area is left.
+    StartStunt(c, 1.2f);
+    Frames(3);
+    EXPECT_TRUE(c->currentStuntState);
+    EXPECT_FALSE(c->stuntButtonList[0]->gameObject()->activeSelf());
+    c->TriggerExitStuntArea();
+    EXPECT_FALSE(c->currentStuntState);
 }
 
 }  // namespace

@@ -132,6 +132,7 @@ struct FailureCase {
     std::string errorPart;  // expected inside error()
     std::size_t cap = 64u << 20;
     double timeout = 30;
+    bool httpsOnly = false;
     friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -142,6 +143,7 @@ TEST_P(HttpFailureTest, FailsWithoutReply) {
     HttpOptions options;
     options.maxResponseBytes = c.cap;
     options.timeoutSeconds = c.timeout;
+    options.httpsOnly = c.httpsOnly;
     std::string url = c.url.starts_with("/") ? server.url(c.url) : c.url;
     auto req = Http::Get(url, {}, options);
     bool called = false;
@@ -163,7 +165,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"RedirectToFile", "/to-file", "Protocol \"file\" not supported"},
                       FailureCase{"SizeCapWithLength", "/big", "Response too large (more than 1000 bytes)", 1000},
                       FailureCase{"SizeCapChunked", "/big-chunked", "Response too large (more than 1000 bytes)", 1000},
-                      FailureCase{"Timeout", "/stall", "timed out", 64u << 20, 1.0}),
+                      FailureCase{"Timeout", "/stall", "timed out", 64u << 20, 1.0},
+                      FailureCase{"PlainHttpWhenHttpsOnly", "http://127.0.0.1:9/x",
+                                  "Unsupported URL scheme \"http\" (only https is allowed)", 64u << 20, 30, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HttpTest, UntrustedCertificateIsRefused) {

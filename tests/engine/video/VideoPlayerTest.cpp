@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/video/VideoDecoder.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TestVideo.h"
 
@@ -166,6 +167,31 @@ TEST_F(VideoPlayerTest, BadFilesRaiseAnErrorAndShowNothing) {
         EXPECT_FALSE(error.empty()) << url;
         Frames(2);
     }
+}
+
+// A picture a few pixels wide: the pixel conversion writes whole blocks, and none may land past
+// the frame's own bytes (the frame's storage is reused, its tail a guard), with rows bottom first.
+TEST_F(VideoPlayerTest, ANarrowPictureIsConvertedWithinItsFrame) {
+    const std::string tiny = (dir / "tiny.y4m").string();
+    {
+        std::ofstream out(tiny, std::ios::binary);
+        out << "YUV4MPEG2 W4 H4 F10:1 Ip A1:1 C420jpeg\nFRAME\n";
+        out << std::string(8, '\xeb') << std::string(8, '\x10') << std::string(8, '\x80');  // white over black
+    }
+    engine::VideoDecoder decoder;
+    ASSERT_TRUE(decoder.Open(tiny)) << decoder.error();
+    constexpr size_t kBytes = 4 * 4 * 4, kGuard = 512;
+    engine::VideoDecoder::Frame frame;
+    frame.rgba.assign(kBytes + kGuard, 0xa5);
+    frame.rgba.resize(kBytes);
+    const std::uint8_t* storage = frame.rgba.data();
+    ASSERT_TRUE(decoder.Next(frame)) << decoder.error();
+    ASSERT_EQ(frame.rgba.size(), kBytes);
+    ASSERT_EQ(frame.rgba.data(), storage);
+    for (size_t i = kBytes; i < kBytes + kGuard; ++i) ASSERT_EQ(storage[i], 0xa5) << "written past the frame at " << i;
+    EXPECT_LT(frame.rgba[0], 30);                 // bottom row: black
+    EXPECT_GT(frame.rgba[kBytes - 4], 220);       // top row: white
+    EXPECT_EQ(frame.rgba[kBytes - 1], 255);       // opaque
 }
 
 TEST_F(VideoPlayerTest, RefusesFramesLargerThanTheCap) {

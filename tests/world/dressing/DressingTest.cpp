@@ -7,6 +7,7 @@
 
 #include "core/maps/SceneChanger.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Cubemap.h"
@@ -229,10 +230,12 @@ TEST_F(SkinTest, PlaceholdersTakeTheMapSkinsPropsAtItsDensity) {
 }
 
 TEST_F(SkinTest, OutsideTheGarageOrWithoutATemplatePlaceholdersStay) {
+    engine::Log::Capture log;
     engine::Ref<engine::GameObject> p = engine::GameObject::Create("Placeholder");
     p->AddComponent<ItemSkin>()->type = "Cloud";  // no Skin/Cloud
     Frames(2);
     EXPECT_TRUE(p);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "ItemSkin: no template Skin/Cloud"));
     scene->name = "ingame";
     engine::Ref<engine::GameObject> q = engine::GameObject::Create("Placeholder");
     q->AddComponent<ItemSkin>();

@@ -51,6 +51,30 @@ TEST_F(ValueTweenTest, EachTweenFollowsItsValueOnUnscaledTimeAndHoldsWhenEnded) 
          },
          0,
          {{0, 0}, {0.9, 0}, {1.1, 1}, {2.5, 2}, {3.95, 3}, {4.2, 4}, {5.9, 4}}},
+        {"typewriter counts characters, not bytes, in multi-byte text",
+         [](engine::GameObject* go, ValueTweenBase*& out) {
+             auto* text = go->AddComponent<engine::Text>();
+             auto* a = go->AddComponent<TextAnimation>();
+             a->item = text;
+             a->tipInfo = "\u00dcb\u20ac\u00f6";  // two, one, three and two bytes
+             a->startValue = 0;
+             a->endValue = 4;
+             a->duration = 4;
+             a->loopCount = 1;
+             out = a;
+             // The characters shown, or -1 when the text ends inside a character.
+             return [text, a] {
+                 const std::string& t = text->text();
+                 if (a->tipInfo.compare(0, t.size(), t) != 0) return -1.0f;
+                 if (t.size() < a->tipInfo.size() && (static_cast<unsigned char>(a->tipInfo[t.size()]) & 0xC0) == 0x80)
+                     return -1.0f;
+                 float n = 0;
+                 for (unsigned char c : t) n += (c & 0xC0) != 0x80;
+                 return n;
+             };
+         },
+         0,
+         {{0, 0}, {1.1, 1}, {2.1, 2}, {3.1, 3}, {3.95, 3}}},
         {"scale runs from start to end, Yoyo back",
          [](engine::GameObject* go, ValueTweenBase*& out) {
              auto* rect = go->GetComponent<engine::RectTransform>();
