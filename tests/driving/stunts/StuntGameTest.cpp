@@ -57,6 +57,13 @@ protected:
         c->boardLimit = Vector2(400, 250);
         return c;
     }
+    // A controller wired to fresh level rules, as the level scene has it.
+    StuntUIControl* RuledController() {
+        auto* rules = New("Rules", true)->AddComponent<CarParkGameRule>();
+        auto* c = Controller();
+        c->gameRule = rules;
+        return c;
+    }
     // Straight into stunt time with `air` seconds of flight and the first buttons live.
     void StartStunt(StuntUIControl* c, float air = 10) {
         c->triggerInStuntAreaCount(1);
@@ -316,9 +323,7 @@ TEST_F(StuntGameTest, ButtonsWaitWhileTheGameIsPausedAndTappingInOrderPays) {
 // 1, and the game still ends at full speed.
 TEST_F(StuntGameTest, BackToBackStuntsGiveTheFullSpeedBack) {
     TimeManager::scale(1);
-    auto* rules = New("Rules", true)->AddComponent<CarParkGameRule>();
-    auto* c = Controller();
-    c->gameRule = rules;
+    auto* c = RuledController();
     Frames(1);
     StartStunt(c);
     Seconds(0.6);
@@ -390,9 +395,7 @@ TEST_F(StuntGameTest, AUsedRampInsideALiveAreaLeavesTheCountAlone) {
 TEST_F(StuntGameTest, TheLessonTappedAfterReadingHandsTheStuntBack) {
     Main::Sington()->GetUserData()->set_nowlevel(2);
     TimeManager::scale(1);
-    auto* rules = New("Rules", true)->AddComponent<CarParkGameRule>();
-    auto* c = Controller();
-    c->gameRule = rules;
+    auto* c = RuledController();
     GameObject* card = New("Lesson");
     card->SetActive(false);
     c->stuntButtonTip = card->AddComponent<Tip>();
