@@ -65,9 +65,9 @@ def label_button(name, label, r, calls, colour, oid=None, size=30, extra=None):
               oid=oid)
 
 
-def panel_card(title, colour, children, name, oid, tween):
+def panel_card(title, colour, children, name, oid, tween, size=(640, 470)):
     return el(name, rt((0, 0), (1, 1), size=(0, 0)), [image("UI/White", "#10183080", True)], [
-        el("Card", rt(size=(640, 470)), [image(UI + "Rounded", "#fdfdfd", True, imageType="Sliced"),
+        el("Card", rt(size=size), [image(UI + "Rounded", "#fdfdfd", True, imageType="Sliced"),
                                          scale_tween(tween)], [
             el("Header", rt((0.5, 1), pivot=(0.5, 1), pos=(0, -18), size=(600, 80)),
                [image(UI + "Rounded", colour, imageType="Sliced")],
@@ -240,7 +240,7 @@ def panels():
                [text("0", 34, "#e09a00", "MiddleRight", "Bold"), {"type": "TextChangeAnimation", "changeTime": 1, "ignoreTimeScale": True,
                                                                   "soundName": "GetReward"}], oid="totalBonus"),
         ]),
-        el("BuyHint", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 112), size=(520, 30)), [text("A new bus is within reach in the garage!", 20, "#2fb55a", style="Bold")],
+        el("BuyHint", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 121), size=(520, 30)), [text("A new bus is within reach in the garage!", 20, "#2fb55a", style="Bold")],
            oid="buycarHint", active=False),
         el("Buttons", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 30), size=(560, 70)), [scale_tween("winButton", 0.35)], [
             label_button("Retry", "Retry", rt((0, 0.5), pivot=(0, 0.5), size=(170, 64)), [call("rules", "OnReset", "CarParkGameRule")], blue),
@@ -248,7 +248,8 @@ def panels():
             label_button("Next", "Next", rt((1, 0.5), pivot=(1, 0.5), size=(170, 64)), [call("rules", "OnNextLevel", "CarParkGameRule")], green),
         ]),
     ]
-    win = panel_card("LEVEL COMPLETE", green, stars + rows, "Win", "win", "win")
+    # tall enough that the buy-car line sits between the TOTAL row and the buttons
+    win = panel_card("LEVEL COMPLETE", green, stars + rows, "Win", "win", "win", size=(640, 520))
     reasons = [
         el("Crashed", rt(pos=(0, 60), size=(560, 60)), [text("Your run is over.", 34, "#2b3a67", style="Bold")], oid="failGeneral", active=False),
         el("TimeUp", rt(pos=(0, 60), size=(560, 60)), [text("Time is up!", 40, "#e0483e", style="Bold")], oid="failTime", active=False),
@@ -260,13 +261,58 @@ def panels():
         label_button("Skip", "Skip level", rt((0.5, 0), pivot=(0.5, 0), pos=(100, 40), size=(180, 64)), [], "#8a5cf0",
                      oid="skipButton", size=26, extra=[{"type": "RewardWatchAdButton"}]),
     ], "Fail", "fail", "Fail")
-    saveme = el("Saveme", rt(size=(460, 200), scale=0), [image(UI + "Rounded", "#fdfdfd", True, imageType="Sliced"), scale_tween("Saveme"),
-                                                         {"type": "SavemePanel", "cashSaveItem": {"$ref": "cashSave", "component": "cashSaveme"}}], [
-        el("Title", rt((0.5, 1), pivot=(0.5, 1), pos=(0, -16), size=(420, 60)), [text("Continue?", 40, "#2b3a67", style="Bold")]),
-        el("Price", rt(pos=(0, -30), size=(300, 60)), [text("200 coins", 30, "#e09a00", style="Bold"), {"type": "cashSaveme", "priceNumber": 200}], oid="cashSave"),
-    ], oid="saveme")
+    saveme = saveme_panel(green)
     mask = el("BlackMask", rt((0, 0), (1, 1), size=(0, 0)), [image("UI/White", "#000000")], oid="blackmask")
     return [pause, win, fail, saveme, mask]
+
+
+def saveme_panel(green):
+    """The save-me offer: a card over a dim screen, scaled in by tween "Saveme"; the dial counts
+    5 down, the coin button pays the price, the video button plays a rewarded video."""
+    video = "#8a5cf0"
+    coin = el("CoinButton", rt((0.5, 0), pivot=(0.5, 0), pos=(-120, 34), size=(210, 76)),
+              [image(UI + "Rounded", green, True, imageType="Sliced"),
+               {"type": "Button", "onClick": [call("cashSave", "OnCashSave", "cashSaveme")]},
+               {"type": "cashSaveme", "priceNumber": 200, "price": {"$ref": "savePrice", "component": "Text"},
+                "saveme": {"$ref": "saveme", "component": "Savemebutton"},
+                "panel": {"$ref": "saveme", "component": "SavemePanel"}}], [
+        el("Coin", rt((0, 0.5), pivot=(0, 0.5), pos=(18, 0), size=(46, 46)), [image(UI + "Coin")]),
+        el("Price", rt((0, 0), (1, 1), pivot=(0, 0.5), pos=(34, 0), size=(-70, 0)),
+           [text("200", 34, "#ffffff", style="Bold")], oid="savePrice"),
+    ], oid="cashSave")
+    watch = el("VideoButton", rt((0.5, 0), pivot=(0.5, 0), pos=(120, 34), size=(210, 76)),
+               [image(UI + "Rounded", video, True, imageType="Sliced"), {"type": "Button", "onClick": []},
+                {"type": "RewardWatchAdButton"},
+                {"type": "watchAdToSaveMe", "saveButton": {"$ref": "saveVideo", "component": "RewardWatchAdButton"},
+                 "saveFunction": {"$ref": "saveme", "component": "Savemebutton"},
+                 "panel": {"$ref": "saveme", "component": "SavemePanel"}}], [
+        el("Play", rt((0, 0.5), pivot=(0, 0.5), pos=(18, 0), size=(40, 40)), [image(UI + "ArrowRight", "#ffffff")]),
+        el("Label", rt((0, 0), (1, 1), pivot=(0, 0.5), pos=(30, 0), size=(-64, 0)), [text("Free", 34, "#ffffff", style="Bold")]),
+    ], oid="saveVideo")
+    dial = el("Dial", rt((0.5, 1), pivot=(0.5, 0.5), pos=(0, -132), size=(96, 96)), children=[
+        el("Back", rt(size=(96, 96)), [image(UI + "Round", "#2b3a67")]),
+        # the dial spins a second round each tick; the notch shows it turning
+        el("Ring", rt(size=(106, 106)), [image(UI + "Ring", "#ffc83d", imageType="Filled", fillMethod="Radial360", fillAmount=1)],
+           [el("Notch", rt((0.5, 1), pos=(0, -6), size=(20, 20)), [image(UI + "Round", "#e0483e")])], oid="saveDial"),
+        el("Left", rt(size=(96, 96)), [text("5", 54, "#ffffff", style="Bold")], oid="saveLeft"),
+    ])
+    card = el("Card", rt(size=(520, 330)), [image(UI + "Rounded", "#fdfdfd", True, imageType="Sliced")], [
+        el("Title", rt((0.5, 1), pivot=(0.5, 1), pos=(0, -14), size=(480, 60)), [text("Continue?", 40, "#2b3a67", style="Bold")]),
+        dial,
+        el("Hint", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 118), size=(480, 30)),
+           [text("Drive on from the last safe point with 30 s more", 20, "#6c7a9c")]),
+        coin, watch,
+    ])
+    return el("Saveme", rt(size=(520, 330), scale=0), [
+        scale_tween("Saveme"),
+        {"type": "SavemePanel", "cashSaveItem": {"$ref": "cashSave", "component": "cashSaveme"},
+         "savemebutton": {"$ref": "saveme", "component": "Savemebutton"},
+         "countImage": {"$ref": "saveDial", "component": "Image"},
+         "SavemeLeft": {"$ref": "saveLeft", "component": "Text"}},
+        {"type": "Savemebutton"}], [
+        el("Shade", rt(size=(4000, 4000)), [image("UI/White", "#10183080", True)]),
+        card,
+    ], oid="saveme")
 
 
 def tip(write_json):

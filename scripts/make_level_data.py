@@ -583,6 +583,14 @@ def course(level, spec):
     pieces.append(obj("Finish", shape({"$res": "Meshes/Finish"}) + [
         {"type": "BoxCollider", "isTrigger": True, "size": [2 * ROAD_HALF, 8, 1.0], "center": [0, 4, 0]},
         {"type": "EndTriger"}], pos=(0, height_at(prof, fz), fz), tag="MissionPoint"))
+    # safe points every 90 m for the save-me continue
+    safe = []
+    zz = 40.0
+    while zz < fz - 20:
+        safe.append(obj("safePoint", [{"type": "BoxCollider", "isTrigger": True, "size": [2 * ROAD_HALF, 6, 1.0],
+                                       "center": [0, 0, 0]}, {"type": "safePoint"}], pos=(0, height_at(prof, zz) + 2.0, zz)))
+        zz += 90
+    pieces.append(obj("SafePoints", children=safe))
     pieces.append(obj("CarStartPoint", pos=(0, 1.5, 0)))
     pieces.append(make_dressing.level_dressing(level, prof, height_at, lamps, fz, ROAD_HALF))
     write_json("Level/Level%d.json" % level, obj("Level%d" % level, children=pieces))

@@ -18,8 +18,15 @@ AREA_LENGTH = 25.0   # stunt area past the lip: left just before the flight touc
 # The flight the ramp carries the vehicle along (in the stunt area's space): up over the lip, a
 # long slow arc while the stunts play, and down to just above the landing run.
 FLIGHT = [(0, 0.5, 2), (0, 4, 9), (0, 5, 14.5), (0, 4, 20), (0, 1, 25), (0, -3, 28), (0, -6.3, 30)]
+SAFE_POINTS = [6.0, 16.0, 200.0, 290.0, 380.0, 470.0]
 SPEC = {"profile": L.road(150, 560), "stars": L.along(20, 40, 3) + L.along(180, 40, 8), "cash": [60, 240, 360],
         "nitro": [80], "finish": 520}
+
+
+def safe_points(zs):
+    return L.obj("SafePoints", children=[
+        L.obj("safePoint", [{"type": "BoxCollider", "isTrigger": True, "size": [2 * L.ROAD_HALF, 6, 1.0], "center": [0, 0, 0]},
+                            {"type": "safePoint"}], pos=(0, 2.0, z)) for z in zs])
 
 
 def ramp_mesh(rise, run):
@@ -56,6 +63,10 @@ def main():
          "center": [0, (40 + bottom) / 2, AREA_LENGTH / 2]},
         {"type": "StuntTrigger", "usePhysicControls": False,
          "paths": [{"points": [[round(c, 3) for c in p] for p in FLIGHT]}]}], pos=(0, rise + 0.5, lip - 1.5), tag="StuntArea")
+    # Safe points: two on the run-up, so a continue before the ramp keeps room to gather speed
+    # for the jump, then the course's own after the landing.
+    level["children"] = [c for c in level["children"] if c.get("name") != "SafePoints"]
+    level["children"].append(safe_points(SAFE_POINTS))
     level["children"].extend([ramp, area])
     L.write_json("Level/Level%d.json" % LEVEL, level)
 

@@ -27,10 +27,15 @@ def text(value, size, colour="#ffffff"):
             "raycastTarget": False, "fontStyle": "Bold"}
 
 
-def pop_tween(name):
-    return {"type": "UITween", "tweenName": name, "tweenType": "uiScale", "showTime": 0.25, "hideTime": 0.2,
-            "showEase": "OutBack", "hideEase": "InQuad", "ignoreTimeScale": True, "showLoopTime": 1,
-            "showStartScale": [0, 0, 1], "showTargetScale": [1, 1, 1], "hideScale": [0, 0, 1]}
+def pop_tween(name, stay=None):
+    t = {"type": "UITween", "tweenName": name, "tweenType": "uiScale", "showTime": 0.25, "hideTime": 0.2,
+         "showEase": "OutBack", "hideEase": "InQuad", "ignoreTimeScale": True, "showLoopTime": 1,
+         "showStartScale": [0, 0, 1], "showTargetScale": [1, 1, 1], "hideScale": [0, 0, 1]}
+    if stay:
+        # shown for `stay` seconds of real time, then it hides itself
+        t.update({"useTweenOverCall": True, "ShowOverNextIDToPlayer": name, "ShowOverNextIDToPlayerDelay": stay,
+                  "showOverIsUseShow": False})
+    return t
 
 
 def button(n):
@@ -59,6 +64,30 @@ def button(n):
     }
 
 
+def lesson():
+    """The level-2 stunt lesson: shown by the stunt controller over the first button, which it
+    places on the pointer; the first tap on the button ends it."""
+    return {
+        "name": "Lesson", "id": "stuntLesson", "active": False, "transform": rect(stretch=True),
+        "components": [{"type": "Tip", "tipRoot": {"$ref": "stuntLessonPointer"}}],
+        "children": [
+            {"name": "Card", "transform": rect(pos=(0, 200), size=(620, 110)),
+             "components": [{"type": "Image", "sprite": {"$res": "UI/Level/Rounded"}, "color": "#2b3a67e0",
+                             "raycastTarget": False, "imageType": "Sliced"}],
+             "children": [
+                 {"name": "Title", "transform": rect(pos=(0, 20), size=(600, 50)), "components": [text("Stunt time!", 38, "#ffc83d")]},
+                 {"name": "What", "transform": rect(pos=(0, -26), size=(600, 40)),
+                  "components": [text("Tap the numbers in order, as each ring closes", 24)]},
+             ]},
+            {"name": "Pointer", "id": "stuntLessonPointer", "transform": rect(pos=(0, -20), size=(0, 0)), "children": [
+                {"name": "Halo", "transform": rect(size=(210, 210)),
+                 "components": [{"type": "Image", "sprite": {"$res": "UI/Level/Ring"}, "color": "#ffc83d",
+                                 "raycastTarget": False}]},
+            ]},
+        ],
+    }
+
+
 def panel():
     bases = [{"name": "Base%d" % i, "id": "stuntBase%d" % i, "transform": rect(pos=p)} for i, p in enumerate(BASES)]
     return {
@@ -66,12 +95,14 @@ def panel():
         "children": [
             {"name": "Bases", "transform": rect(size=(0, 0)), "children": bases},
             {"name": "Buttons", "transform": rect(size=(0, 0)), "children": [button(n) for n in range(1, BUTTONS + 1)]},
-            {"name": "Rating", "id": "stuntRating", "transform": rect(pos=(0, 250), size=(360, 90), scale=(0, 0, 1)),
+            # below the clock plate; it goes again before the next stunt's rating or the win panel
+            {"name": "Rating", "id": "stuntRating", "transform": rect(pos=(0, 215), size=(360, 80), scale=(0, 0, 1)),
              "components": [{"type": "Image", "sprite": {"$res": "UI/Level/Rounded"}, "color": "#7b4fe0",
-                             "raycastTarget": False, "imageType": "Sliced"}, pop_tween("StuntRating")],
+                             "raycastTarget": False, "imageType": "Sliced"}, pop_tween("StuntRating", 1.2)],
              "children": [{"name": "Label", "transform": rect(stretch=True), "components": [text("", 48)]}]},
-            {"name": "Score", "id": "stuntScore", "transform": rect(pos=(0, 180), size=(300, 60), scale=(0, 0, 1)),
+            {"name": "Score", "id": "stuntScore", "transform": rect(pos=(0, 150), size=(300, 60), scale=(0, 0, 1)),
              "components": [text("", 40, "#ffe14d"), pop_tween("StuntScore")]},
+            lesson(),
             {"name": "Prompt", "transform": rect(size=(0, 0)),
              "components": [{"type": "stuntimageType", "imageSlot": {"$ref": "stuntBtn1", "component": "ImageSlot"}}]},
         ],
@@ -118,6 +149,7 @@ def main():
         "evaluateSoundName": ["EatStar", "good", "level_star1", "level_star2", "level_star3"],
         "currentStuntScoreText": {"$ref": "stuntScore", "component": "Text"},
         "currentStuntScoreTextTweenName": "StuntScore",
+        "stuntButtonTip": {"$ref": "stuntLesson", "component": "Tip"},
     })
     text = json.dumps(scene, indent=2)
     # short number lists on one line, as the scene writer leaves them

@@ -236,7 +236,8 @@ def minimap(p):
         k += 1
     limits = [S.el(name, S.rt(pos=pos, size=(1, 1)), oid="mm_" + name) for name, pos in
               (("Top", (0, hgt / 2 - 8)), ("Bottom", (0, -hgt / 2 + 8)), ("Left", (-w / 2 + 8, 0)), ("Right", (w / 2 - 8, 0)))]
-    frame = S.el("Frame", S.rt((1, 1), pivot=(1, 1), pos=(-24, -96), size=(w, hgt)),
+    # under the HUD's STUNTS plate, above the pedals
+    frame = S.el("Frame", S.rt((1, 1), pivot=(1, 1), pos=(-24, -202), size=(w, hgt)),
                  [S.image(S.UI + "Rounded", "#ffffffa0", imageType="Sliced")], [
         S.el("Center", S.rt(size=(w, hgt)), oid="mm_center", children=[
             # Blocks are drawn in world units, so the panel itself carries the map's scale.

@@ -7,6 +7,7 @@
 
 #include "core/bus/NotificationCenter.h"
 #include "core/flow/Loading.h"
+#include "core/main/BuyCarHintRule.h"
 #include "core/main/Main.h"
 #include "core/records/CarOwnership.h"
 #include "core/records/LevelDataRecord.h"
@@ -17,7 +18,6 @@
 #include "core/time/TimeManager.h"
 #include "driving/hud/CarParkUICtrl.h"
 #include "driving/hud/ImageSlot.h"
-#include "driving/level/BuyCarHint.h"
 #include "driving/level/SavemePanel.h"
 #include "driving/level/WorldItemTipTrigger.h"
 #include "driving/stunts/StuntAreaBg.h"
@@ -164,6 +164,11 @@ void CarParkGameRule::Start() {
             BackToGarage("Vehicle '" + carKey + "' is missing: back to the garage.");
             return;
         }
+        if (GraphRefused(car)) {
+            Destroy(car);
+            BackToGarage("Vehicle '" + user->nowcar() + "' cannot be driven (its behaviour graph was refused): back to the garage.");
+            return;
+        }
         if (startPosition) car->transform()->SetPosition(startPosition->position());
         player = car;
         userCar = FindControllerOf(car);
@@ -173,9 +178,10 @@ void CarParkGameRule::Start() {
     if (carStartPoint) Destroy(carStartPoint.get());
     missionCount = static_cast<int>(GameObject::FindGameObjectsWithTag("MissionPoint").size());
 
-    // Count-down on game time from now: the tip, 3-2-1, control at 3.3 s, "go" at 3.9 s.
+    // Count-down on game time from now: the tip, 3-2-1, control at 3.3 s, "go" at 3.9 s. All
+    // steps share one clock, so control comes exactly 0.6 s before "go".
     const float d = 0.9f;
-    if (level() == 1) Invoke("ShowTip1", 0.3f);
+    if (level() == 1) After(this, 0.3f, [](CarParkGameRule& r) { r.ShowTip1(); }, false);
     After(this, d, [](CarParkGameRule&) {
         SoundSetting::PlaySound("ready");
         UITween::ShowTween("StartAnim");
@@ -186,7 +192,7 @@ void CarParkGameRule::Start() {
     After(this, d + 2, [](CarParkGameRule& r) {
         if (r.TimeCount) r.TimeCount->SetText("1");
     }, false);
-    Invoke("StartGame", d + 3 - 0.6f);
+    After(this, d + 3 - 0.6f, [](CarParkGameRule& r) { r.StartGame(); }, false);
     After(this, d + 3, [](CarParkGameRule&) {
         UITween::HideTween("StartAnim");
         SoundSetting::PlaySound("go");
@@ -431,9 +437,9 @@ void CarParkGameRule::DelayShowUI() {
 
 void CarParkGameRule::ShowWinButton() {
     UITween::ShowTween("winButton");
-    if (BuyCarHint::CheckContentCondition()) {
+    if (BuyCarHintRule::CheckContentCondition()) {
         if (uiCtrl && uiCtrl->buycarHint) uiCtrl->buycarHint->SetActive(true);
-        BuyCarHint::OpenHint();
+        BuyCarHintRule::OpenHint();
     }
 }
 
@@ -453,6 +459,17 @@ void CarParkGameRule::WithdrawPendingFails() {
     CancelInvoke("DeadAndSetCameraFix");
 }
 
+void CarParkGameRule::ResumeAfterContinue() {
+    // One fail per attempt: whatever the lost attempt still had scheduled goes with it.
+    WithdrawPendingFails();
+    isFail = false;
+    failCommitted = false;
+    carDead = false;
+    failShown = false;
+    isPause = false;
+    if (stuntUIControl) stuntUIControl->Rearm();
+}
+
 void CarParkGameRule::GameFail() {
     if (isFail || isWin) return;
     isFail = true;
@@ -469,7 +486,8 @@ void CarParkGameRule::OutSide() {
 }
 
 void CarParkGameRule::CarDead() {
-    if (carDead || isWin) return;
+    // A fail already under way keeps its own path; a second crash message would follow it.
+    if (carDead || isFail || isWin) return;
     carDead = true;
     isFail = true;
     Invoke("DeadAndSetCameraFix", 0.1f);
@@ -505,6 +523,8 @@ void CarParkGameRule::ShowGoodLoseOver() {
 
 void CarParkGameRule::ShowFail() {
     if (isWin) return;
+    if (failShown) return;  // this attempt's fail already has its offer or its panel
+    failShown = true;
     failCommitted = true;
     if (uiCtrl) uiCtrl->SetFailType();
     if (!savemePanel || !savemePanel->ShowPanelWithCheck()) ShowFailAfterSaveme();

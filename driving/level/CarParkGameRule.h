@@ -71,6 +71,8 @@ public:
     // Once the fail panel or save-me offer has started, the level can no longer be won.
     bool failCommitted = false;
     bool carDead = false;
+    // ShowFail ran for this attempt: a second fail path of the same attempt shows nothing.
+    bool failShown = false;
 
     // The user record's nowlevel.
     int level() const;
@@ -137,6 +139,10 @@ public:
     static CarControllerV2* FindControllerOf(engine::GameObject* car);
     static engine::Blackboard* FindBlackboardOf(engine::GameObject* car);
     void HookWheelAlignment();
+    // The vehicle's behaviour graph was refused at load: it could not be driven.
+    static bool GraphRefused(engine::GameObject* car);
+    // A paid continue: every pending fail of the lost attempt is withdrawn and the level runs on.
+    void ResumeAfterContinue();
 
     // "Cover" when the build has it, else the garage.
     static std::string MenuScene();

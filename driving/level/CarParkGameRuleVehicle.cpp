@@ -4,6 +4,7 @@
 #include "driving/stunts/StuntUIControl.h"
 #include "driving/vehicles/CarControllerV2.h"
 #include "engine/graph/Blackboard.h"
+#include "engine/graph/GraphOwner.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -15,6 +16,13 @@ CarControllerV2* CarParkGameRule::FindControllerOf(GameObject* car) {
 
 Blackboard* CarParkGameRule::FindBlackboardOf(GameObject* car) {
     return car ? car->GetComponentInChildren<Blackboard>(true) : nullptr;
+}
+
+bool CarParkGameRule::GraphRefused(GameObject* car) {
+    if (!car) return false;
+    for (GraphOwner* owner : car->GetComponentsInChildren<GraphOwner>(true))
+        if (owner->failed()) return true;
+    return false;
 }
 
 void CarParkGameRule::HookWheelAlignment() {

@@ -220,10 +220,7 @@ void Savemebutton::OnSaveMeButton() {
     rules->m_axis = GameObject::Find("m_axis");
     rules->DoStart();
     rules->time += 30;
-    rules->isFail = false;
-    rules->failCommitted = false;
-    rules->carDead = false;
-    rules->isPause = false;
+    rules->ResumeAfterContinue();
     if (rules->uiCtrl) rules->uiCtrl->HideFail();
     if (rules->followCamera) {
         rules->followCamera->changeSpeed = 1;
@@ -283,7 +280,11 @@ void cashSaveme::OnCashSave() {
     if (!panel) panel = SavemePanel::_instance;
     if (!panel) return;
     panel->SetClickSaveMe();
-    Main::PayMoeny(priceNumber, true);
+    if (!Main::PayMoeny(priceNumber, true)) {
+        // The balance could not be saved: no continue on an unpaid price; the count goes on.
+        Log::Error("Continue not granted: the payment of " + std::to_string(priceNumber) + " coins was not saved", this);
+        return;
+    }
     Log::Info("BuySavemeOK");
     panel->SuccessSave();
 }

@@ -1,10 +1,7 @@
 #include "core/main/Main.h"
-#include "core/records/CarRecord.h"
 #include "core/records/RecordDataExtensions.h"
-#include "core/records/UnLockItemRecord.h"
 #include "core/records/UserDataRecord.h"
 #include "core/time/TimeManager.h"
-#include "driving/level/BuyCarHint.h"
 #include "driving/level/CarParkGameRule.h"
 #include "driving/level/Tip.h"
 #include "driving/level/WorldItemTipTrigger.h"
@@ -16,24 +13,6 @@
 #include "engine/tween/Tween.h"
 
 using namespace engine;
-
-bool BuyCarHint::CheckContentCondition() {
-    Main* main = Main::Sington();
-    auto user = main ? main->GetUserData() : nullptr;
-    if (!user) return false;
-    for (auto& car : RecordDataExtensions::GetDataList<CarRecord>()) {
-        if (!car || car->isunlcok()) continue;
-        auto price = car->unLockItem();
-        if (price && price->coin() <= user->money()) return true;
-    }
-    return false;
-}
-
-void BuyCarHint::OpenHint() { Prefs::SetInt(BuyHint, 1); }
-
-void BuyCarHint::Reflect(TypeInfo<BuyCarHint>& t) { t.field("isStart", &BuyCarHint::isStart); }
-
-ENGINE_COMPONENT(BuyCarHint)
 
 void WorldItemTipTrigger::Start() {
     showTipFlag = Prefs::GetInt(Key(), 0) == 0;

@@ -81,6 +81,7 @@ void StuntAreaCheck::OnTriggerEnter(Collider* other) {
 
     StuntTrigger* ramp = nullptr;
     if (TriggerCondition(other, ramp) && ramp->enabled()) {
+        countedAreas.push_back(other);
         stuntUiControl->TriggerEnterStuntArea();
         if (stuntUiControl->CheckStuntCondition()) {
             hasAddNosOff = false;
@@ -121,7 +122,11 @@ void StuntAreaCheck::OnTriggerExit(Collider* other) {
     triggerInList.erase(it);
     if (!stuntUiControl || !other) return;
     StuntTrigger* ramp = nullptr;
-    if (TriggerCondition(other, ramp)) {
+    // An area leaves the count only when it was counted in (a used ramp was not), and only such
+    // an exit hands control back.
+    auto counted = std::find_if(countedAreas.begin(), countedAreas.end(), [&](auto& c) { return c.get() == other; });
+    if (TriggerCondition(other, ramp) && counted != countedAreas.end()) {
+        countedAreas.erase(counted);
         currentStuntTrigger = ramp;
         stuntUiControl->TriggerExitStuntArea();
         if (auto* p = RiderOf(stuntUiControl.get())) p->currentRotationConfigure.Reset();
@@ -138,6 +143,8 @@ void StuntAreaCheck::Update() {
     // Drop colliders that went away without an exit.
     triggerInList.erase(std::remove_if(triggerInList.begin(), triggerInList.end(), [](auto& c) { return !c; }),
                         triggerInList.end());
+    countedAreas.erase(std::remove_if(countedAreas.begin(), countedAreas.end(), [](auto& c) { return !c; }),
+                       countedAreas.end());
     bool stuntTime = stuntUiControl && stuntUiControl->currentStuntState;
     Rigidbody* body = targetRigidbody.get();
     if (body && useStaticPoint && stuntTime && body->velocity().y < 0) body->SetVelocity(Vector3::zero());

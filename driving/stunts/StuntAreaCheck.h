@@ -51,6 +51,8 @@ public:
     bool playIdleWhenHitGroudInSkillState = false;
     std::vector<engine::Ref<engine::Behaviour>> transformTrack, wheelAxisForwars, lineAxisItems;
     std::vector<engine::Ref<engine::Collider>> triggerInList;
+    // The ramp areas counted in with the stunt controller; only their exits count out.
+    std::vector<engine::Ref<engine::Collider>> countedAreas;
     bool usePhysicControls = true;
     int wheelAxisRefreshes = 0;
 

@@ -124,6 +124,7 @@ void StuntUIControl::RunPending() {
 }
 
 void StuntUIControl::TweenTimeScale(float to) {
+    restoreTarget_ = -1;
     scaleFrom_ = TimeManager::scale();
     scaleTo_ = to;
     scaleElapsed_ = 0;
@@ -391,12 +392,14 @@ void StuntUIControl::ShowNextStuntButton(int index) {
 void StuntUIControl::OnStuntButtonClick(StuntButton* button) {
     if (!button || !currentStuntData) return;
     button->SetEnabled(true);
-    if (stuntButtonTip) {
+    // The lesson may already have closed itself on the tap's press; its end is still this click.
+    if (stuntButtonTip || lessonShown_) {
+        lessonShown_ = false;
         Kill("ShowStuntTip");
         TimeManager::scale(stuntTimeScale);
         for (auto& b : stuntButtonList)
             if (b) b->SetEnabled(true);
-        Destroy(stuntButtonTip->gameObject());
+        if (stuntButtonTip) Destroy(stuntButtonTip->gameObject());
         stuntButtonTip = nullptr;
     }
     if (button->buttonIndex == currentStuntButtonIndex + 1) {
@@ -508,13 +511,19 @@ void StuntUIControl::ShowStuntTip() {
     for (auto& b : stuntButtonList)
         if (b) b->SetEnabled(false);
     stuntButtonTip->gameObject()->SetActive(true);
+    lessonShown_ = true;
     TimeManager::scale(0);
 }
 
 // ---- slow motion ----
 
 void StuntUIControl::InitStuntTime() {
-    if (oldTimeScale < 0 && TimeManager::scale() >= 1) oldTimeScale = TimeManager::scale();
+    if (oldTimeScale < 0) {
+        if (TimeManager::scale() >= 1)
+            oldTimeScale = TimeManager::scale();
+        else if (scaleDuration_ > 0 && restoreTarget_ >= 0)
+            oldTimeScale = restoreTarget_;  // the last stunt's glide back is still running: its target is owed
+    }
     Kill("TweenTimeScale");
     TweenTimeScale(stuntTimeScale);
 }
@@ -523,8 +532,24 @@ void StuntUIControl::RestoreTimeScale() {
     if (oldTimeScale >= 0) {
         Kill("TweenTimeScale");
         TweenTimeScale(oldTimeScale);
+        restoreTarget_ = oldTimeScale;
     }
     oldTimeScale = -1;
+}
+
+void StuntUIControl::Rearm() {
+    // A continue: the level runs on with a fresh vehicle, so stunts may start again.
+    levelEnded_ = false;
+    pending_.clear();
+    scaleDuration_ = 0;
+    restoreTarget_ = -1;
+    oldTimeScale = -1;
+    stuntResponseTimeLeft = -1;
+    currentStuntAreaTime = 0;
+    preStuntDataLeftTime = 0;
+    stuntComboIndex = 0;
+    lessonShown_ = false;
+    SetStuntTimeState(false, true);
 }
 
 // ---- nitro ----

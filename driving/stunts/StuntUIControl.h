@@ -137,6 +137,8 @@ public:
     void ShowStuntTip();
     void InitStuntTime();
     void RestoreTimeScale();
+    // Back to driving after a continue: the level's end latched at the fail is lifted.
+    void Rearm();
     void SetStuntTimeState(bool stateFlag, bool withoutTween);
     float GetStuntTime(bool finishFlag);
     float GetUseResponseTime() const;
@@ -173,6 +175,9 @@ private:
     float scaleFrom_ = 1, scaleTo_ = 1, scaleElapsed_ = 0, scaleDuration_ = 0;
     void TweenTimeScale(float to);
     bool levelEnded_ = false;
+    // The scale a running restore glides to (-1 when none): a stunt starting meanwhile owes it.
+    float restoreTarget_ = -1;
+    bool lessonShown_ = false;
     void RunPending();
     CarParkGameRule* Rules() const;
 };

@@ -1,8 +1,14 @@
 // The level scene played headless: count-down, clock, tally, win payout, fails, pause and exits.
+#include <unistd.h>
+
 #include <climits>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "driving/level/SavemePanel.h"
 #include "engine/canvas/Button.h"
+#include "engine/scene/Resources.h"
 #include "engine/tween/Tween.h"
 #include "tests/driving/level/LevelFixture.h"
 
@@ -187,6 +193,36 @@ TEST_F(LevelTest, WinWithdrawsEveryPendingFailAndCountsOnce) {
     EXPECT_FALSE(SavemePanel::_instance->isShow);
 }
 
+// Two fail paths in one attempt: the offer opens once, the coin button pays and continues, and
+// nothing the lost attempt still had scheduled reopens it or fails the level afterwards.
+TEST_F(LevelTest, AContinueEndsEveryPendingFailOfTheLostAttempt) {
+    enum First { Crash, OutOfArea };
+    for (First first : {Crash, OutOfArea}) {
+        SCOPED_TRACE(first == Crash ? "GameFail, then a death zone" : "OutSide, then a death zone");
+        CarParkGameRule* rules = Play(2);
+        PastCountDown();
+        User()->set_money(500);
+        Post(first == Crash ? "GameFail" : "OutSide");
+        Seconds(0.5);
+        rules->CarDead();
+        for (int f = 0; f < 600 && !SavemePanel::_instance->isShow; ++f) Frames(1);
+        ASSERT_TRUE(SavemePanel::_instance->isShow);
+        GameObject* coin = GameObject::Find("Canvas/HUD/Saveme/Card/CoinButton");
+        ASSERT_NE(coin, nullptr);
+        EXPECT_EQ(TextOf("Canvas/HUD/Saveme/Card/CoinButton/Price"), "200");
+        coin->GetComponent<Button>()->onClick.Invoke();
+        EXPECT_EQ(User()->money(), 300);
+        EXPECT_FALSE(SavemePanel::_instance->isShow);
+        EXPECT_FALSE(rules->isFail);
+        Seconds(8);
+        EXPECT_FALSE(SavemePanel::_instance->isShow) << "no second offer";
+        EXPECT_FALSE(Active(kFail));
+        EXPECT_FALSE(rules->isFail);
+        EXPECT_EQ(User()->money(), 300);
+        EXPECT_TRUE(rules->playerControl);
+    }
+}
+
 TEST_F(LevelTest, CrashShowsOneMessageThenTheFailPanel) {
     CarParkGameRule* rules = Play(2);
     PastCountDown();
@@ -270,6 +306,37 @@ TEST_F(LevelTest, MissingCourseOrBusGoesBackToTheGarageWithAMessage) {
         Seconds(4);
         EXPECT_EQ(SceneName(), "Garage");
     }
+}
+
+// A bus whose behaviour graph is refused cannot be driven: back to the garage, as for a missing bus.
+TEST_F(LevelTest, ABusWithARefusedGraphGoesBackToTheGarageWithAMessage) {
+    // The game's resources, with one more bus whose graph file is broken.
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("refused-graph-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "Bus");
+    for (auto& entry : fs::directory_iterator(leveltest::kData / "Resources"))
+        if (entry.path().filename() != "Bus") fs::create_directory_symlink(entry.path(), root / entry.path().filename());
+    for (auto& entry : fs::directory_iterator(leveltest::kData / "Resources" / "Bus"))
+        fs::create_symlink(entry.path(), root / "Bus" / entry.path().filename());
+    fs::create_directories(root / "Test");
+    std::ofstream(root / "Test" / "Broken.graph.json") << "{ not a graph";
+    std::ifstream in(leveltest::kData / "Resources" / "Bus" / "car1.json");
+    std::string bus((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string graph = "\"Graphs/PlayerCar\"";
+    ASSERT_NE(bus.find(graph), std::string::npos);
+    bus.replace(bus.find(graph), graph.size(), "\"Test/Broken\"");
+    std::ofstream(root / "Bus" / "carBroken.json") << bus;
+    Resources::SetRoot(root);
+
+    Play(2, "carBroken");
+    Frames(2);
+    EXPECT_NE(GameObject::Find("MessageBox(Clone)"), nullptr);
+    EXPECT_EQ(CarParkGameRule::single->player, nullptr);
+    Seconds(4);
+    EXPECT_FALSE(CarParkGameRule::single->playerControl);
+    Resources::SetRoot(leveltest::kData / "Resources");
+    fs::remove_all(root);
 }
 
 TEST_F(LevelTest, GoodsAndNitroNotificationsFeedTheHud) {

@@ -99,11 +99,15 @@ TEST_F(LevelTest, CoinContinuePaysRespawnsAtTheNextSafePointAndAddsTime) {
 }
 
 TEST_F(LevelTest, VideoContinueAndAContinueWithoutSafePoints) {
-    CarParkGameRule* rules = Play(2);  // an old course without safe points
+    CarParkGameRule* rules = Play(2);
     PastCountDown();
     User()->set_money(0);
     engine::AdNetworkService::SetFill(engine::AdKind::RewardedVideo, true);
     SavemePanel* panel = SavemePanel::_instance.get();
+    // a course laid without safe points
+    for (auto& p : panel->safePints2)
+        if (p) Destroy(p->gameObject());
+    panel->safePints2.clear();
     GameObject* go = GameObject::Create("Video");
     auto* button = go->AddComponent<RewardWatchAdButton>();
     auto* video = go->AddComponent<watchAdToSaveMe>();

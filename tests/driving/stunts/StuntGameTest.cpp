@@ -6,10 +6,12 @@
 
 #include "core/records/StuntRecord.h"
 #include "driving/graph/CarState.h"
+#include "driving/level/Tip.h"
 #include "driving/stunts/StuntAreaCheck.h"
 #include "driving/stunts/StuntButton.h"
 #include "driving/stunts/StuntSkillConfigure.h"
 #include "driving/stunts/VehicleFlipCounter.h"
+#include "driving/vehicles/CarControllerV2.h"
 #include "engine/core/Random.h"
 #include "engine/graph/Blackboard.h"
 #include "engine/physics/Collider.h"
@@ -53,6 +55,13 @@ protected:
             c->stuntButtonBasePositions.push_back(base->transform());
         }
         c->boardLimit = Vector2(400, 250);
+        return c;
+    }
+    // A controller wired to fresh level rules, as the level scene has it.
+    StuntUIControl* RuledController() {
+        auto* rules = New("Rules", true)->AddComponent<CarParkGameRule>();
+        auto* c = Controller();
+        c->gameRule = rules;
         return c;
     }
     // Straight into stunt time with `air` seconds of flight and the first buttons live.
@@ -308,6 +317,102 @@ TEST_F(StuntGameTest, ButtonsWaitWhileTheGameIsPausedAndTappingInOrderPays) {
     Seconds(3);
     EXPECT_EQ(rules->nowStar, c->currentStuntData->stuntAwardCoin());
     EXPECT_GT(c->stuntTotalScore, 0);
+}
+
+// Two stunts back to back: the second starts while the first one's slow motion glides back to
+// 1, and the game still ends at full speed.
+TEST_F(StuntGameTest, BackToBackStuntsGiveTheFullSpeedBack) {
+    TimeManager::scale(1);
+    auto* c = RuledController();
+    Frames(1);
+    StartStunt(c);
+    Seconds(0.6);
+    auto tapAll = [&] {
+        for (int i = 0; i < c->currentStuntData->buttonCount(); ++i) {
+            c->stuntButtonList[i]->OnClick();
+            Frames(2);
+        }
+    };
+    tapAll();
+    EXPECT_EQ(c->stuntComboIndex, 1);
+    Seconds(0.15);
+    ASSERT_GT(TimeManager::scale(), 0.5f);
+    ASSERT_LT(TimeManager::scale(), 1.0f) << "the glide back is under way";
+    c->ShowStuntButtonStart(c->currentStuntData);
+    Seconds(0.6);
+    EXPECT_NEAR(TimeManager::scale(), 0.5f, 1e-4);
+    tapAll();
+    EXPECT_EQ(c->stuntComboIndex, 2);
+    c->TriggerExitStuntArea();  // the flight ends
+    Seconds(0.7);
+    EXPECT_FLOAT_EQ(TimeManager::scale(), 1);
+}
+
+// Passing a used ramp (its trigger disabled) inside a live stunt area counts neither its entry
+// nor its exit: stunt time goes on and the player stays out of control until the live area ends.
+TEST_F(StuntGameTest, AUsedRampInsideALiveAreaLeavesTheCountAlone) {
+    auto* c = Controller();
+    GameObject* car = New("Car");
+    auto* bb = car->AddComponent<Blackboard>();
+    bb->AddVariable<float>("nosValue", 5);
+    bb->AddVariable<float>("MaxNosValue", 30);
+    bb->AddVariable<int>("triggerInStuntAreaCount", 0);
+    auto* body = car->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    auto* controller = car->AddComponent<CarControllerV2>();
+    auto* check = car->AddComponent<StuntAreaCheck>();
+    c->carBlackBoard = bb;
+    c->motoStuntSkillConfigure = car->AddComponent<StuntSkillConfigure>();
+    check->stuntUiControl = c;
+    auto area = [&](const char* name, bool used) {
+        GameObject* a = New(name);
+        a->tag = "StuntArea";
+        a->AddComponent<BoxCollider>()->SetIsTrigger(true);
+        a->AddComponent<StuntTrigger>()->SetEnabled(!used);
+        return a->GetComponent<BoxCollider>();
+    };
+    BoxCollider* live = area("Live", false);
+    BoxCollider* used = area("Used", true);
+    Frames(1);
+    controller->canControl = true;
+    body->SetVelocity(Vector3(0, 12, 10));
+    check->OnTriggerEnter(live);
+    ASSERT_TRUE(c->currentStuntState);
+    EXPECT_FALSE(controller->canControl);
+    check->OnTriggerEnter(used);
+    check->OnTriggerExit(used);
+    EXPECT_EQ(c->triggerInStuntAreaCount(), 1);
+    EXPECT_TRUE(c->currentStuntState);
+    EXPECT_FALSE(controller->canControl);
+    check->OnTriggerExit(live);
+    EXPECT_EQ(c->triggerInStuntAreaCount(), 0);
+    EXPECT_FALSE(c->currentStuntState);
+    EXPECT_TRUE(controller->canControl);
+}
+
+// The level-2 lesson: a tap after the card has been read closes the card on its press, and the
+// button's click still ends the lesson: every button answers again, at stunt speed.
+TEST_F(StuntGameTest, TheLessonTappedAfterReadingHandsTheStuntBack) {
+    Main::Sington()->GetUserData()->set_nowlevel(2);
+    TimeManager::scale(1);
+    auto* c = RuledController();
+    GameObject* card = New("Lesson");
+    card->SetActive(false);
+    c->stuntButtonTip = card->AddComponent<Tip>();
+    Frames(1);
+    StartStunt(c);
+    Seconds(0.7);
+    ASSERT_TRUE(card->activeSelf());
+    EXPECT_EQ(TimeManager::scale(), 0);
+    EXPECT_FALSE(c->stuntButtonList[1]->enabled());
+    Seconds(1.2);  // reading
+    Press(Vector2(640, 360));
+    c->stuntButtonList[0]->OnClick();
+    Release();
+    EXPECT_FALSE(c->stuntButtonTip);
+    for (auto& b : c->stuntButtonList) EXPECT_TRUE(b->enabled());
+    EXPECT_FLOAT_EQ(TimeManager::scale(), c->stuntTimeScale);
+    EXPECT_EQ(c->currentStuntButtonIndex, 1);
 }
 
 TEST_F(StuntGameTest, OnlyStuntsThatFitTheAirLeftAreDrawnAndWithNoneStuntTimeGoesOn) {
