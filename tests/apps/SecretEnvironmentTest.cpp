@@ -14,7 +14,7 @@ namespace {
 
 constexpr char kSecret[] = "0f1e2d3c4b5a69788796a5b4c3d2e1f0";  // made up for this test
 
-std::string Slurp(const fs::path& file) {
+std::string SeenEnvironment(const fs::path& file) {
     std::ifstream in(file);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -44,7 +44,7 @@ TEST(SecretEnvironment, NoProgramTheGameStartsSeesThePromotionSecret) {
     // The handler runs beside the game: give it a moment to finish.
     for (int i = 0; i < 200 && !fs::exists(seen); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(fs::exists(seen)) << "the link handler never ran\n" << out;
-    const std::string environment = Slurp(seen);
+    const std::string environment = SeenEnvironment(seen);
     EXPECT_NE(environment.find("OPENER_OUT="), std::string::npos) << "the rest of the environment is passed on";
     EXPECT_EQ(environment.find("PROMOT_APP_SECRET"), std::string::npos) << environment;
     EXPECT_EQ(environment.find(kSecret), std::string::npos);

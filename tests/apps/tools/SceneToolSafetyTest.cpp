@@ -18,7 +18,7 @@ namespace {
 
 const fs::path kSample = fs::path(GAME_SOURCE_DIR) / "data/Resources/Level/RoadSample.json";
 
-std::string Slurp(const fs::path& file) {
+std::string ToolFileText(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
@@ -54,7 +54,7 @@ protected:
 
 TEST_F(SceneToolSafetyTest, TheReadmeExampleAwayFromTheDataRefusesAndLeavesTheFileAlone) {
     const fs::path level = Copy(kSample, "RoadSample.json");
-    const std::string before = Slurp(level);
+    const std::string before = ToolFileText(level);
     std::string out;
     // No Resources folder above the file, then a data folder that holds none.
     EXPECT_EQ(Tool("run " + level.string() + " RoadSample RoadMapCreator CrearWorld --seed 7", &out), 1) << out;
@@ -63,7 +63,7 @@ TEST_F(SceneToolSafetyTest, TheReadmeExampleAwayFromTheDataRefusesAndLeavesTheFi
                    &out),
               1)
         << out;
-    EXPECT_TRUE(Slurp(level) == before);
+    EXPECT_TRUE(ToolFileText(level) == before);
 }
 
 TEST_F(SceneToolSafetyTest, AFileThatDoesNotReadCleanlyIsNeverWrittenBack) {
@@ -82,7 +82,7 @@ TEST_F(SceneToolSafetyTest, AFileThatDoesNotReadCleanlyIsNeverWrittenBack) {
         std::string out;
         EXPECT_EQ(Tool("run " + file.string() + " A Transform Nothing" + data, &out), 1) << c.name << "\n" << out;
         EXPECT_NE(out.find("nothing written"), std::string::npos) << c.name << "\n" << out;
-        EXPECT_TRUE(Slurp(file) == c.text) << c.name;
+        EXPECT_TRUE(ToolFileText(file) == c.text) << c.name;
         EXPECT_EQ(Tool("list " + file.string() + data, &out), 1) << c.name;
     }
     for (const char* notAScene : {"null", "\"text\"", "42"}) {
@@ -94,7 +94,7 @@ TEST_F(SceneToolSafetyTest, AFileThatDoesNotReadCleanlyIsNeverWrittenBack) {
 
 TEST_F(SceneToolSafetyTest, TheCommandLineIsReadWholeAndBadPartsExitTwo) {
     const fs::path level = Copy(kSample, "RoadSample.json");
-    const std::string before = Slurp(level);
+    const std::string before = ToolFileText(level);
     const std::string run = "run " + level.string() + " RoadSample RoadMapCreator CrearWorld";
     const std::string data = " --data " GAME_SOURCE_DIR "/data";
     for (const std::string& bad :
@@ -106,7 +106,7 @@ TEST_F(SceneToolSafetyTest, TheCommandLineIsReadWholeAndBadPartsExitTwo) {
     }
     std::string out;
     EXPECT_EQ(Tool(run + " surplus" + data, &out), 1) << "CrearWorld takes no argument\n" << out;
-    EXPECT_TRUE(Slurp(level) == before);
+    EXPECT_TRUE(ToolFileText(level) == before);
     EXPECT_EQ(Tool("--help", &out), 0);
     EXPECT_NE(out.find("usage: scene-tool"), std::string::npos);
 }
@@ -116,7 +116,7 @@ TEST_F(SceneToolSafetyTest, TheCommittedSampleIsWhatTheReadmeExampleMakes) {
     const std::string data = " --data " GAME_SOURCE_DIR "/data";
     std::string out;
     ASSERT_EQ(Tool("run " + copy.string() + " RoadSample RoadMapCreator CrearWorld --seed 7" + data, &out), 0) << out;
-    EXPECT_TRUE(Slurp(copy) == Slurp(kSample)) << "the committed sample is stale: run the README example again";
+    EXPECT_TRUE(ToolFileText(copy) == ToolFileText(kSample)) << "the committed sample is stale: run the README example again";
     // Laid tiles of one kind share a name: each is reached by its place.
     ASSERT_EQ(Tool("list " + copy.string() + data, &out), 0) << out;
     EXPECT_NE(out.find("\nRoadSample/Straight[2]\n"), std::string::npos) << out.substr(0, 2000);
@@ -186,13 +186,13 @@ TEST_F(SceneToolSafetyTest, ATubeIsMadeKeptAndExportedInOneRun) {
     }
 
     // The scene keeps the tube through a file of its own, beside it, and reads cleanly again.
-    json written = json::parse(Slurp(file));
+    json written = json::parse(ToolFileText(file));
     EXPECT_EQ(written["objects"][0]["components"][1]["mesh"], json::parse(R"({"$res": "Level/Pipes-Tube1"})"));
     EXPECT_TRUE(fs::is_regular_file(dir / "data/Resources/Level/Pipes-Tube1.glb"));
-    const std::string once = Slurp(file);
+    const std::string once = ToolFileText(file);
     ASSERT_EQ(Tool("run " + file.string() + " Tube[2] Transform Nothing", &out), 1) << "no such operation";
     ASSERT_EQ(Tool("run " + file.string() + " Tube[1] SplineRectangleMaker UpdateMesh", &out), 0) << out;
-    EXPECT_TRUE(Slurp(file) == once) << "made again, the same file";
+    EXPECT_TRUE(ToolFileText(file) == once) << "made again, the same file";
 }
 
 }  // namespace
