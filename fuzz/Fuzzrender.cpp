@@ -1,7 +1,9 @@
-// Any bytes as a mesh file and as a material file, loaded through Resources as the game loads them.
+// Any bytes as a mesh file (binary glTF, and the older JSON form) and as a material file, loaded
+// as the game loads them.
 #include "engine/core/Registration.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshGlb.h"
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -10,14 +12,20 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
+namespace {
+void Use(engine::Mesh* mesh) {
+    if (!mesh) return;
+    mesh->RecalculateBounds();
+    mesh->RecalculateNormals();
+    mesh->RecalculateTangents();
+}
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Use(engine::ReadGlb(data, size, "Fuzz").get());
     fuzz::WriteResource("Fuzz.mesh.json", data, size);
     fuzz::WriteResource("Fuzz.mat.json", data, size);
-    if (auto* mesh = engine::Resources::Load<engine::Mesh>("Fuzz")) {
-        mesh->RecalculateBounds();
-        mesh->RecalculateNormals();
-        mesh->RecalculateTangents();
-    }
+    Use(engine::Resources::Load<engine::Mesh>("Fuzz"));
     if (auto* material = engine::Resources::Load<engine::Material>("Fuzz")) material->Clone(false);
     engine::Resources::UnloadAll();
     return 0;
