@@ -13,8 +13,8 @@
 // did not read cleanly is never written back: what could not be read would be lost. A mesh an
 // operation made gets a .glb file of its own, beside the file when it lies in the resources,
 // else in Resources/Meshes, and the file refers to it.
+#include <cctype>
 #include <charconv>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -23,6 +23,7 @@
 #include <set>
 #include <sstream>
 
+#include "apps/tools/scene-tool/Arguments.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -33,7 +34,6 @@
 #include "engine/render/MeshGlb.h"
 #include "engine/render/Primitives.h"
 #include "engine/scene/ObjectBuilder.h"
-#include "apps/tools/scene-tool/Arguments.h"
 #include "engine/scene/Resources.h"
 #include "world/tools/EditTime.h"
 #include "world/tools/ObjectSelector.h"
