@@ -153,7 +153,9 @@ def passenger(index, shirt, oid):
     torso = L.shape(part("PassengerTorso_" + shirt, (0, 1.2, 0), (0.56, 0.66, 0.34), shirt))
     arm = part("PassengerArm_" + shirt, (0, -0.3, 0), (0.15, 0.6, 0.17), shirt, [((0, -0.64, 0), (0.13, 0.1, 0.13), SKIN)])
     leg = part("PassengerLeg", (0, -0.44, 0), (0.2, 0.88, 0.24), "navy", [((0, -0.86, 0.05), (0.22, 0.1, 0.34), "black")])
-    head = part("PassengerHead", (0, 0.19, 0), (0.33, 0.33, 0.33), SKIN, [((0, 0.38, -0.02), (0.36, 0.08, 0.37), "trunk")])
+    head = part("PassengerHead", (0, 0.19, 0), (0.33, 0.33, 0.33), SKIN,
+                [((0, 0.38, -0.02), (0.36, 0.08, 0.37), "trunk")] +
+                [((sx, 0.22, 0.17), (0.05, 0.06, 0.02), "black") for sx in (0.08, -0.08)])
     limbs = [L.obj("Head", L.shape(head), pos=(0, 1.53, 0)),
              L.obj("ArmR", L.shape(arm), pos=(0.36, 1.49, 0)), L.obj("ArmL", L.shape(arm), pos=(-0.36, 1.49, 0)),
              L.obj("LegR", L.shape(leg), pos=(0.12, 0.88, 0)), L.obj("LegL", L.shape(leg), pos=(-0.12, 0.88, 0))]
