@@ -13,8 +13,8 @@ class Text;
 }
 class CarControllerV2;
 class CarParkUICtrl;
-class LevelGoal;
 class LevelDataRecord;
+class LevelGoal;
 class RewardWatchAdButton;
 class SavemePanel;
 class SceneDataRecord;
