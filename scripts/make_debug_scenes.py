@@ -164,7 +164,9 @@ def debug_tools():
         button("DailyButton", "Older daily bonus", (0, 66), [call("testWindow", "OpenDaily", "TestWindow")], "orange"),
         button("HelpButton", "Help window", (0, -8), [call("debugEntry", "OpenHelpWindow", "DebugEntry")], "teal"),
         button("CloseHelpButton", "Close help window", (0, -82), [call("testWindow", "OpenGarage", "TestWindow")], "grey"),
-        button("OverlayButton", "Overlay on / off", (0, -156), [call("debugEntry", "ToggleOverlay", "DebugEntry")], "navy"),
+        button("OverlayButton", "Overlay on / off", (-77, -156), [call("debugEntry", "ToggleOverlay", "DebugEntry")], "navy",
+               (146, 56), font=18),
+        button("ShopButton", "Item shop", (77, -156), [call("itemShop", "SetActive", arg=True)], "green", (146, 56), font=22),
         label("Chords", "Ctrl+Shift+D: this screen, Ctrl+Shift+O: overlay", (0, -222), (420, 40), 16, "#5a6478"),
     ], oid="testWindowCard",
         comps=[{"type": "TestWindow", "settingobj": {"$ref": "settingsPanel"}},
@@ -183,9 +185,59 @@ def debug_tools():
                        + scene_buttons, oid="scenesCard", comps=[{"type": "SceneLoading"}])
     scenes_card["id"] = "switch"
     objects = [camera(), entry(),
-               canvas([background(), header("DEBUGGING"), window, scenes_card, settings]),
+               canvas([background(), header("DEBUGGING"), window, scenes_card, settings, item_shop()]),
                {"$template": "DailyBonusCanvas"}]
     write_json("Scenes/DebugTools.json", {"objects": objects})
+
+
+def item_shop():
+    """The older item shop over the test scenes: the chosen bus's paints as swatch buttons (a
+    locked one greyed with its lock and price, bought through the unlock dialog below them) and a
+    new-unlock item that buys the next locked paint or unlocks it for a video."""
+    lock = el("Lock", rt((0.5, 0), pivot=(0.5, 0), pos=(0, -4), size=(64, 26)), [image(UI + "Rounded", INK, imageType="Sliced")], [
+        el("Icon", rt((0, 0.5), pos=(12, 0), size=(18, 18)), [image("UI/Lock")]),
+        el("Price", rt((0, 0), (1, 1), pos=(10, 0), size=(-22, 0)), [text("0", 16, "#ffffff", style="Bold")], oid="shopItemPrice")],
+        oid="shopItemLock")
+    item = el("ItemButton", rt(pos=(-168, 0), size=(76, 76)), [
+        image(UI + "Rounded", "#ffffff", True, imageType="Sliced"),
+        {"type": "Button", "onClick": [call("shopItem", "OnClick", "ItemBuyButton")]},
+        {"type": "ItemBuyButton", "paintColor": {"$ref": "shopItemSwatch", "component": "Image"},
+         "button": {"$ref": "shopItem", "component": "Image"}, "carlock": {"$ref": "shopItemLock", "component": "Image"},
+         "needmoney": {"$ref": "shopItemPrice", "component": "Text"}}], [
+        # the rim shows a white paint on the white button
+        el("Rim", rt(size=(62, 62)), [image(UI + "Round", INK)]),
+        el("Swatch", rt(size=(54, 54)), [image(UI + "Round", "#ffffff")], oid="shopItemSwatch"), lock], oid="shopItem")
+    item_list = el("List", rt(pos=(0, 120), size=(420, 96)), [
+        {"type": "ItemListCtrl", "plane": {"$ref": "shopList", "component": "RectTransform"}, "copyobj": {"$ref": "shopItem"},
+         "offectDistance": [84, 0], "itemType": "paint"}], [item], oid="shopList")
+    new_unlock = card("NewUnlock", (0, -6), (400, 124), "#eef2fb", [
+        label("Caption", "Next locked paint", (0, 34), (380, 36), 22, INK),
+        button("Buy", "Buy 300", (-96, -20), [call("shopNew", "BuyItem", "NewUnlockItem")], "orange", (170, 52), font=22),
+        el("Video", rt(pos=(96, -20), size=(170, 52)), [
+            image(UI + "Rounded", hexc("purple"), True, imageType="Sliced"), {"type": "Button", "onClick": []},
+            {"type": "RewardWatchAdButton"}],
+           [el("Label", rt((0, 0), (1, 1), size=(0, 0)), [text("Free: video", 22, "#ffffff", style="Bold")])], oid="shopNewVideo"),
+    ], oid="shopNew", comps=[{"type": "NewUnlockItem", "watchbutton": {"$ref": "shopNewVideo", "component": "RewardWatchAdButton"}}])
+    dialog = card("UnlockDialog", (0, 0), (400, 128), "#fff6e0", [
+        label("Info", "", (0, 36), (380, 36), 20, INK, oid="shopDialogInfo"),
+        button("Buy", "0", (-110, -20), [call("shopDialog", "OnBuy", "WatchAdToUnlockItem")], "orange", (150, 50), font=22),
+        button("Watch", "Watch ad", (50, -20), [call("shopDialog", "OnWatchAd", "WatchAdToUnlockItem")], "purple", (150, 50), font=20),
+        button("Close", "X", (160, -20), [call("shopDialog", "Close", "WatchAdToUnlockItem")], "grey", (50, 50), font=22),
+    ], oid="shopDialog", comps=[scale_tween("WatchAdToUnlockItem", time=0.2, ease="OutQuad"),
+                                {"type": "WatchAdToUnlockItem", "info": {"$ref": "shopDialogInfo", "component": "Text"},
+                                 "itembuyText": {"$ref": "shopDialogPrice", "component": "Text"}}])
+    dialog["children"][1]["children"][0]["id"] = "shopDialogPrice"
+    dialog["transform"]["localScale"] = [0, 0, 1]
+    # the dialog opens at its holder's centre
+    spot = el("DialogSpot", rt(pos=(0, -146), size=(0, 0)), children=[dialog])
+    return card("ItemShop", (300, -20), (440, 520), PANEL, [
+        label("Caption", "Item shop", (0, 222), (400, 50), 32, INK),
+        label("Info", "Your bus's paints: tap to wear or unlock", (0, 178), (420, 30), 18, "#5a6478"),
+        item_list, new_unlock, spot,
+        button("CloseShop", "Close", (0, -234), [call("itemShop", "SetActive", arg=False)], "green", (160, 40), font=22),
+    ], oid="itemShop", active=False,
+        comps=[{"type": "ItemShopTestPanel", "list": {"$ref": "shopList", "component": "ItemListCtrl"},
+                "newUnlock": {"$ref": "shopNew", "component": "NewUnlockItem"}}])
 
 
 # ---- the overlay laid over a level ----
