@@ -125,6 +125,7 @@ MATERIALS = {
     "FlameOuter": {"shader": "Unlit/Color", "color": [1.0, 0.55, 0.12, 1]},
     "FlameInner": {"shader": "Unlit/Color", "color": [1.0, 0.92, 0.45, 1]},
     "SpeedPaint": {"shader": "Unlit/Texture", "color": [1, 1, 1, 1], "mainTexture": "Textures/Chevron"},
+    "BoostGate": {"shader": "Unlit/Color", "color": [1, 1, 1, 1]},
 }
 
 
@@ -285,8 +286,18 @@ def speed_strip(prof, height_at, z0, z1, road_half):
     return obj("SpeedStrip", [{"type": "BoxCollider", "isTrigger": True, "size": [road_half * 2, 4, z1 - z0],
                                "center": [0, 2, 0]}], [
         part("Paint", "Cube", "SpeedPaint", (0, 0.03, 0), (z1 - z0, 0.02, road_half * 1.6), rot=(0, -90, 0),
-             comps=[{"type": "Cartest", "speed": 0.8, "material": {"$res": "Materials/SpeedPaint"}}])],
+             comps=[{"type": "Cartest", "speed": 0.8, "material": {"$res": "Materials/SpeedPaint"}}]),
+        boost_gate(-(z1 - z0) / 2, road_half)],
         pos=(0, h, zm), rot=(-slope, 0, 0), tag="AccelerateSpead")
+
+
+def boost_gate(z, road_half):
+    """The arch over the strip's start; its beam cycles red, green and yellow."""
+    x = road_half + 0.4
+    return obj("BoostGate", children=[
+        part("PostLeft", "Cylinder", "SignPost", (-x, 2.6, z), (0.22, 2.6, 0.22)),
+        part("PostRight", "Cylinder", "SignPost", (x, 2.6, z), (0.22, 2.6, 0.22)),
+        part("Beam", "Cube", "BoostGate", (0, 5.3, z), (x * 2 + 0.5, 0.6, 0.4), comps=[{"type": "ColorDoor"}])])
 
 
 # ---- the level scene: the flip celebration ----
