@@ -119,4 +119,36 @@ expect-active Canvas/ItemShop/List/ItemListInfo_[3]/Lock
     EXPECT_EQ(code, 0) << out;
 }
 
+// The test window's reward card: a video pays the shown reward again (the reward, the total and
+// the multiplier count up and that video button goes), another pays half of the new reward more.
+TEST(DebugScreensScriptTest, TheRewardCardsVideosPayTheShownRewardAgainAndHalfMore) {
+    std::string out;
+    int code = RunScript("debug-rewards", "DebugTools", R"(wait 0.2
+click Canvas/TestWindow/RewardsButton
+wait 1.5                                 # the first video is ready
+click Canvas/RewardTest/Again
+wait 0.2
+expect-active AdNetworkRewardedVideo
+wait 5.2
+click AdNetworkRewardedVideo/Close
+expect-pref UserData_money 600
+wait 3.5
+expect-text Canvas/RewardTest/Reward/Value "200"
+expect-text Canvas/RewardTest/Total/Value "350"
+expect-text Canvas/RewardTest/Multiplier/Value "x4"
+expect-inactive Canvas/RewardTest/Again/Available
+click Canvas/RewardTest/HalfMore
+wait 0.2
+expect-active AdNetworkRewardedVideo
+wait 5.2
+click AdNetworkRewardedVideo/Close
+expect-pref UserData_money 700
+wait 3.5
+expect-text Canvas/RewardTest/Reward/Value "300"
+expect-text Canvas/RewardTest/Total/Value "450"
+)",
+                         &out);
+    EXPECT_EQ(code, 0) << out;
+}
+
 }  // namespace
