@@ -83,6 +83,13 @@ print active DebugOverlay
     EXPECT_NE(out.find("active DebugOverlay = (missing)"), std::string::npos) << out;
 }
 
+// The stand-in's rewarded video after a tap, played to its end and closed.
+const char* const kWatchTheVideo = R"(wait 0.2
+expect-active AdNetworkRewardedVideo
+wait 5.2
+click AdNetworkRewardedVideo/Close
+)";
+
 // The test window's older item shop: the bus's paints, a locked one bought through the unlock
 // dialog, the next one unlocked for a video by the new-unlock item, and its coin button refused
 // when the coins run short.
@@ -103,11 +110,7 @@ expect-pref car1_Paint2_isunlcok 1
 expect-pref UserData_money 200
 expect-inactive Canvas/ItemShop/List/ItemListInfo_[1]/Lock
 click Canvas/ItemShop/NewUnlock/Video
-wait 0.2
-expect-active AdNetworkRewardedVideo
-wait 5.2
-click AdNetworkRewardedVideo/Close
-wait 0.2
+)" + std::string(kWatchTheVideo) + R"(wait 0.2
 expect-pref car1_Paint3_isunlcok 1
 expect-inactive Canvas/ItemShop/List/ItemListInfo_[2]/Lock
 click Canvas/ItemShop/NewUnlock/Buy
@@ -127,22 +130,14 @@ TEST(DebugScreensScriptTest, TheRewardCardsVideosPayTheShownRewardAgainAndHalfMo
 click Canvas/TestWindow/RewardsButton
 wait 1.5                                 # the first video is ready
 click Canvas/RewardTest/Again
-wait 0.2
-expect-active AdNetworkRewardedVideo
-wait 5.2
-click AdNetworkRewardedVideo/Close
-expect-pref UserData_money 600
+)" + std::string(kWatchTheVideo) + R"(expect-pref UserData_money 600
 wait 3.5
 expect-text Canvas/RewardTest/Reward/Value "200"
 expect-text Canvas/RewardTest/Total/Value "350"
 expect-text Canvas/RewardTest/Multiplier/Value "x4"
 expect-inactive Canvas/RewardTest/Again/Available
 click Canvas/RewardTest/HalfMore
-wait 0.2
-expect-active AdNetworkRewardedVideo
-wait 5.2
-click AdNetworkRewardedVideo/Close
-expect-pref UserData_money 700
+)" + kWatchTheVideo + R"(expect-pref UserData_money 700
 wait 3.5
 expect-text Canvas/RewardTest/Reward/Value "300"
 expect-text Canvas/RewardTest/Total/Value "450"
