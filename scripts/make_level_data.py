@@ -935,6 +935,7 @@ def main():
     for n, b in BUSES.items():
         bus(n, b)
     import make_ingame_scene
+    make_ingame_scene.coin_spin(png, RES)
     make_ingame_scene.main(obj, write_json)
 
 

@@ -19,15 +19,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TEST(PlayLevelTest, FirstLevelIsDrivenToTheFinishAndPaysIntoTheGarage) {
-    fs::path dir = fs::temp_directory_path() / ("play-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    fs::path script = dir / "play.txt";
-    // 500 coins to start; level 1 holds 10 stars (1 coin each) and 6 cash pickups (10 each)
-    // along the road, all of them on the way when the gas is held.
-    // A fresh save: the title's first Play goes straight to level 1.
-    std::ofstream(script) << R"(wait 2.5
+// 500 coins to start; level 1 holds 10 stars (1 coin each) and 6 cash pickups (10 each)
+// along the road, all of them on the way when the gas is held.
+// A fresh save: the title's first Play goes straight to level 1.
+const char* const kToTheWinPanel = R"(wait 2.5
 expect-scene Cover
 click Canvas/Cover/PlayButton
 wait 3.2
@@ -45,18 +40,56 @@ expect-text Canvas/HUD/Win/Card/CoinsRow/Bonus "70"
 wait 4
 click AdNetworkInterstitial/Close   # the ad after a win
 wait 0.5
-click Canvas/HUD/Win/Card/Buttons/Next
+)";
+
+// The game's exit code for the script on a fresh save.
+int PlayFresh(const std::string& name, const std::string& text, std::string* out) {
+    fs::path dir = fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::path script = dir / "play.txt";
+    std::ofstream(script) << text;
+    std::string data = (fs::path(GAME_SOURCE_DIR) / "data").string();
+    int code = testsupport::RunGame("--headless --data " + data + " --save " + (dir / "save").string() + " --script " + script.string(), out);
+    fs::remove_all(dir);
+    return code;
+}
+
+TEST(PlayLevelTest, FirstLevelIsDrivenToTheFinishAndPaysIntoTheGarage) {
+    std::string out;
+    EXPECT_EQ(PlayFresh("play", std::string(kToTheWinPanel) + R"(click Canvas/HUD/Win/Card/Buttons/Next
 wait 4
 expect-scene Garage
 expect-pref UserData_money 570
 expect-pref level2_isunlcok 1
 expect-pref UserData_nowlevel 2
-)";
+)", &out), 0) << out;
+}
+
+// The win panel's double-coins button: a rewarded video pays the level's 70 coins once more, the
+// coins row and the total show it, and the button is gone, so a second tap pays nothing.
+TEST(PlayLevelTest, AVideoOnTheWinPanelDoublesTheLevelsCoinsOnce) {
     std::string out;
-    std::string data = (fs::path(GAME_SOURCE_DIR) / "data").string();
-    int code = testsupport::RunGame("--headless --data " + data + " --save " + (dir / "save").string() + " --script " + script.string(), &out);
-    EXPECT_EQ(code, 0) << out;
-    fs::remove_all(dir);
+    EXPECT_EQ(PlayFresh("play-double", std::string(kToTheWinPanel) + R"(expect-pref UserData_money 570
+expect-active Canvas/HUD/Win/Card/DoubleOffer/DoubleButton/Pulse/Video
+click Canvas/HUD/Win/Card/DoubleOffer/DoubleButton
+wait 0.2
+expect-active AdNetworkRewardedVideo
+wait 5.2
+click AdNetworkRewardedVideo/Close
+expect-pref UserData_money 640
+wait 1.5
+expect-text Canvas/HUD/Win/Card/CoinsRow/Bonus "140"
+expect-text Canvas/HUD/Win/Card/TotalRow/Total "140"
+expect-text Canvas/HUD/Win/Card/TotalRow/Doubled "+70"
+click Canvas/HUD/Win/Card/DoubleOffer/DoubleButton   # gone: the tap lands on the card
+wait 6
+expect-pref UserData_money 640
+click Canvas/HUD/Win/Card/Buttons/Next
+wait 4
+expect-scene Garage
+expect-pref UserData_money 640
+)", &out), 0) << out;
 }
 
 // The goal a course states is read under the count-down digits and is gone once the bus drives.
