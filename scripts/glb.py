@@ -25,8 +25,10 @@ def _unorm8(x):
     return max(0, min(255, int(round(x * 255))))
 
 
-def encode(name, positions, normals, colours=None, uvs=None, submeshes=()):
-    """The .glb bytes of a mesh: per-corner lists are indexed by the triangle lists in `submeshes`."""
+def encode(name, positions, normals, colours=None, uvs=None, submeshes=(), materials=None):
+    """The .glb bytes of a mesh: per-corner lists are indexed by the triangle lists in `submeshes`;
+    `materials` names each sub-mesh's material (kept in the file for the generators, which read
+    them back with `read`)."""
     keys, verts, parts = {}, [], []
     for tris in submeshes:
         out = []
@@ -84,10 +86,12 @@ def encode(name, positions, normals, colours=None, uvs=None, submeshes=()):
 
     primitives = []
     wide = count > 65535
-    for out in parts:
+    for k, out in enumerate(parts):
         data = struct.pack("<%d%s" % (len(out), "I" if wide else "H"), *out)
         idx = accessor(view(data, _ELEMENT_ARRAY_BUFFER), _UINT if wide else _USHORT, "SCALAR", len(out))
         primitives.append({"attributes": attributes, "indices": idx, "mode": 4})
+        if materials:
+            primitives[-1]["material"] = k
 
     doc = {
         "asset": {"version": "2.0", "generator": GENERATOR},
@@ -101,6 +105,8 @@ def encode(name, positions, normals, colours=None, uvs=None, submeshes=()):
         "bufferViews": views,
         "buffers": [{"byteLength": len(blob)}],
     }
+    if materials:
+        doc["materials"] = [{"name": m} for m in materials]
     text = _pad(json.dumps(doc, separators=(",", ":"), sort_keys=True).encode(), b" ")
     body = _pad(bytes(blob))
     total = 12 + 8 + len(text) + 8 + len(body)
@@ -108,14 +114,15 @@ def encode(name, positions, normals, colours=None, uvs=None, submeshes=()):
             struct.pack("<I4s", len(body), b"BIN\x00") + body)
 
 
-def write(path, name, positions, normals, colours=None, uvs=None, submeshes=()):
+def write(path, name, positions, normals, colours=None, uvs=None, submeshes=(), materials=None):
     with open(path, "wb") as f:
-        f.write(encode(name, positions, normals, colours, uvs, submeshes))
+        f.write(encode(name, positions, normals, colours, uvs, submeshes, materials))
 
 
 def read(path):
     """What `write` was given, back from a .glb it wrote: (positions, normals, colours, uvs,
-    submeshes), the corners shared as the file shares them; colours and uvs None when absent."""
+    submeshes, materials), the corners shared as the file shares them; colours, uvs and materials
+    None when absent."""
     with open(path, "rb") as f:
         data = f.read()
     magic, _, _ = struct.unpack_from("<4sII", data, 0)
@@ -144,4 +151,5 @@ def read(path):
     colours = [[c / 255 for c in q] for q in values(attrs["COLOR_0"])] if "COLOR_0" in attrs else None
     uvs = [list(t) for t in values(attrs["TEXCOORD_0"])] if "TEXCOORD_0" in attrs else None
     submeshes = [[i[0] for i in values(p["indices"])] for p in prims]
-    return positions, normals, colours, uvs, submeshes
+    materials = [m["name"] for m in doc["materials"]] if "materials" in doc else None
+    return positions, normals, colours, uvs, submeshes, materials

@@ -20,6 +20,7 @@ import glb  # noqa: E402
 import make_level_data as L  # noqa: E402
 
 SCENE = os.path.join(L.ROOT, "Scenes", "ingame.json")
+DATA_RES = L.RES
 LOOKS = ["City", "Desert", "Snow", "Forest"]  # map records scene1..scene4, their `sceneName`s
 SLOTS = ["Road", "Cliff", "Two", "Ground", "Bottom"]
 
@@ -162,14 +163,18 @@ def key(c):
 
 
 COLOUR_SLOT = {key(L.col(name)): (slot, keep) for name, (slot, keep) in SURFACES.items()}
+COLOUR_SLOT[key(L.col("rock", 0.8))] = ("Cliff", 0.8)  # the end walls' grooves
 
 
-def split_mesh(path):
+def split_mesh(path, writable=True, only=None):
     """The mesh's triangles of the surface colours into one sub-mesh per material, in SLOTS order
     after the toy sub-mesh (when anything is left for it); gives the materials of the sub-meshes,
-    or None when it holds none of the surface colours."""
-    positions, normals, colours, uvs, submeshes = glb.read(path)
-    if colours is None or len(submeshes) != 1:
+    or None when it holds none of the surface colours. With `only`, every surface goes to that one
+    material. A mesh split before gives its materials."""
+    positions, normals, colours, uvs, submeshes, named = glb.read(path)
+    if named:
+        return named
+    if colours is None or len(submeshes) != 1 or not writable:
         return None
     tris = submeshes[0]
     parts = {slot: [] for slot in SLOTS}
@@ -183,6 +188,7 @@ def split_mesh(path):
             rest += tri
             continue
         slot, keep = found
+        slot = only or slot
         # The texture gives the colour; the corner keeps only its shade, on a corner of its own.
         for i in tri:
             if i not in grey:
@@ -194,14 +200,18 @@ def split_mesh(path):
         return None
     index = list(range(len(positions))) + list(grey)
     name = os.path.splitext(os.path.basename(path))[0]
+    materials = (["Toy"] if rest else []) + ["Map" + slot for slot in used]
     glb.write(path, name, [positions[i] for i in index], [normals[i] for i in index], out_c, None,
-              ([rest] if rest else []) + [parts[slot] for slot in used])
-    return (["Toy"] if rest else []) + ["Map" + slot for slot in used]
+              ([rest] if rest else []) + [parts[slot] for slot in used], materials)
+    return materials
 
 
 def dress_courses():
+    """Every course under L.RES (a course generator's check points it at its scratch copy) onto
+    the shared materials; a mesh not there is read from the data."""
+    res = L.RES
     done = {}
-    for path in sorted(glob.glob(os.path.join(L.RES, "Level", "Level*.json"))):
+    for path in sorted(glob.glob(os.path.join(res, "Level", "Level*.json"))):
         doc = json.load(open(path))
         changed = False
         for piece in doc.get("children", []):
@@ -212,11 +222,15 @@ def dress_courses():
             mr = next((c for c in comps if c["type"] == "MeshRenderer"), None)
             if not mf or not mr or mr.get("materials") != [{"$res": "Materials/Toy"}]:
                 continue
-            res = mf["mesh"]["$res"]
-            if res not in done:
-                done[res] = split_mesh(os.path.join(L.RES, res + ".glb"))
-            if done[res]:
-                mr["materials"] = [{"$res": "Materials/" + m} for m in done[res]]
+            mesh = mf["mesh"]["$res"]
+            if mesh not in done:
+                own = os.path.join(res, mesh + ".glb")
+                # The end walls are rock through and through: one draw.
+                only = "Cliff" if piece["name"].endswith("Wall") else None
+                done[mesh] = split_mesh(own, only=only) if os.path.exists(own) else split_mesh(
+                    os.path.join(DATA_RES, mesh + ".glb"), writable=False)
+            if done[mesh]:
+                mr["materials"] = [{"$res": "Materials/" + m} for m in done[mesh]]
                 changed = True
         if changed:
             L.write_json(os.path.relpath(path, L.RES), doc)
