@@ -115,14 +115,7 @@ TEST(PlayLevelTest, ABoughtSnowMapDressesTheLevelGround) {
     engine::Prefs::SetInt("IsFirstEnter_TodayData", static_cast<int>(engine::Clock::Today().DaysSinceEpoch()));
     engine::Prefs::Close();
     fs::path script = dir / "snow.txt";
-    std::ofstream(script) << R"(wait 2.5
-expect-scene Cover
-click Canvas/Cover/HelpButton
-wait 1.2
-click Canvas/Help/PlayButton
-wait 1.2
-expect-scene SceneSelect
-click Canvas/Pages/Map_2/Price
+    std::ofstream(script) << testsupport::kTitleToMapScreen << R"(click Canvas/Pages/Map_2/Price
 wait 0.3
 expect-pref UserData_nowScene scene3
 expect-pref UserData_money 1000
