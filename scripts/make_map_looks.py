@@ -286,8 +286,8 @@ def terrain_mesh(look):
 
 # Weather around the camera: flakes, dust, leaves, and balloons over the city.
 WEATHER = {
-    "City": {"picture": "Balloon", "colour": [1, 1, 1, 1], "size": 1.6, "speed": 1.2, "life": 14, "rate": 1,
-             "dir": [0, 1, 0.2], "at": (0, -14, 60), "box": [90, 2, 20]},
+    "City": {"picture": "Balloon", "colour": [1, 1, 1, 1], "size": 2.4, "speed": 1.2, "life": 14, "rate": 1,
+             "dir": [0, 1, 0.2], "at": (0, -4, 60), "box": [90, 2, 20]},
     "Desert": {"picture": "Dust", "colour": [0.98, 0.86, 0.64, 0.5], "size": 1.0, "speed": 7, "life": 7, "rate": 9,
                "dir": [1, 0.08, 0], "at": (-30, -2, 30), "box": [4, 8, 14]},
     "Snow": {"picture": "Flake", "colour": [1, 1, 1, 0.9], "size": 0.22, "speed": 2.5, "life": 9, "rate": 22,
