@@ -128,9 +128,14 @@ def hud():
     info = el("Info", rt((0.5, 0.62), size=(900, 80), scale=0), [text("", 44, "#ffffff", style="Bold"),
                                                                  {"type": "Shadow", "effectColor": "#00000080", "effectDistance": [3, -3]},
                                                                  scale_tween("ShowInfo", 0.4)], oid="infoText")
+    # The course's goal under the digits: it comes and goes with them, and the rules hide it (and
+    # show it only for a course that states one).
+    goal = el("Goal", rt((0.5, 0), pivot=(0.5, 1), pos=(0, -6), size=(900, 60)), [
+        text("", 40, "#ffffff", style="Bold"), {"type": "Outline", "effectColor": "#2b3a67", "effectDistance": [2, -2]},
+        {"type": "Shadow", "effectColor": "#2b3a67a0", "effectDistance": [3, -4]}], oid="goalText", active=False)
     count = el("CountDown", rt((0.5, 0.55), size=(300, 240), scale=0), [
         text("3", 200, "#ffffff", style="Bold"), {"type": "Shadow", "effectColor": "#2b3a67", "effectDistance": [6, -6]},
-        scale_tween("StartAnim", 0.35)], oid="timeCount")
+        scale_tween("StartAnim", 0.35)], [goal], oid="timeCount")
     return top + [info, count]
 
 
@@ -392,6 +397,7 @@ def main(obj, write_json):
          "stuntUIControl": {"$ref": "stunts", "component": "StuntUIControl"},
          "savemePanel": {"$ref": "saveme", "component": "SavemePanel"},
          "TimeCount": {"$ref": "timeCount", "component": "Text"},
+         "goalText": {"$ref": "goalText", "component": "Text"},
          "infiniteTime": False, "cameraList": ["Cam0", "Cam1", "Cam2", "Cam3"]}], oid="rules")
     stunts = obj("StuntControl", [{"type": "StuntUIControl"}], oid="stunts")
     doc = {"objects": [

@@ -15,6 +15,7 @@
 #include "engine/time/Clock.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/Picture.h"
+#include "tests/support/ResourceOverlay.h"
 
 namespace fs = std::filesystem;
 
@@ -58,6 +59,34 @@ expect-pref UserData_nowlevel 2
     int code = testsupport::RunGame("--headless --data " + data + " --save " + (dir / "save").string() + " --script " + script.string(), &out);
     EXPECT_EQ(code, 0) << out;
     fs::remove_all(dir);
+}
+
+// The goal a course states is read under the count-down digits and is gone once the bus drives.
+TEST(PlayLevelTest, TheGoalOfTheCourseIsStatedAtTheCountDown) {
+    testsupport::ResourceOverlay data(fs::path(GAME_SOURCE_DIR) / "data", "play-goal");
+    const std::string course = "Resources/Level/Level1.json";
+    data.Write(course, testsupport::CourseWithGoal(data.Read(course), "Reach the finish"));
+    fs::path script = data.root() / "goal.txt";
+    std::ofstream(script) << R"(wait 2.5
+click Canvas/Cover/PlayButton
+wait 3.2
+expect-scene ingame
+wait 1.5
+click-at 640 360          # the driving tip; the count-down goes on from 0.3 s
+wait 1.0
+expect-text Canvas/HUD/CountDown "3"
+expect-active Canvas/HUD/CountDown/Goal
+expect-text Canvas/HUD/CountDown/Goal "Reach the finish"
+wait 1.8
+expect-text Canvas/HUD/CountDown "1"
+expect-active Canvas/HUD/CountDown/Goal
+wait 0.7
+expect-inactive Canvas/HUD/CountDown/Goal
+)";
+    std::string out;
+    int code = testsupport::RunGame("--headless --data " + data.root().string() + " --save " + (data.root() / "save").string() +
+                                        " --script " + script.string(), &out);
+    EXPECT_EQ(code, 0) << out;
 }
 
 using LevelShot = testsupport::Picture;
