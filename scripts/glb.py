@@ -25,8 +25,10 @@ def _unorm8(x):
     return max(0, min(255, int(round(x * 255))))
 
 
-def encode(name, positions, normals, colours=None, uvs=None, submeshes=()):
-    """The .glb bytes of a mesh: per-corner lists are indexed by the triangle lists in `submeshes`."""
+def encode(name, positions, normals, colours=None, uvs=None, submeshes=(), materials=None):
+    """The .glb bytes of a mesh: per-corner lists are indexed by the triangle lists in `submeshes`;
+    `materials` names each sub-mesh's material (kept in the file for the generators, which read
+    them back with `read`)."""
     keys, verts, parts = {}, [], []
     for tris in submeshes:
         out = []
@@ -84,10 +86,12 @@ def encode(name, positions, normals, colours=None, uvs=None, submeshes=()):
 
     primitives = []
     wide = count > 65535
-    for out in parts:
+    for k, out in enumerate(parts):
         data = struct.pack("<%d%s" % (len(out), "I" if wide else "H"), *out)
         idx = accessor(view(data, _ELEMENT_ARRAY_BUFFER), _UINT if wide else _USHORT, "SCALAR", len(out))
         primitives.append({"attributes": attributes, "indices": idx, "mode": 4})
+        if materials:
+            primitives[-1]["material"] = k
 
     doc = {
         "asset": {"version": "2.0", "generator": GENERATOR},
@@ -101,6 +105,8 @@ def encode(name, positions, normals, colours=None, uvs=None, submeshes=()):
         "bufferViews": views,
         "buffers": [{"byteLength": len(blob)}],
     }
+    if materials:
+        doc["materials"] = [{"name": m} for m in materials]
     text = _pad(json.dumps(doc, separators=(",", ":"), sort_keys=True).encode(), b" ")
     body = _pad(bytes(blob))
     total = 12 + 8 + len(text) + 8 + len(body)
@@ -108,6 +114,42 @@ def encode(name, positions, normals, colours=None, uvs=None, submeshes=()):
             struct.pack("<I4s", len(body), b"BIN\x00") + body)
 
 
-def write(path, name, positions, normals, colours=None, uvs=None, submeshes=()):
+def write(path, name, positions, normals, colours=None, uvs=None, submeshes=(), materials=None):
     with open(path, "wb") as f:
-        f.write(encode(name, positions, normals, colours, uvs, submeshes))
+        f.write(encode(name, positions, normals, colours, uvs, submeshes, materials))
+
+
+def read(path):
+    """What `write` was given, back from a .glb it wrote: (positions, normals, colours, uvs,
+    submeshes, materials), the corners shared as the file shares them; colours, uvs and materials
+    None when absent."""
+    with open(path, "rb") as f:
+        data = f.read()
+    magic, _, _ = struct.unpack_from("<4sII", data, 0)
+    if magic != b"glTF":
+        raise ValueError("%s: not a binary glTF" % path)
+    text_len, _ = struct.unpack_from("<I4s", data, 12)
+    doc = json.loads(data[20:20 + text_len])
+    body_at = 20 + text_len + 8
+    blob = data[body_at:]
+    sizes = {_FLOAT: ("f", 4), _BYTE: ("b", 1), _UBYTE: ("B", 1), _USHORT: ("H", 2), _UINT: ("I", 4)}
+    widths = {"SCALAR": 1, "VEC2": 2, "VEC3": 3, "VEC4": 4}
+
+    def values(index):
+        a = doc["accessors"][index]
+        v = doc["bufferViews"][a["bufferView"]]
+        code, size = sizes[a["componentType"]]
+        width = widths[a["type"]]
+        step = v.get("byteStride", size * width) // size
+        flat = struct.unpack_from("<%d%s" % (a["count"] * step, code), blob, v["byteOffset"])
+        return [flat[k:k + width] for k in range(0, len(flat), step)]
+
+    prims = doc["meshes"][0]["primitives"]
+    attrs = prims[0]["attributes"] if prims else {}
+    positions = [[-p[0], p[1], p[2]] for p in values(attrs["POSITION"])] if attrs else []
+    normals = [[-n[0] / 127, n[1] / 127, n[2] / 127] for n in values(attrs["NORMAL"])] if attrs else []
+    colours = [[c / 255 for c in q] for q in values(attrs["COLOR_0"])] if "COLOR_0" in attrs else None
+    uvs = [list(t) for t in values(attrs["TEXCOORD_0"])] if "TEXCOORD_0" in attrs else None
+    submeshes = [[i[0] for i in values(p["indices"])] for p in prims]
+    materials = [m["name"] for m in doc["materials"]] if "materials" in doc else None
+    return positions, normals, colours, uvs, submeshes, materials

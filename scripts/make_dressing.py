@@ -358,19 +358,9 @@ def add_or_replace(objects, o, after=None):
         objects.append(o)
 
 
-def scene_looks():
-    """The ambient light of each map's look, chosen by the level's map."""
-    looks = [("City", "#b4c8e8", "#a0a8b8", "#706860"), ("Desert", "#f0d8b0", "#d8b890", "#806850"),
-             ("Snow", "#d8e8f8", "#c8d4e4", "#9aa4b4"), ("Forest", "#b0d8c0", "#90b098", "#586850")]
-    return {"name": "SceneChanger", "components": [{"type": "SceneChanger", "sceneSettings": [
-        {"sceneName": n, "ambientMode": "Trilight", "ambientSkyColor": sky, "ambientEquatorColor": eq,
-         "ambientGroundColor": ground} for n, sky, eq, ground in looks]}]}
-
-
 def patch_ingame():
     path = os.path.join(ROOT, "Scenes", "ingame.json")  # kept in the stunt panel's layout
     scene = json.load(open(path))
-    add_or_replace(scene["objects"], scene_looks(), after="Lighting")
     add_or_replace(scene["objects"], flip_celebration(), after="Canvas")
     write("Scenes/ingame.json", scene, ROOT)
 

@@ -13,6 +13,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts"))
 import make_level_data as L  # noqa: E402
 import make_ingame_scene as S  # noqa: E402
+import make_map_looks  # noqa: E402
 import mission_pieces as P  # noqa: E402
 
 FIRST, LAST = 6, 40
@@ -277,6 +278,7 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         L.RES = tmp
         outputs()
+        make_map_looks.dress_courses()  # as the data pipeline leaves them
         stale = []
         for folder, _, names in os.walk(tmp):
             for name in names:

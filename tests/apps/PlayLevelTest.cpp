@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/prefs/Prefs.h"
+#include "engine/time/Clock.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/Picture.h"
 #include "tests/support/ResourceOverlay.h"
@@ -160,6 +162,56 @@ TEST(PlayLevelTest, WindowShowsTheCountDownAndTheBusOnTheCourse) {
     auto pink = [](int r, int g, int b) { return r > 230 && g < 170 && b > 200; };
     EXPECT_GT(countdown.CountTop(360, 600, 120, 330, pink), 10000);
     EXPECT_LT(course.CountTop(360, 600, 120, 330, pink), 500);
+    fs::remove_all(dir);
+}
+
+// The Snow map bought and chosen on the map screen with the save's coins: the next level's earth
+// and verge are snow and ice, where the city's are brown and green.
+TEST(PlayLevelTest, ABoughtSnowMapDressesTheLevelGround) {
+    fs::path dir = fs::temp_directory_path() / ("play-snow-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "save");
+    engine::Prefs::Open(dir / "save/prefs.db");
+    engine::Prefs::SetInt("UserData_money", 5000);
+    engine::Prefs::SetInt("FristTime", 1);
+    engine::Prefs::SetInt("IsFirstEnter_TodayData", static_cast<int>(engine::Clock::Today().DaysSinceEpoch()));
+    engine::Prefs::Close();
+    fs::path script = dir / "snow.txt";
+    std::ofstream(script) << testsupport::kTitleToMapScreen << R"(click Canvas/Pages/Map_2/Price
+wait 0.3
+expect-pref UserData_nowScene scene3
+expect-pref UserData_money 1000
+click Canvas/NextButton
+wait 4.2
+expect-scene Garage
+click Canvas/GarageScreen/Play
+wait 0.5
+click Canvas/LevelPanel/Pages/Level_0
+wait 3.2
+expect-scene ingame
+click AdNetworkInterstitial/Close
+wait 1.5
+click-at 640 360
+wait 0.5
+screenshot )" << (dir / "snow.png").string() << "\n";
+    std::string data = (fs::path(GAME_SOURCE_DIR) / "data").string();
+    std::string out;
+    const int code = testsupport::RunGameInWindow(
+        "--mute --fps 12 --data " + data + " --save " + (dir / "save").string() + " --script " + script.string(), &out);
+    ASSERT_EQ(code, 0) << out;
+    LevelShot shot;
+    ASSERT_TRUE(shot.Load(dir / "snow.png")) << out;
+    auto icyEarth = [](int r, int g, int b) { return b > r + 15 && b >= g && r > 70; };
+    auto brownEarth = [](int r, int /*g*/, int b) { return r > b + 40; };
+    auto snow = [](int r, int g, int b) { return r > 210 && g > 215 && b > 225; };
+    auto grass = [](int r, int g, int b) { return g > r + 40 && g > b + 40; };
+    // The earth under the road, between the pedals.
+    const int earth = (900 - 350) * (700 - 540);
+    EXPECT_GT(shot.CountTop(350, 900, 540, 700, icyEarth), earth * 8 / 10) << testsupport::Show(shot.Top(640, 620));
+    EXPECT_EQ(shot.CountTop(350, 900, 540, 700, brownEarth), 0);
+    // The verge along the road's front edge.
+    EXPECT_GT(shot.CountTop(0, 1280, 440, 490, snow), 12000) << testsupport::Show(shot.Top(640, 465));
+    EXPECT_LT(shot.CountTop(0, 1280, 440, 490, grass), 500);
     fs::remove_all(dir);
 }
 
