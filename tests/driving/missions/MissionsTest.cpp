@@ -66,7 +66,7 @@ TEST_F(LevelTest, SafePointsKeepRoadOrderAndTheFarthestReached) {
 }
 
 TEST_F(LevelTest, CoinContinuePaysRespawnsAtTheNextSafePointAndAddsTime) {
-    CarParkGameRule* rules = Play(7);
+    CarParkGameRule* rules = Play(6);
     PastCountDown();
     SavemePanel* panel = SavemePanel::_instance.get();
     ASSERT_GE(panel->safePints2.size(), 3u) << "the course registers its safe points";
@@ -256,7 +256,7 @@ TEST_F(LevelTest, FinishToDeathFiresOnce) {
 }
 
 TEST_F(LevelTest, PassengersBoardOneByOneThenControlComesBack) {
-    CarParkGameRule* rules = Play(8);
+    CarParkGameRule* rules = Play(5);  // one stop
     PastCountDown();
     auto stops = FindObjectsOfType<BusParkMission>();
     ASSERT_EQ(stops.size(), 1u);
