@@ -97,6 +97,8 @@ def row(n):
 
 
 def goal_text(r):
+    if r["kind"] == "bus" and r["stops"] == 1:
+        return "Pick up the passengers at the stop"
     g = GOALS[r["kind"]]
     count = {"bus": r["stops"], "cargo": r["crates"], "stunt": r["ramps"]}.get(r["kind"])
     return g % count if count is not None else g
