@@ -375,7 +375,21 @@ def cargo(p, prof):
     ym = L.height_at(prof, (yard0 + yard1) / 2)
     yard = trigger_box("Yard", (2 * L.ROAD_HALF + 2, 8, yard1 - yard0), (0, ym + 4, (yard0 + yard1) / 2), [
         {"type": "GoodTriger", "goods": [{"$ref": "crate%d" % (j + 1), "component": "Transform"} for j in range(p["crates"])]}])
-    return L.obj("Cargo", children=[yard] + crates)
+    marks = L.obj("YardMarks", L.shape(yard_mesh(yard1 - yard0).write("Yard%d" % int(round(yard1 - yard0)))),
+                  pos=(0, L.height_at(prof, yard0), yard0))
+    return L.obj("Cargo", children=[yard, marks] + crates)
+
+
+def yard_mesh(length):
+    """The yard's paint, from its gate on: hatched stripes across the road and a sign post."""
+    m = L.Mesh()
+    h = L.ROAD_HALF
+    for k in range(6):
+        m.box((0, 0.03, 0.5 + k * 0.8), (2 * h, 0.04, 0.4), "yellow" if k % 2 == 0 else "navy")
+    m.box((h - 0.25, 0.03, length / 2), (0.3, 0.04, length), "yellow")
+    m.box((-h - 0.6, 2.0, 1.0), (0.15, 4.0, 0.15), "navy")
+    m.box((-h - 0.6, 4.0, 1.0), (0.12, 1.2, 2.0), "orange", faces={"+x": L.col("yellow")})
+    return m
 
 
 def course(p):
