@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Writes the level scene's data: the "ingame" scene with its HUD and panels, the side-view
-backgrounds View/1..4, the courses Level/Level1..5, the buses Bus/car1..8, their flat-shaded
-meshes (vertex colours in one toy palette) and the HUD's pictures.
+backgrounds View/1..4, the buses Bus/car1..8, their flat-shaded meshes (vertex colours in one toy
+palette), the HUD's pictures and the road and scenery helpers the courses are built with (the
+courses themselves come from the course plan in apps/tools/make_missions.py).
 
-Run it after changing a course or a bus; the files it writes are committed. It rewrites the buses
+Run it after changing a bus; the files it writes are committed. It rewrites the buses
 and the level scene, so run after it, in this order: scripts/make_rider.py (the riders),
 scripts/make_sky_effects.py (the cloud puffs and birds of the views), scripts/make_stunt_panel.py
 and scripts/make_dressing.py (both add to the scene it rewrites)."""
@@ -311,22 +312,6 @@ def along(start, step, count):
     return [start + step * i for i in range(count)]
 
 
-LEVELS = {
-    # the road, what lies on it, the finish
-    1: {"profile": road(70, (36, 2), 20, (36, -2), 60, (40, 3), 30, (40, -3), 80, (30, 1.5), (30, -1.5), 60, 60),
-        "stars": along(20, 40, 10), "cash": along(40, 60, 6), "nitro": [], "finish": 420},
-    2: {"profile": road(60, (40, 3), 20, (30, -1.5), 40, (45, 3.5), 25, (70, -5), 50, (45, 2.5), 20, (45, -2.5), 60, 70),
-        "stars": along(18, 36, 13), "cash": along(36, 54, 8), "nitro": [150], "finish": 480},
-    3: {"profile": road(50, (64, 4), 15, (40, -2), 20, (64, 4), 20, (96, -6), 40, (50, 3), 30, (50, -3), 40, (40, 2), (40, -2),
-                       60, 70),
-        "stars": along(15, 35, 18), "cash": along(30, 50, 12), "nitro": [120, 320], "finish": 640},
-    4: {"profile": road(50, (60, 4), 10, (40, -2), 30, (60, 3.5), 20, (80, -5.5), 30, (50, 3), 25, (50, -3), 30,
-                       (40, 2), (40, -2), 50, 70),
-        "stars": along(16, 34, 18), "cash": along(34, 48, 13), "nitro": [110, 300], "finish": 620},
-    5: {"profile": road(40, (60, 3.5), 10, (40, -2), 20, (70, 4), 10, (40, -2), 20, (56, 3), 20, (110, -6.5), 30, (50, 3),
-                       (50, -3), 30, (44, 2.5), 20, (44, -2.5), 50, 70),
-        "stars": along(14, 33, 21), "cash": along(30, 46, 15), "nitro": [100, 260, 420], "finish": 720},
-}
 ROAD_HALF = 3.0
 GROUND_BOTTOM = -14.0
 
@@ -544,56 +529,6 @@ def write_json(path, doc):
 def materials():
     write_json("Materials/Toy.mat.json", {"shader": "Standard", "color": [1, 1, 1, 1]})
     write_json("Materials/ToyUnlit.mat.json", {"shader": "Unlit/Color", "color": [1, 1, 1, 1]})
-
-
-def course(level, spec):
-    prof = smooth(spec["profile"])
-    pieces = []
-    ground = ground_mesh(prof).write("Level%d_Ground" % level)
-    solid = collider_mesh(prof).write("Level%d_Road" % level)
-    lamps = []
-    decor = decor_mesh(level, spec, lamps).write("Level%d_Decor" % level)
-    pieces.append(obj("Ground", shape(ground) + [{"type": "MeshCollider", "sharedMesh": solid}]))
-    pieces.append(obj("Scenery", shape(decor)))
-    start, end = prof[0][0] + 20, prof[-1][0] - 6
-    wall = wall_mesh(14).write("Wall")
-    pieces.append(obj("StartWall", shape(wall) + [{"type": "BoxCollider", "size": [2 * ROAD_HALF + 2, 18, 2],
-                                                   "center": [0, 5, 0]}], pos=(0, height_at(prof, start), start)))
-    pieces.append(obj("EndWall", shape(wall) + [{"type": "BoxCollider", "size": [2 * ROAD_HALF + 2, 18, 2],
-                                                 "center": [0, 5, 0]}], pos=(0, height_at(prof, end), end)))
-    items = []
-    for n, z in enumerate(spec["stars"]):
-        items.append(obj("Star%d" % (n + 1), shape({"$res": "Meshes/Star"}) + [
-            {"type": "SphereCollider", "isTrigger": True, "radius": 0.9}, {"type": "EatStar"}],
-            pos=(0, height_at(prof, z) + 1.8, z), scale=1.6))
-    # cash never sits on a star: it moves on a few metres
-    cash = [z + 8 if any(abs(z - st) < 6 for st in spec["stars"]) else z for z in spec["cash"]]
-    for n, z in enumerate(cash):
-        items.append(obj("Cash%d" % (n + 1), shape({"$res": "Meshes/Cash"}) + [
-            {"type": "SphereCollider", "isTrigger": True, "radius": 1.2},
-            {"type": "EatItem", "postMessage": "EatCash", "eatSound": "good", "itemType": "Cash"}],
-            pos=(0, height_at(prof, z) + 1.6, z)))
-    for n, z in enumerate(spec["nitro"]):
-        items.append(obj("Nitro%d" % (n + 1), shape({"$res": "Meshes/Nitro"}) + [
-            {"type": "SphereCollider", "isTrigger": True, "radius": 1.2},
-            {"type": "EatItem", "postMessage": "EatNos", "eatSound": "good", "itemType": "Nos"}],
-            pos=(0, height_at(prof, z) + 1.6, z)))
-    pieces.append(obj("Pickups", children=items))
-    fz = spec["finish"]
-    pieces.append(obj("Finish", shape({"$res": "Meshes/Finish"}) + [
-        {"type": "BoxCollider", "isTrigger": True, "size": [2 * ROAD_HALF, 8, 1.0], "center": [0, 4, 0]},
-        {"type": "EndTriger"}], pos=(0, height_at(prof, fz), fz), tag="MissionPoint"))
-    # safe points every 90 m for the save-me continue
-    safe = []
-    zz = 40.0
-    while zz < fz - 20:
-        safe.append(obj("safePoint", [{"type": "BoxCollider", "isTrigger": True, "size": [2 * ROAD_HALF, 6, 1.0],
-                                       "center": [0, 0, 0]}, {"type": "safePoint"}], pos=(0, height_at(prof, zz) + 2.0, zz)))
-        zz += 90
-    pieces.append(obj("SafePoints", children=safe))
-    pieces.append(obj("CarStartPoint", pos=(0, 1.5, 0)))
-    pieces.append(make_dressing.level_dressing(level, prof, height_at, lamps, fz, ROAD_HALF))
-    write_json("Level/Level%d.json" % level, obj("Level%d" % level, children=pieces))
 
 
 # ---- backgrounds: sky, far range (layer 0, wrapped), a middle row of hills ----
@@ -929,8 +864,6 @@ def main():
     fan_mesh().write("BusFan")
     fan_disc_mesh().write("BusFanDisc")
     strut_mesh().write("BusStrut")
-    for level, spec in LEVELS.items():
-        course(level, spec)
     views()
     for n, b in BUSES.items():
         bus(n, b)

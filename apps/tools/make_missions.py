@@ -1,77 +1,222 @@
 #!/usr/bin/env python3
-"""Writes the mission courses Level/Level6..Level40 (with their meshes), the parking bar
-template "ParkInfo" and the mission list Level/Missions.json that the bot test plays from.
+"""Writes the whole campaign from one course plan: the courses Level/Level1..Level40 with their
+meshes, the parking bar template "ParkInfo", the mission list Level/Missions.json that the bot
+test plays from, each level's clock and cup scores in GameData.json, and docs/levels.md.
 
-The courses reuse the toy look of scripts/make_level_data.py. Run it after changing a mission:
+The courses reuse the toy look and mesh helpers of scripts/make_level_data.py and the stunt
+pieces of scripts/make_stunt_course.py. Run it after changing the plan:
     python3 apps/tools/make_missions.py
-The files it writes are committed; a test checks they are current (--check)."""
+The files it writes are committed; a test checks they are current (--check). The bot's times
+and cups in the table come from apps/tools/mission_bot_runs.json, which the bot test checks
+against its own runs (MISSION_BOT_RECORD=<file> makes it write a fresh one)."""
+import hashlib
 import json
+import math
 import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts"))
+REPO = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, os.path.join(REPO, "scripts"))
 import make_level_data as L  # noqa: E402
 import make_ingame_scene as S  # noqa: E402
 import make_map_looks  # noqa: E402
 import mission_pieces as P  # noqa: E402
+import make_dressing  # noqa: E402
+import make_stunt_course as ST  # noqa: E402
 
-FIRST, LAST = 6, 40
-STUNT_COURSE = 6
+BOT_RUNS = os.path.join(HERE, "mission_bot_runs.json")
+DOCS = os.path.join(REPO, "docs")
 BUS_LEN_MAX = 6.6   # the longest bus
 
+GOALS = {"finish": "Reach the finish", "park": "Park in the bay", "bus": "Pick up the passengers at %d stops",
+         "cargo": "Push %d crates into the yard", "stunt": "Land %d stunts"}
 
-def kind_of(n):
-    """Each map plays all four missions, in a turn that starts over every ten levels."""
-    return ["finish", "park", "bus", "stunt", "park", "bus", "finish", "stunt", "bus", "park"][n % 10]
+# The campaign. Per level: mission, hills (count, height in m), stunt ramps, pit widths (m) behind
+# jump kickers, bus stops, parking bay length (m), crates. Every level has at least one stunt
+# ramp, so every level pays a cup for a good stunt; the stunt courses have three or four.
+# Levels 1 and 6 keep their hand-made roads (ROADS below).
+PLAN = [
+    # lvl  mission   hills        ramps pits          stops bay   crates
+    (1,  "finish", (0, 0.0),   1, [],             0, None, 0),
+    (2,  "stunt",  (2, 2.0),   2, [],             0, None, 0),
+    (3,  "finish", (3, 2.2),   1, [4.5],          0, None, 0),
+    (4,  "park",   (3, 2.4),   1, [],             0, 11.0, 0),
+    (5,  "bus",    (3, 2.4),   1, [],             1, None, 0),
+    (6,  "stunt",  (0, 0.0),   1, [],             0, None, 0),
+    (7,  "stunt",  (4, 2.2),   3, [5.0],          0, None, 0),
+    (8,  "bus",    (4, 2.3),   1, [],             2, None, 0),
+    (9,  "park",   (4, 2.4),   1, [5.0],          0, 10.5, 0),
+    (10, "cargo",  (4, 2.5),   1, [],             0, None, 3),
+    (11, "park",   (5, 2.6),   1, [5.5],          0, 10.3, 0),
+    (12, "bus",    (5, 2.7),   1, [],             2, None, 0),
+    (13, "stunt",  (5, 2.8),   3, [5.5],          0, None, 0),
+    (14, "park",   (5, 2.9),   1, [5.5],          0, 10.0, 0),
+    (15, "bus",    (5, 3.0),   1, [5.5],          2, None, 0),
+    (16, "cargo",  (5, 3.0),   1, [6.0],          0, None, 3),
+    (17, "stunt",  (6, 3.1),   3, [6.0],          0, None, 0),
+    (18, "bus",    (6, 3.2),   1, [6.0],          3, None, 0),
+    (19, "park",   (6, 3.3),   1, [6.0],          0, 9.6, 0),
+    (20, "finish", (6, 3.4),   1, [6.0, 6.0],     0, None, 0),
+    (21, "park",   (6, 3.4),   1, [6.5],          0, 9.4, 0),
+    (22, "bus",    (6, 3.5),   1, [6.5],          3, None, 0),
+    (23, "stunt",  (6, 3.6),   3, [6.5],          0, None, 0),
+    (24, "park",   (7, 3.6),   1, [6.5],          0, 9.2, 0),
+    (25, "bus",    (7, 3.7),   1, [6.5, 6.5],     3, None, 0),
+    (26, "cargo",  (7, 3.8),   1, [6.5],          0, None, 4),
+    (27, "stunt",  (7, 3.9),   4, [7.0],          0, None, 0),
+    (28, "bus",    (7, 4.0),   1, [7.0],          3, None, 0),
+    (29, "park",   (7, 4.0),   1, [7.0, 7.0],     0, 8.9, 0),
+    (30, "finish", (8, 4.1),   1, [7.0, 7.0],     0, None, 0),
+    (31, "park",   (8, 4.2),   1, [7.5],          0, 8.7, 0),
+    (32, "bus",    (8, 4.2),   1, [7.5],          4, None, 0),
+    (33, "stunt",  (8, 4.3),   4, [7.5],          0, None, 0),
+    (34, "park",   (8, 4.4),   1, [7.5, 7.5],     0, 8.5, 0),
+    (35, "bus",    (8, 4.4),   1, [7.5, 7.5],     4, None, 0),
+    (36, "cargo",  (8, 4.5),   1, [7.5, 7.5],     0, None, 5),
+    (37, "stunt",  (9, 4.5),   4, [8.0],          0, None, 0),
+    (38, "bus",    (9, 4.5),   1, [8.0, 8.0],     4, None, 0),
+    (39, "park",   (9, 4.5),   1, [8.0, 8.0],     0, 8.2, 0),
+    (40, "finish", (9, 4.5),   1, [8.0, 8.0, 8.0], 0, None, 0),
+]
+FIRST, LAST = PLAN[0][0], PLAN[-1][0]
+# The hand-made roads, their pickups and where their ramps stand.
+ROADS = {
+    1: {"profile": L.road(70, (36, 2), 20, (36, -2), 60, (40, 3), 30, (40, -3), 80, (30, 1.5), (30, -1.5), 60, 60),
+        "stars": L.along(20, 40, 10), "cash": L.along(40, 60, 6), "nitro": [], "finish": 420, "ramps": [296]},
+    6: {"profile": L.road(150, 560), "stars": L.along(20, 40, 3) + L.along(180, 40, 8), "cash": [60, 240, 360],
+        "nitro": [80], "finish": 520, "ramps": [110], "safe": [6.0, 16.0, 200.0, 290.0, 380.0, 470.0]},
+}
+# Seconds the first two levels give whatever the bot needs: time to learn the bus and the stunts.
+LEARNING_CLOCKS = {1: 120.0, 2: 123.0}
+
+
+def row(n):
+    lvl, kind, (hills, height), ramps, pits, stops, bay, crates = PLAN[n - FIRST]
+    assert lvl == n
+    return {"level": n, "kind": kind, "hills": hills, "height": height, "ramps": ramps, "pits": pits, "stops": stops,
+            "bay": bay, "crates": crates}
+
+
+def goal_text(r):
+    if r["kind"] == "bus" and r["stops"] == 1:
+        return "Pick up the passengers at the stop"
+    g = GOALS[r["kind"]]
+    count = {"bus": r["stops"], "cargo": r["crates"], "stunt": r["ramps"]}.get(r["kind"])
+    return g % count if count is not None else g
 
 
 def plan(n):
-    """The level's course and mission, harder with the level number: longer, hillier, tighter
-    bays, more stops, and (on stunt levels) more and taller kickers."""
-    d = (n - FIRST) / float(LAST - FIRST)  # 0 .. 1
-    kind = kind_of(n)
+    """Where everything of level n lies along its road."""
+    r = row(n)
+    if n in ROADS:
+        road = ROADS[n]
+        p = dict(r, profile=road["profile"], ramp_at=list(road["ramps"]), pit_at=[], finish=road["finish"],
+                 stars=list(road["stars"]), cash=list(road["cash"]), nitro=list(road["nitro"]), stop_at=[], crate_at=None,
+                 safe=road.get("safe"))
+        return finish_plan(p)
+    # The road: a run-up, then hills; after hill k a flat, a stunt stretch or a jump over a pit.
     moves = [60]
-    hill = 2.0 + 2.5 * d
-    stretches = 4 + int(5 * d)
-    ramps = []
     z = 20.0
-    for k in range(stretches):
-        rise = round(hill * (0.7 + 0.3 * ((k * 7 + n) % 3) / 2), 2)
-        run = round(max(12 * rise, 30), 1)
-        flat = 24 + (k * 5 + n) % 20
-        moves += [(run, rise), flat, (run, -rise), 30 + (k * 3 + n) % 15]
-        if kind == "stunt" and k < 2 + int(3 * d):
-            kick = round(1.0 + 0.5 * d, 2)
-            moves += [(14, kick), (22, -kick), 34]
+    flats, ramp_at, pit_at = [], [], []
+    slots = r["hills"] + 1
+    ramp_slots = [int(round((k + 0.5) * slots / r["ramps"])) for k in range(r["ramps"])]
+    pit_slots = [int(round((k + 0.25) * slots / max(1, len(r["pits"])))) % slots for k in range(len(r["pits"]))]
+    for k in range(slots):
+        if k > 0:
+            rise = round(r["height"] * (0.7 + 0.3 * ((k * 7 + n) % 3) / 2), 2)
+            run = round(max(12 * rise, 30), 1)
+            top = 18 + (k * 5 + n) % 16
+            moves += [(run, rise), top, (run, -rise)]
+            z += 2 * run + top
+        flat = 34 + (k * 3 + n) % 15
+        moves.append(flat)
+        flats.append((z + flat / 2, flat))
+        z += flat
+        for _ in range(ramp_slots.count(k)):
+            moves.append(ST.CURVED_SPAN + 14)
+            ramp_at.append(z + 6)
+            z += ST.CURVED_SPAN + 14
+        for j in [j for j, s in enumerate(pit_slots) if s == k]:
+            # a run-up, the kicker, the pit and a landing run
+            span = 24 + r["pits"][j] + 40
+            moves.append(span)
+            pit_at.append((z + 24, r["pits"][j]))
+            z += span
+    if r["kind"] == "cargo":
+        moves.append(70)
+        crate_at = z + 10
+        z += 70
+    else:
+        crate_at = None
     moves += [80, 70]
     profile = L.road(*moves)
-    prof = L.smooth(profile)
-    end = prof[-1][0]
+    end = profile[-1][0]
     finish = round(end - 60, 1)
-    # Flat stretches long enough for a bay, away from slopes.
-    flats = []
-    for (z0, y0), (z1, y1) in zip(profile, profile[1:]):
-        if abs(y1 - y0) < 1e-6 and z1 - z0 >= 24 and z0 > 60:
-            flats.append(((z0 + z1) / 2, y0, z1 - z0))
-    stops = []
-    if kind == "bus":
-        count = 1 + int(3 * d + 0.5)
-        usable = [f for f in flats if f[0] < finish - 40]
-        step = max(1, len(usable) // count)
-        stops = [round(usable[i][0], 1) for i in range(0, len(usable), step)][:count]
-    bay = None
-    if kind == "park":
-        # The last flat before the end walls: the bay is the finish.
-        last = [f for f in flats if f[0] > finish - 80]
-        finish = round(last[-1][0] if last else finish, 1)
-        bay = round(10.5 - 2.5 * d, 2)  # 10.5 m down to 8 m for a bus of up to 6.6 m
-    stars = [z for z in L.along(30, 30 - 6 * d, 200) if z < finish - 10 and all(abs(z - s) > 12 for s in stops)]
-    cash = [z for z in L.along(45, 45, 200) if z < finish - 10 and all(abs(z - s) > 12 for s in stops)]
-    cash = [c + 8 if any(abs(c - s) < 6 for s in stars) else c for c in cash]
-    nitro = [z for z in L.along(150, 200, 10) if z < finish - 20 and all(abs(z - s) > 12 for s in stops)]
-    return {"level": n, "kind": kind, "profile": profile, "stars": stars, "cash": cash, "nitro": nitro,
-            "finish": finish, "stops": stops, "bay": bay, "end": end}
+    stop_at = []
+    if r["stops"]:
+        usable = [f for f in flats if f[1] >= 24 and 60 < f[0] < finish - 40]
+        step = max(1, len(usable) // r["stops"])
+        stop_at = [round(usable[i][0], 1) for i in range(0, len(usable), step)][:r["stops"]]
+    if r["bay"]:
+        finish = round(end - 100, 1)  # on the last flat, away from the end wall
+    d = (n - FIRST) / float(LAST - FIRST)
+    p = dict(r, profile=profile, ramp_at=ramp_at, pit_at=pit_at, finish=finish, stop_at=stop_at, crate_at=crate_at,
+             stars=L.along(30, 30 - 6 * d, 200), cash=L.along(45, 45, 200), nitro=L.along(150, 200, 10), safe=None)
+    return finish_plan(p)
+
+
+def blocked(p):
+    """Stretches no pickup, stop or safe point may take: ramps and their flights, pits, crates."""
+    span = ST.RAMP_SPAN if p["level"] in ROADS else ST.CURVED_SPAN
+    out = [(z - 2, z + span - 8) for z in p["ramp_at"]]
+    out += [(z - 2, z + 12 + w + 8) for z, w in p["pit_at"]]
+    if p["crate_at"] is not None:
+        out.append((p["crate_at"] - 6, p["finish"]))
+    return out
+
+
+def finish_plan(p):
+    fin = p["finish"]
+    bad = blocked(p)
+
+    def free(z, margin=0):
+        return all(not (a - margin <= z <= b + margin) for a, b in bad)
+
+    def clear(zs, room):
+        return [z for z in zs if z < fin - room and free(z) and all(abs(z - s) > 12 for s in p["stop_at"])]
+    # Pickups over a ramp move on past its touch-down, so a level keeps its count.
+    def moved(zs):
+        out = []
+        for z in zs:
+            while not free(z):
+                z = next(b for a, b in bad if a <= z <= b) + 2
+            while any(abs(z - o) < 3 for o in out):
+                z += 3
+            out.append(z)
+        return out
+    if p["level"] in ROADS:
+        p["stars"], p["cash"] = moved(p["stars"]), moved(p["cash"])
+    else:
+        p["stars"], p["cash"], p["nitro"] = clear(p["stars"], 10), clear(p["cash"], 10), clear(p["nitro"], 20)
+    p["cash"] = [c + 8 if any(abs(c - s) < 6 for s in p["stars"]) else c for c in p["cash"]]
+    # A stunt ramp carries only a vehicle with nitro left: a can on its run-up.
+    for z in p["ramp_at"]:
+        if not any(z - 60 <= c < z for c in p["nitro"]):
+            p["nitro"] = sorted(p["nitro"] + [z - 40])
+    if p["safe"] is None:
+        # Safe points every 90 m for the continue, never on a ramp or over a pit; one on the
+        # run-up of each, so a continue there keeps room to gather speed.
+        safe, zz = [], 40.0
+        while zz < fin - 20:
+            if free(zz, 4):
+                safe.append(zz)
+            zz += 90
+        safe += [z - 30 for z in p["ramp_at"] if z - 30 > 20] + [z - 45 for z, _ in p["pit_at"]]
+        p["safe"] = sorted(set(round(z, 1) for z in safe if free(z, 4)))
+    p["end"] = p["profile"][-1][0]
+    p["goal"] = goal_text(p)
+    return p
 
 
 # ---- pieces ----
@@ -91,6 +236,15 @@ def stop_mesh():
 def person_mesh(index, colour, oid):
     """A waiting passenger: a jointed figure with its animator (not one mesh any more)."""
     return P.passenger(index, colour, oid)
+
+
+def spectator_mesh(colour):
+    """A stand's fan or a bystander: one still block figure."""
+    m = L.Mesh()
+    m.box((0, 0.45, 0), (0.3, 0.9, 0.3), "navy")
+    m.box((0, 1.15, 0), (0.42, 0.6, 0.3), colour)
+    m.box((0, 1.62, 0), (0.28, 0.28, 0.28), (1.0, 0.80, 0.62))
+    return m
 
 
 def bay(name, oid, z, y, length, message):
@@ -132,19 +286,136 @@ def bus_stop(k, z, y):
 plan_now = [None]
 
 
+def segments(prof, pits):
+    """The road's pieces between the pits, each a profile of its own."""
+    cuts = sorted((z + ST.KICKER_LENGTH + 0.8, z + ST.KICKER_LENGTH + 0.8 + w) for z, w in pits)
+    out, start = [], prof[0][0]
+    for a, b in cuts + [(prof[-1][0], None)]:
+        seg = [(start, L.height_at(prof, start))] + [pt for pt in prof if start < pt[0] < a] + [(a, L.height_at(prof, a))]
+        out.append(seg)
+        start = b
+    return out
+
+
+def road_meshes(prof, pits):
+    ground, solid = L.Mesh(), L.Mesh()
+    for seg in segments(prof, pits):
+        ground.merge(L.ground_mesh(seg))
+        solid.merge(L.collider_mesh(seg))
+    return ground, solid
+
+
+def pit_mesh(width):
+    m = L.Mesh()
+    h = L.ROAD_HALF
+    # the far wall and floor of the pit, dark, with a warning stripe on each lip
+    m.box((0, -6, 0), (2 * h, 0.2, width), "dirtDark")
+    m.box((-h - 0.2, -3, 0), (0.2, 6, width), "dirtDark")
+    for zz in (-width / 2 - 0.3, width / 2 + 0.3):
+        m.box((0, 0.03, zz), (2 * h, 0.04, 0.5), "yellow")
+    return m
+
+
+def pit(k, z, width, prof, road):
+    """A jump: the kicker at z, then a pit as wide as the level asks, a death zone at its floor."""
+    y = L.height_at(prof, z)
+    kick, lip = ST.kicker(k, z, y, road)
+    mid = lip + width / 2
+    mesh = pit_mesh(width).write("Pit%d" % int(round(width * 10)))
+    hole = L.obj("Pit%d" % k, L.shape(mesh), [
+        trigger_box("DeadZone", (2 * L.ROAD_HALF + 6, 4, width + 0.4), (0, -5, 0), [{"type": "DeadZone"}])],
+        pos=(0, L.height_at(prof, mid), mid))
+    return [kick, hole]
+
+
+def people(prefix, count, pos, spacing, comp):
+    colours = ["red", "orange", "purple", "teal", "pink", "lime", "yellow", "blue"]
+    out = []
+    for j in range(count):
+        c = colours[(j * 3 + len(prefix)) % len(colours)]
+        mesh = spectator_mesh(c).write("Spectator_%s" % c)
+        out.append(L.obj("%s%d" % (prefix, j + 1), L.shape(mesh) + [dict(comp)],
+                         pos=(pos[0] - 0.6 * (j % 2), pos[1] + 0.5 * (j % 2), pos[2] + spacing * j), rot=(0, 90, 0)))
+    return out
+
+
+def stand_mesh(length):
+    m = L.Mesh()
+    # two tiers of benches behind the road, facing it
+    m.box((-L.ROAD_HALF - 2.4, 0.25, 0), (1.4, 0.5, length), "navy")
+    m.box((-L.ROAD_HALF - 3.0, 0.75, 0), (1.2, 1.5, length), L.col("navy", 0.8))
+    return m
+
+
+def crowds(p, prof):
+    """Spectators on a stand beside every ramp, a bystander at the start, birds over the course."""
+    out = []
+    stand = stand_mesh(12).write("Stand")
+    for k, z in enumerate(p["ramp_at"]):
+        zs = z + 30
+        y = L.height_at(prof, zs)
+        fans = people("Fan", 6, (-L.ROAD_HALF - 2.4, 0.5, -5), 2.0, {"type": "Audience"})
+        out.append(L.obj("Stand%d" % (k + 1), L.shape(stand), fans, pos=(0, y, zs)))
+    out.append(L.obj("Bystander", L.shape(spectator_mesh("teal").write("Spectator_teal")) + [{"type": "GuyAI", "thinkTime": 6}],
+                     pos=(-L.ROAD_HALF - 1.6, L.height_at(prof, 8), 8), rot=(0, 90, 0)))
+    out.append(L.obj("Birds", [{"type": "BirdsBehaviour", "birdsTemplate": {"$res": "FreeDrive/Birds"}}],
+                     pos=(-30, 18, p["finish"] / 2)))
+    return L.obj("Crowds", children=out)
+
+
+def cargo(p, prof):
+    """Crates standing on the road, as tall as a bus's bumper, and the yard before the finish
+    they are pushed into."""
+    z0 = p["crate_at"]
+    y = L.height_at(prof, z0)
+    crates = []
+    for j in range(p["crates"]):
+        crates.append(L.obj("Crate%d" % (j + 1), L.shape({"$res": "Primitive/Cube"}, "Materials/Wood") + [
+            {"type": "BoxCollider", "size": [1, 1, 1]},
+            {"type": "Rigidbody", "mass": 60, "constraints": 2 | 32 | 64},
+            {"type": "HitedBox", "soundName": "Crash"}], pos=(0, y + 0.9, z0 + 2.4 * j),
+            scale=1.8, oid="crate%d" % (j + 1)))
+    yard0, yard1 = z0 + 8, p["finish"] - 2
+    ym = L.height_at(prof, (yard0 + yard1) / 2)
+    yard = trigger_box("Yard", (2 * L.ROAD_HALF + 2, 8, yard1 - yard0), (0, ym + 4, (yard0 + yard1) / 2), [
+        {"type": "GoodTriger", "goods": [{"$ref": "crate%d" % (j + 1), "component": "Transform"} for j in range(p["crates"])]}])
+    marks = L.obj("YardMarks", L.shape(yard_mesh(yard1 - yard0).write("Yard%d" % int(round(yard1 - yard0)))),
+                  pos=(0, L.height_at(prof, yard0), yard0))
+    return L.obj("Cargo", children=[yard, marks] + crates)
+
+
+def yard_mesh(length):
+    """The yard's paint, from its gate on: hatched stripes across the road and a sign post."""
+    m = L.Mesh()
+    h = L.ROAD_HALF
+    for k in range(6):
+        m.box((0, 0.03, 0.5 + k * 0.8), (2 * h, 0.04, 0.4), "yellow" if k % 2 == 0 else "navy")
+    m.box((h - 0.25, 0.03, length / 2), (0.3, 0.04, length), "yellow")
+    m.box((-h - 0.6, 2.0, 1.0), (0.15, 4.0, 0.15), "navy")
+    m.box((-h - 0.6, 4.0, 1.0), (0.12, 1.2, 2.0), "orange", faces={"+x": L.col("yellow")})
+    return m
+
+
 def course(p):
     plan_now[0] = p
     n = p["level"]
     prof = L.smooth(p["profile"])
     h = L.ROAD_HALF
     pieces = []
-    ground = L.ground_mesh(prof).write("Level%d_Ground" % n)
-    solid = L.collider_mesh(prof).write("Level%d_Road" % n)
-    decor = L.decor_mesh(n, p).write("Level%d_Decor" % n)
+    ground, road = road_meshes(prof, p["pit_at"])
+    # the hand-made roads keep the ramp they were timed on, its slope a body of its own
+    laid = []
+    for k, z in enumerate(p["ramp_at"]):
+        laid += ST.stunt_ramp(k + 1, z, L.height_at(prof, z), None if n in ROADS else road)
+    for k, (z, w) in enumerate(p["pit_at"]):
+        laid += pit(k + 1, z, w, prof, road)
+    ground, solid = ground.write("Level%d_Ground" % n), road.write("Level%d_Road" % n)
+    lamps = []
+    decor = L.decor_mesh(n, p, lamps).write("Level%d_Decor" % n)
     pieces.append(L.obj("Ground", L.shape(ground) + [{"type": "MeshCollider", "sharedMesh": solid}]))
     pieces.append(L.obj("Scenery", L.shape(decor)))
     start, end = prof[0][0] + 20, prof[-1][0] - 6
-    wall = {"$res": "Meshes/Wall"}
+    wall = L.wall_mesh(14).write("Wall")
     for name, zz in (("StartWall", start), ("EndWall", end)):
         pieces.append(L.obj(name, L.shape(wall) + [{"type": "BoxCollider", "size": [2 * h + 2, 18, 2], "center": [0, 5, 0]}],
                             pos=(0, L.height_at(prof, zz), zz)))
@@ -154,13 +425,9 @@ def course(p):
     mid = (prof[0][0] + prof[-1][0]) / 2
     pieces.append(trigger_box("DeadZone", (2 * h + 20, 4, prof[-1][0] - prof[0][0] + 40), (0, L.GROUND_BOTTOM - 6, mid),
                               [{"type": "DeadZone"}]))
-    # Safe points every 90 m for the continue.
-    safe = []
-    zz = 40.0
-    while zz < p["finish"] - 20:
-        safe.append(trigger_box("safePoint", (2 * h, 6, 1.0), (0, L.height_at(prof, zz) + 2.0, zz), [{"type": "safePoint"}]))
-        zz += 90
-    pieces.append(L.obj("SafePoints", children=safe))
+    pieces.append(L.obj("SafePoints", children=[
+        trigger_box("safePoint", (2 * h, 6, 1.0), (0, L.height_at(prof, z) + 2.0, z), [{"type": "safePoint"}])
+        for z in p["safe"]]))
     items = []
     for k, z in enumerate(p["stars"]):
         items.append(L.obj("Star%d" % (k + 1), L.shape({"$res": "Meshes/Star"}) + [
@@ -177,9 +444,12 @@ def course(p):
             {"type": "EatItem", "postMessage": "EatNos", "eatSound": "good", "itemType": "Nos"}],
             pos=(0, L.height_at(prof, z) + 1.6, z)))
     pieces.append(L.obj("Pickups", children=items))
+    pieces += laid
     # Bus stops: a bay with waiting passengers on the near kerb.
-    for k, z in enumerate(p["stops"]):
+    for k, z in enumerate(p["stop_at"]):
         pieces += bus_stop(k, z, L.height_at(prof, z))
+    if p["crate_at"] is not None:
+        pieces.append(cargo(p, prof))
     fz = p["finish"]
     fy = L.height_at(prof, fz)
     if p["kind"] == "park":
@@ -190,7 +460,11 @@ def course(p):
             {"type": "EndTriger"},
             marker("StarBig", "#ffc21a", 20, p)], pos=(0, fy, fz), tag="MissionPoint"))
     pieces.append(L.obj("CarStartPoint", pos=(0, 1.5, 0)))
+    pieces.append(crowds(p, prof))
     pieces.append(minimap(p))
+    pieces.append(make_dressing.level_dressing(n, prof, L.height_at, lamps, fz, h))
+    # What the count-down states as the level's goal.
+    pieces.append(L.obj("Goal", [{"type": "LevelGoal", "text": p["goal"]}]))
     return L.obj("Level%d" % n, children=pieces)
 
 
@@ -253,40 +527,175 @@ def park_info():
             "children": [card]}
 
 
-def outputs():
-    capture = L.write_json
-    missions = []
+
+def bot_runs():
+    try:
+        with open(BOT_RUNS) as f:
+            return {int(k): v for k, v in json.load(f).items()}
+    except (OSError, ValueError):
+        return {}
+
+
+def clock(p, runs):
+    """Seconds on the clock: the learning levels give plenty; later a clean bot run uses more and
+    more of it (half of it on level 3, four fifths on level 40)."""
+    n = p["level"]
+    if n in LEARNING_CLOCKS:
+        return LEARNING_CLOCKS[n]
+    run = runs.get(n, {}).get("time")
+    if run is None:  # no bot run yet: from the road's length and the stops
+        run = p["finish"] / 16.0 + 14 * len(p["stop_at"]) + (12 if p["bay"] else 0) + 3 * len(p["ramp_at"]) + 6
+    share = 0.5 + 0.3 * (n - 3) / float(LAST - 3)
+    return float(math.ceil(run / share))
+
+
+CUPS = {2: (120.0, 240.0, 360.0)}  # the lesson level
+
+
+def cups(p):
+    """Stunt scores for the three cups: a perfect stunt scores 1000. A stunt course's third cup
+    wants every ramp's stunt nearly perfect; elsewhere one good stunt gives the first."""
+    n = p["level"]
+    if n in CUPS:
+        return CUPS[n]
+    if p["kind"] == "stunt":
+        top = round(len(p["ramp_at"]) * 800 / 30.0) * 30
+        return (top / 3.0, 2 * top / 3.0, float(top))
+    first = float(min(300 + 10 * n, 700))
+    return (first, 2 * first, 3 * first)
+
+
+def pieces_of(p):
+    out = ["safe points", "pickups", "minimap", "crowds"]
+    if p["level"] == 1:
+        out.append("driving tip")
+    if p["level"] == 2:
+        out.append("stunt lesson")
+    out.append("%d stunt ramp%s" % (len(p["ramp_at"]), "s" if len(p["ramp_at"]) > 1 else ""))
+    if p["pit_at"]:
+        out.append("%d pit%s" % (len(p["pit_at"]), "s" if len(p["pit_at"]) > 1 else ""))
+    if p["stop_at"]:
+        out.append("%d bus stop%s" % (len(p["stop_at"]), "s" if len(p["stop_at"]) > 1 else ""))
+    if p["bay"]:
+        out.append("bay %.1f m" % p["bay"])
+    if p["crate_at"] is not None:
+        out.append("%d crates, yard" % p["crates"])
+    return ", ".join(out)
+
+
+def shape_key(p):
+    text = json.dumps([p["profile"], p["ramp_at"], p["pit_at"], p["stop_at"], p["finish"]])
+    return hashlib.sha1(text.encode()).hexdigest()[:8]
+
+
+def levels_doc(plans, runs, stunts):
+    lines = ["# The campaign", "",
+             "Written by `apps/tools/make_missions.py` from its course plan; the bot columns are the mission bot's",
+             "runs (`tests/driving/missions/MissionBotTest.cpp`, recorded in `apps/tools/mission_bot_runs.json`).",
+             "The bot holds the gas, stops in the bays and taps every stunt button at its best moment. Cups are",
+             "the stunt score's cups (a perfect stunt scores 1000).", "",
+             "| Level | Map | Mission | Goal | Pieces | Length (m) | Clock (s) | Bot (s) | Cup scores | Bot's cups | Course |",
+             "|---|---|---|---|---|---|---|---|---|---|---|"]
+    for p in plans:
+        run = runs.get(p["level"], {})
+        t = "%.1f" % run["time"] if "time" in run else "-"
+        c = str(run["cups"]) if "cups" in run else "-"
+        g = "/".join("%d" % v for v in p["cups"])
+        lines.append("| %d | %s | %s | %s | %s | %.0f | %.0f | %s | %s | %s | %s |" % (
+            p["level"], p["map"], p["kind"], p["goal"], pieces_of(p), p["finish"], p["clock"], t, g, c, shape_key(p)))
+    # Stars are the cups: where the bot's campaign opens each stunt that stars unlock.
+    total, opened = 0, []
+    for p in plans:
+        total += runs.get(p["level"], {}).get("cups", 0)
+        for key, need in stunts:
+            if need <= total and key not in [k for k, _ in opened]:
+                opened.append((key, p["level"]))
+    lines += ["", "The bot's campaign collects %d of %d stars." % (total, 3 * len(plans))]
+    if opened:
+        lines.append("Stunts its stars unlock, with the level where they are reached: " +
+                     ", ".join("%s (level %d)" % (k, n) for k, n in opened) + ".")
+    return "\n".join(lines) + "\n"
+
+
+def game_data(path, plans):
+    """The level records with this plan's clocks and cup scores; everything else as it was."""
+    with open(path) as f:
+        data = json.load(f)
+    for p in plans:
+        rec = data["level%d" % p["level"]]
+        rec["Time"] = p["clock"]
+        rec["g1st"], rec["g2st"], rec["g3st"] = [float(round(v)) for v in p["cups"]]
+    return json.dumps(data, indent=2) + "\n"
+
+
+def outputs(res, docs):
+    L.RES = res
+    runs = bot_runs()
+    real_data = os.path.join(REPO, "data", "Resources", "GameData.json")
+    with open(real_data) as f:
+        records = json.load(f)
+    scenes = {k: v.get("belongscene", "") for k, v in records.items() if k.startswith("level")}
+    stunts = sorted(((k, v.get("needStars", 0)) for k, v in records.items()
+                     if isinstance(v, dict) and v.get("$schema") == "Stunt" and v.get("needStars", 0) > 0),
+                    key=lambda kv: kv[1])
+    plans, missions, seen = [], [], {}
     for n in range(FIRST, LAST + 1):
         p = plan(n)
-        # The first stunt course is laid by hand (scripts/make_stunt_course.py) around its stunt area.
-        if n != STUNT_COURSE:
-            capture("Level/Level%d.json" % n, course(p))
-        missions.append({"level": n, "kind": p["kind"], "finish": p["finish"], "stops": p["stops"], "bay": p["bay"]})
-    capture("ParkInfo.json", park_info())
-    capture("Level/Missions.json", {"levels": missions})
+        p["clock"] = clock(p, runs)
+        p["cups"] = cups(p)
+        p["map"] = scenes.get("level%d" % n, "")
+        key = shape_key(p)
+        assert key not in seen, "levels %d and %d share a course" % (seen[key], n)
+        seen[key] = n
+        L.write_json("Level/Level%d.json" % n, course(p))
+        plans.append(p)
+        missions.append({"level": n, "kind": p["kind"], "goal": p["goal"], "finish": p["finish"], "stops": p["stop_at"],
+                         "bay": p["bay"], "ramps": p["ramp_at"], "pits": [z for z, _ in p["pit_at"]],
+                         "crates": p["crates"], "crates_at": p["crate_at"], "clock": p["clock"], "cups": list(p["cups"])})
+    L.write_json("ParkInfo.json", park_info())
+    L.write_json("Level/Missions.json", {"levels": missions})
+    text = game_data(real_data, plans)
+    with open(os.path.join(res, "GameData.json"), "w") as f:
+        f.write(text)
+    os.makedirs(docs, exist_ok=True)
+    with open(os.path.join(docs, "levels.md"), "w") as f:
+        f.write(levels_doc(plans, runs, stunts))
+
+
+def record(lines_file):
+    """Turns the lines a bot run wrote (level, seconds, cups) into the recorded runs."""
+    runs = {}
+    with open(lines_file) as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) == 3:
+                runs[int(parts[0])] = {"time": float(parts[1]), "cups": int(parts[2])}
+    with open(BOT_RUNS, "w") as f:
+        f.write(json.dumps({str(k): runs[k] for k in sorted(runs)}, indent=2) + "\n")
 
 
 def main():
+    res = os.path.join(REPO, "data", "Resources")
+    if "--record" in sys.argv:
+        record(sys.argv[sys.argv.index("--record") + 1])
+        return 0
     if "--check" not in sys.argv:
-        outputs()
+        outputs(res, DOCS)
         P.passenger_graph()  # under data/anim/, which scripts/make-data --check compares
         return 0
     # Write into a scratch folder and compare with the committed files.
     import filecmp
     import tempfile
-    real = L.RES
     with tempfile.TemporaryDirectory() as tmp:
-        L.RES = tmp
-        outputs()
+        outputs(os.path.join(tmp, "Resources"), os.path.join(tmp, "docs"))
         make_map_looks.dress_courses()  # as the data pipeline leaves them
         stale = []
         for folder, _, names in os.walk(tmp):
             for name in names:
                 rel = os.path.relpath(os.path.join(folder, name), tmp)
-                mine = os.path.join(real, rel)
+                mine = os.path.join(REPO, "data", rel) if rel.startswith("Resources") else os.path.join(REPO, rel)
                 if not os.path.exists(mine) or not filecmp.cmp(os.path.join(folder, name), mine, shallow=False):
                     stale.append(rel)
-        L.RES = real
     for rel in sorted(stale):
         print("out of date: " + rel)
     return 1 if stale else 0

@@ -1,4 +1,7 @@
-// Every course is winnable by holding the gas, within its clock, with each bus.
+// The first courses that ask only for the finish are won by holding the gas, within their
+// clocks, with each bus.
+#include <vector>
+
 #include "driving/vehicles/CarControllerV2.h"
 #include "engine/input/Input.h"
 #include "tests/driving/level/LevelFixture.h"
@@ -39,7 +42,8 @@ TEST_P(CoursesTest, IsWonByHoldingTheGasWithEachBus) {
 }
 
 // Under the sanitizers only the first course, still with every bus.
-INSTANTIATE_TEST_SUITE_P(Courses, CoursesTest, ::testing::Range(1, testsupport::kSanitizerBuild ? 2 : 6),
+INSTANTIATE_TEST_SUITE_P(Courses, CoursesTest,
+                         ::testing::ValuesIn(testsupport::kSanitizerBuild ? std::vector<int>{1} : std::vector<int>{1, 3}),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace

@@ -1,47 +1,63 @@
-// A bot plays every level headless (a sample of them under the sanitizers): it holds the gas,
-// stops in the bays of parking and bus levels (waiting for the passengers), and must win each
-// within its clock.
+// A bot plays every level of the campaign headless (a sample of them under the sanitizers), as
+// Level/Missions.json describes it: it holds the gas, stops in the bays of parking and bus levels
+// (waiting for the passengers), pushes the crates of cargo levels, and taps every stunt button at
+// its best moment (the first at a perfect rating, the rest at once). It must win each level within
+// its clock, reach at least one cup (all three on a stunt course), have the cups counted as
+// stars, and match the run recorded in docs/levels.md (apps/tools/mission_bot_runs.json).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
 
-#include "driving/missions/BusParkMission.h"
+#include <nlohmann/json.hpp>
+
+#include "driving/level/Tip.h"
 #include "driving/missions/ParkArea.h"
+#include "driving/stunts/StuntButton.h"
+#include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
-#include "tests/support/BuildKind.h"
 #include "tests/driving/level/LevelFixture.h"
+#include "tests/support/BuildKind.h"
 
 using namespace engine;
 using leveltest::LevelTest;
 
 namespace {
 
-enum class Plan { Drive, Park, Bus };
-
 struct Case {
-    int level;
-    Plan plan;
+    int level = 0;
+    std::string kind;
+    int crates = 0;
+    float cratesAt = 0;  // where a cargo level's crates stand
 };
 
-// The missions of Level/Missions.json (levels 6..40) and the first five driving courses.
-constexpr Case kLevels[] = {
-    {1, Plan::Drive},  {2, Plan::Drive},  {3, Plan::Drive},  {4, Plan::Drive},  {5, Plan::Drive},
-    {6, Plan::Drive},  {7, Plan::Drive},  {8, Plan::Bus},    {9, Plan::Park},   {10, Plan::Drive},
-    {11, Plan::Park},  {12, Plan::Bus},   {13, Plan::Drive}, {14, Plan::Park},  {15, Plan::Bus},
-    {16, Plan::Drive}, {17, Plan::Drive}, {18, Plan::Bus},   {19, Plan::Park},  {20, Plan::Drive},
-    {21, Plan::Park},  {22, Plan::Bus},   {23, Plan::Drive}, {24, Plan::Park},  {25, Plan::Bus},
-    {26, Plan::Drive}, {27, Plan::Drive}, {28, Plan::Bus},   {29, Plan::Park},  {30, Plan::Drive},
-    {31, Plan::Park},  {32, Plan::Bus},   {33, Plan::Drive}, {34, Plan::Park},  {35, Plan::Bus},
-    {36, Plan::Drive}, {37, Plan::Drive}, {38, Plan::Bus},   {39, Plan::Park},  {40, Plan::Drive},
-};
+nlohmann::json ReadJson(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return nlohmann::json::parse(in, nullptr, false);
+}
 
-// Every level, or under the sanitizers the first level of each plan and the last one.
-std::vector<Case> LevelsToPlay() {
+void PrintTo(const Case& c, std::ostream* os) { *os << "level " << c.level << " (" << c.kind << ")"; }
+
+std::vector<Case> Campaign() {
     std::vector<Case> out;
-    for (const Case& c : kLevels) {
-        const bool firstOfPlan = std::none_of(out.begin(), out.end(), [&](const Case& o) { return o.plan == c.plan; });
-        if (!testsupport::kSanitizerBuild || firstOfPlan || &c == &kLevels[std::size(kLevels) - 1]) out.push_back(c);
+    nlohmann::json doc = ReadJson(leveltest::kData / "Resources/Level/Missions.json");
+    if (!doc.is_object()) return out;
+    for (const auto& l : doc["levels"]) out.push_back({l.value("level", 0), l.value("kind", ""), l.value("crates", 0),
+                        l["crates_at"].is_number() ? l["crates_at"].get<float>() : 0.0f});
+    return out;
+}
+
+// Every level, or under the sanitizers the first level of each mission and the last one.
+std::vector<Case> LevelsToPlay() {
+    std::vector<Case> all = Campaign(), out;
+    for (const Case& c : all) {
+        const bool firstOfKind = std::none_of(out.begin(), out.end(), [&](const Case& o) { return o.kind == c.kind; });
+        if (!testsupport::kSanitizerBuild || firstOfKind || c.level == all.back().level) out.push_back(c);
     }
     return out;
 }
@@ -56,7 +72,12 @@ std::vector<ParkArea*> BaysAhead(float z) {
     return bays;
 }
 
-// One test per level, so the levels play side by side.
+struct BotRun {
+    double seconds = -1;  // to the win, from the hand-over; negative when not won
+    int cups = 0;
+    std::string why;
+};
+
 class MissionBot : public LevelTest, public ::testing::WithParamInterface<Case> {
 protected:
     // One control step: speed wanted from the distance left, then gas, brake or hold.
@@ -76,12 +97,31 @@ protected:
             Input::SetAxis("Vertical", 0);
     }
 
-    // Plays the level; the seconds it took, or a negative number when it was not won.
-    double PlayToWin(const Case& c, std::string& why) {
-        CarParkGameRule* rules = Play(c.level);
+    // In stunt time: the lesson read, then the shown button tapped, the first at a perfect rating.
+    void TapStunts(StuntUIControl* c, int& heldFrames) {
+        if (!c || !c->currentStuntState || !c->currentStuntData) return;
+        const int i = c->currentStuntButtonIndex;
+        if (i >= static_cast<int>(c->stuntButtonList.size()) || i >= c->currentStuntData->buttonCount()) return;
+        StuntButton* b = c->stuntButtonList[i].get();
+        if (!b || !b->gameObject()->activeInHierarchy()) return;
+        if (c->stuntButtonTip && c->stuntButtonTip->gameObject()->activeSelf()) {
+            Seconds(1.1);  // read first: the lesson takes no tap before it has been up a second
+            b->OnClick();
+            return;
+        }
+        if (i == 0 ? StuntUIControl::CurrentRating() == 5 : ++heldFrames >= 2) {
+            b->OnClick();
+            heldFrames = 0;
+        }
+    }
+
+    BotRun Play(const Case& c) {
+        BotRun run;
+        Random::InitState(static_cast<uint32_t>(c.level));  // the stops' passengers drawn alike in every run
+        CarParkGameRule* rules = LevelTest::Play(c.level);
         if (!rules || !rules->player) {
-            why = "no vehicle";
-            return -1;
+            run.why = "no vehicle";
+            return run;
         }
         if (c.level == 1) {
             Seconds(1.4);
@@ -89,46 +129,78 @@ protected:
         }
         PastCountDown();
         const float clock = rules->time;
-        double t = 0;
-        while (!rules->isWin && !rules->isFail && t < clock) {
+        StuntUIControl* stunts = rules->stuntUIControl.get();
+        int held = 0;
+        for (int step = 0; step < 100000 && !rules->isWin && !rules->isFail && rules->time > 0; ++step) {
             Transform* car = rules->player ? rules->player->transform() : nullptr;
             auto* body = car ? rules->player->GetComponent<Rigidbody>() : nullptr;
             if (!body) break;
             const float z = car->position().z, v = body->velocity().z;
-            auto bays = c.plan == Plan::Drive ? std::vector<ParkArea*>() : BaysAhead(z);
-            if (bays.empty()) {
+            auto bays = c.kind == "park" || c.kind == "bus" ? BaysAhead(z) : std::vector<ParkArea*>();
+            if (c.crates > 0 && z > c.cratesAt - 40 && z < c.cratesAt) {
+                // up to the crates at a walk, so they are pushed, not rammed
+                Input::SetButton("Jump", false);
+                Input::SetAxis("Vertical", v > 4.5f ? -1.0f : v < 3.5f ? 1.0f : 0.0f);
+            } else if (bays.empty()) {
                 Input::SetButton("Jump", false);
                 Input::SetAxis("Vertical", 1);
             } else {
                 Steer(bays.front()->transform()->position().z - z, v);
             }
-            Seconds(0.05);
-            t += 0.05;
+            // Stunt time in single frames, so the taps land on their moment.
+            const bool stunt = stunts && stunts->currentStuntState;
+            Seconds(stunt ? 1.0 / 60 : 0.05);
+            TapStunts(stunts, held);
         }
+        const double t = clock - rules->time;  // what the run took off the clock
         Input::SetAxis("Vertical", 0);
         Input::SetButton("Jump", false);
+        run.cups = rules->nowcupindex;
         if (rules->isWin) {
-            std::printf("level %d won in %.1f s of %.0f at z=%.1f, goods %d/%d\n", c.level, t, clock,
-                        rules->player->transform()->position().z, rules->nowGoods, rules->totalGood);
-            return t;
+            run.seconds = t;
+            std::printf("level %d won in %.1f s of %.0f, %d cups (score %.0f), goods %d/%d\n", c.level, t, clock, run.cups,
+                        stunts ? stunts->stuntTotalScore : 0.0f, rules->nowGoods, rules->totalGood);
+            return run;
         }
-        why = std::string(rules->isFail ? "failed" : "out of time") + " at z=" +
-              std::to_string(rules->player ? rules->player->transform()->position().z : 0) + " after " + std::to_string(t) +
-              " s of " + std::to_string(clock) + ", goods " + std::to_string(rules->nowGoods) + "/" +
-              std::to_string(rules->totalGood);
-        return -1;
+        Seconds(0.5);  // for the fail's message
+        run.why = std::string(rules->isFail ? "failed" : "out of time") + " at z=" +
+                  std::to_string(rules->player ? rules->player->transform()->position().z : 0) + " after " +
+                  std::to_string(t) + " s of " + std::to_string(clock) + ", hp " + std::to_string(rules->VehicleFloat("Hp", -1));
+        return run;
     }
 };
 
-TEST_P(MissionBot, WinsTheLevelWithinItsClock) {
+TEST_P(MissionBot, WinsWithinTheClockAndReachesItsCups) {
     const Case& c = GetParam();
-    std::string why;
-    const double t = PlayToWin(c, why);
-    EXPECT_GE(t, 0) << "level " << c.level << " not won: " << why;
-    if (c.plan == Plan::Bus && t >= 0) {
-        EXPECT_EQ(CarParkGameRule::single->nowGoods, CarParkGameRule::single->totalGood)
-            << "level " << c.level << ": every stop served";
+    const BotRun run = Play(c);
+    ASSERT_GE(run.seconds, 0) << "level " << c.level << " not won: " << run.why;
+    CarParkGameRule* rules = CarParkGameRule::single.get();
+    EXPECT_GE(run.cups, c.kind == "stunt" ? 3 : 1) << "level " << c.level;
+    if (c.kind == "bus") {
+        EXPECT_EQ(rules->nowGoods, rules->totalGood) << "level " << c.level << ": every stop served";
     }
+    if (c.kind == "cargo") {
+        EXPECT_GE(rules->nowGoods, 1) << "level " << c.level << ": a crate pushed into the yard";
+    }
+    // The cups become the level's stars with the win panel.
+    Seconds(3);
+    EXPECT_EQ(LevelRecord(c.level)->nowStars(), run.cups);
+    EXPECT_EQ(User()->nowStars(), run.cups);
+
+    if (const char* record = std::getenv("MISSION_BOT_RECORD")) {
+        std::FILE* f = std::fopen(record, "a");
+        if (f) {
+            std::fprintf(f, "%d %.1f %d\n", c.level, run.seconds, run.cups);
+            std::fclose(f);
+        }
+    }
+    // What docs/levels.md says of this level's run.
+    nlohmann::json runs = ReadJson(std::filesystem::path(GAME_SOURCE_DIR) / "apps/tools/mission_bot_runs.json");
+    const std::string key = std::to_string(c.level);
+    ASSERT_TRUE(runs.is_object() && runs.contains(key)) << "no recorded run of level " << c.level;
+    const double recorded = runs[key].value("time", -1.0);
+    EXPECT_NEAR(run.seconds, recorded, std::max(2.0, 0.05 * recorded)) << "level " << c.level;
+    EXPECT_EQ(run.cups, runs[key].value("cups", -1)) << "level " << c.level;
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, MissionBot, ::testing::ValuesIn(LevelsToPlay()),

@@ -73,7 +73,7 @@ TEST_F(LevelTest, SafePointsKeepRoadOrderAndTheFarthestReached) {
 }
 
 TEST_F(LevelTest, CoinContinuePaysRespawnsAtTheNextSafePointAndAddsTime) {
-    CarParkGameRule* rules = Play(7);
+    CarParkGameRule* rules = Play(6);
     PastCountDown();
     SavemePanel* panel = SavemePanel::_instance.get();
     ASSERT_GE(panel->safePints2.size(), 3u) << "the course registers its safe points";
@@ -276,7 +276,7 @@ void StandInBay(CarParkGameRule* rules, BusParkMission* stop) {
 }
 
 TEST_F(LevelTest, PassengersBoardOneByOneThenControlComesBack) {
-    CarParkGameRule* rules = Play(8);
+    CarParkGameRule* rules = Play(5);  // one stop
     PastCountDown();
     BusParkMission* stop = OnlyStop();
     ASSERT_NE(stop, nullptr);
