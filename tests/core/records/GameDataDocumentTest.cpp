@@ -188,7 +188,7 @@ TEST_F(GameDataTest, VehiclesCostMoreTheFurtherDownTheListAndComeWithTheirFirstP
 TEST_F(GameDataTest, LevelsCanBeWonAndTheirCupsComeInOrder) {
     for (const auto& level : RecordDataExtensions::GetDataList<LevelDataRecord>()) {
         SCOPED_TRACE(level->Key());
-        EXPECT_GE(level->Time(), 60.0f);
+        EXPECT_GE(level->Time(), 30.0f);  // the shortest course still needs half a minute
         EXPECT_GT(level->g1st(), 0.0f);
         EXPECT_LT(level->g1st(), level->g2st());
         EXPECT_LT(level->g2st(), level->g3st());

@@ -305,7 +305,7 @@ TEST_F(LevelTest, PassengersBoardOneByOneThenControlComesBack) {
 // A passenger stands about, walks from the kerb to the bus's door and climbs in, each in its
 // animator's state, in view all the way (the stop shrinks away under the bus, its queue does not).
 TEST_F(LevelTest, PassengersWalkToTheDoorAndClimbInThroughTheirAnimatorStates) {
-    CarParkGameRule* rules = Play(8);
+    CarParkGameRule* rules = Play(5);  // one stop
     PastCountDown();
     BusParkMission* stop = OnlyStop();
     ASSERT_NE(stop, nullptr);
