@@ -215,6 +215,7 @@ void GlRenderer::Draw(int w, int h) {
     canvases_->DrawOverlays(w, h);
     gui_->Draw(w, h);
     glDisable(GL_SCISSOR_TEST);
+    text_.EndFrame();
     drawn_ = true;
 }
 
