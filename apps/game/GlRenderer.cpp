@@ -139,7 +139,8 @@ struct DrawItem {
     engine::Matrix4x4 model;
     int layer;
     int queue;
-    float distance;
+    float distance;  // of the bounds' centre
+    float nearest;   // of the bounds' closest point
 };
 }  // namespace
 
@@ -362,11 +363,14 @@ void GlRenderer::DrawMeshes(engine::Camera& camera) {
         const auto& materials = terrain ? terrainMaterial : mr->sharedMaterials();
         engine::Matrix4x4 model = mr->transform()->localToWorldMatrix();
         float distance = (mr->bounds().center - eye).magnitude();
+        // Opaque meshes go nearest first by their closest point: a course-long ground or backdrop
+        // has its centre far away but covers the screen in front of the sky.
+        float nearest = std::sqrt(mr->bounds().SqrDistance(eye));
         for (size_t s = 0; s < gpu->subMeshes.size(); ++s) {
             if (gpu->subMeshes[s].second == 0) continue;
             engine::Material* m = materials.empty() ? nullptr : materials[std::min(s, materials.size() - 1)].get();
             if (!m) m = engine::Material::Default();
-            items.push_back({gpu, s, m, model, layer, m->renderQueue(), distance});
+            items.push_back({gpu, s, m, model, layer, m->renderQueue(), distance, nearest});
         }
     }
     if (items.empty()) return;
@@ -374,7 +378,8 @@ void GlRenderer::DrawMeshes(engine::Camera& camera) {
         bool ta = a.queue >= 2500, tb = b.queue >= 2500;
         if (ta != tb) return !ta;
         if (a.queue != b.queue) return a.queue < b.queue;
-        return ta ? a.distance > b.distance : a.distance < b.distance;
+        if (ta) return a.distance > b.distance;
+        return a.nearest != b.nearest ? a.nearest < b.nearest : a.distance < b.distance;
     });
 
     lit_.Use();
