@@ -50,7 +50,9 @@ void main() {
 }
 )";
 
-const char* kLitFragment = R"(#version 330 core
+// Features are compiled in or out (LIT, REFLECT, FOG 0-3, POINTS): software GL runs both sides
+// of every branch for each pixel, so a switched-off feature would still cost its full price.
+const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUV;
@@ -60,7 +62,6 @@ uniform samplerCube uCube;
 uniform float uReflect;
 uniform vec4 uColor;
 uniform vec3 uEmission;
-uniform int uLit;
 uniform int uTrilight;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientEquator;
@@ -72,54 +73,61 @@ uniform vec3 uLightColor[8];
 uniform vec4 uLightSpot[8];   // xyz spot direction, w cosine of the half angle
 uniform float uLightRange[8];
 uniform vec3 uCameraPos;
-uniform int uFogMode;         // 0 none, 1 linear, 2 exponential, 3 exponential squared
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;      // density, start, end
 out vec4 fragColor;
 void main() {
     vec4 c = texture(uTex, vUV) * uColor * vColor;
-    if (uLit == 1) {
-        vec3 n = normalize(vNormal);
-        vec3 light = uAmbientSky;
-        if (uTrilight == 1)
-            light = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
-        for (int i = 0; i < uLightCount; ++i) {
-            if ((uLightMask & (1 << i)) == 0) continue;
-            vec3 toLight;
-            float att = 1.0;
-            if (uLightPos[i].w < 0.5) {
-                toLight = -uLightPos[i].xyz;
-            } else {
-                vec3 d = uLightPos[i].xyz - vWorld;
-                float dist = length(d);
-                toLight = d / max(dist, 1e-5);
-                float k = clamp(1.0 - dist / max(uLightRange[i], 1e-5), 0.0, 1.0);
-                att = k * k;
-                if (uLightPos[i].w > 1.5) {
-                    float cosAngle = dot(-toLight, uLightSpot[i].xyz);
-                    att *= smoothstep(uLightSpot[i].w, mix(uLightSpot[i].w, 1.0, 0.2), cosAngle);
-                }
+#if LIT
+    vec3 n = normalize(vNormal);
+    vec3 light = uAmbientSky;
+    if (uTrilight == 1)
+        light = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
+    for (int i = 0; i < uLightCount; ++i) {
+        if ((uLightMask & (1 << i)) == 0) continue;
+        vec3 toLight = -uLightPos[i].xyz;
+        float att = 1.0;
+#if POINTS
+        if (uLightPos[i].w >= 0.5) {
+            vec3 d = uLightPos[i].xyz - vWorld;
+            float dist = length(d);
+            toLight = d / max(dist, 1e-5);
+            float k = clamp(1.0 - dist / max(uLightRange[i], 1e-5), 0.0, 1.0);
+            att = k * k;
+            if (uLightPos[i].w > 1.5) {
+                float cosAngle = dot(-toLight, uLightSpot[i].xyz);
+                att *= smoothstep(uLightSpot[i].w, mix(uLightSpot[i].w, 1.0, 0.2), cosAngle);
             }
-            light += uLightColor[i] * max(dot(n, toLight), 0.0) * att;
         }
-        c.rgb *= light;
+#endif
+        light += uLightColor[i] * max(dot(n, toLight), 0.0) * att;
     }
-    if (uReflect > 0.0) {
-        vec3 r = reflect(normalize(vWorld - uCameraPos), normalize(vNormal));
-        c.rgb = mix(c.rgb, texture(uCube, r).rgb, uReflect);
-    }
+    c.rgb *= light;
+#endif
+#if REFLECT
+    vec3 r = reflect(normalize(vWorld - uCameraPos), normalize(vNormal));
+    c.rgb = mix(c.rgb, texture(uCube, r).rgb, uReflect);
+#endif
     c.rgb += uEmission;
-    if (uFogMode != 0) {
-        float dist = length(vWorld - uCameraPos);
-        float f = 1.0;
-        if (uFogMode == 1) f = clamp((uFogParams.z - dist) / max(uFogParams.z - uFogParams.y, 1e-5), 0.0, 1.0);
-        else if (uFogMode == 2) f = exp(-uFogParams.x * dist);
-        else f = exp(-(uFogParams.x * dist) * (uFogParams.x * dist));
-        c.rgb = mix(uFogColor, c.rgb, f);
-    }
+#if FOG != 0
+    float dist = length(vWorld - uCameraPos);
+#if FOG == 1
+    float f = clamp((uFogParams.z - dist) / max(uFogParams.z - uFogParams.y, 1e-5), 0.0, 1.0);
+#elif FOG == 2
+    float f = exp(-uFogParams.x * dist);
+#else
+    float f = exp(-(uFogParams.x * dist) * (uFogParams.x * dist));
+#endif
+    c.rgb = mix(uFogColor, c.rgb, f);
+#endif
     fragColor = c;
 }
 )";
+
+// The key of a variant of the mesh shader.
+int LitKey(bool lit, bool reflect, int fog, bool points) {
+    return (lit ? 1 : 0) | (reflect ? 2 : 0) | (fog << 2) | (points ? 16 : 0);
+}
 
 void Normal3x3(const engine::Matrix4x4& model, float out[9]) {
     engine::Matrix4x4 n = model.inverse().transpose();
@@ -146,6 +154,17 @@ struct DrawItem {
 
 GlRenderer::GlRenderer() = default;
 
+GlProgram* GlRenderer::LitVariant(int key) {
+    auto it = litVariants_.find(key);
+    if (it != litVariants_.end()) return it->second.ok() ? &it->second : nullptr;
+    GlProgram& p = litVariants_[key];
+    std::string fragment = "#version 330 core\n#define LIT " + std::to_string(key & 1) + "\n#define REFLECT " +
+                           std::to_string((key >> 1) & 1) + "\n#define FOG " + std::to_string((key >> 2) & 3) +
+                           "\n#define POINTS " + std::to_string((key >> 4) & 1) + "\n" + kLitFragment;
+    p.Build("mesh", kLitVertex, fragment.c_str());
+    return p.ok() ? &p : nullptr;
+}
+
 GlRenderer::~GlRenderer() {
     if (frameFbo_) glDeleteFramebuffers(1, &frameFbo_);
     if (frameColor_) glDeleteRenderbuffers(1, &frameColor_);
@@ -164,7 +183,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create() {
 }
 
 bool GlRenderer::Init() {
-    if (!lit_.Build("mesh", kLitVertex, kLitFragment) || !batch_.Init()) return false;
+    // The variant with the most code, so a shader the driver refuses is found at once.
+    if (!LitVariant(LitKey(true, true, 3, true)) || !batch_.Init()) return false;
     text_.Load();  // without a font texts are skipped, the rest still draws
     canvases_ = std::make_unique<CanvasDrawer>(resources_, batch_, text_);
     gui_ = std::make_unique<GuiDrawer>(resources_, batch_, text_);
@@ -382,28 +402,14 @@ void GlRenderer::DrawMeshes(engine::Camera& camera) {
         return a.nearest != b.nearest ? a.nearest < b.nearest : a.distance < b.distance;
     });
 
-    lit_.Use();
-    glUniformMatrix4fv(lit_.Uniform("uViewProj"), 1, GL_FALSE, viewProj.m);
-    glUniform3f(lit_.Uniform("uCameraPos"), eye.x, eye.y, eye.z);
-    glUniform1i(lit_.Uniform("uTex"), 0);
-    glUniform1i(lit_.Uniform("uCube"), 1);
     using engine::RenderSettings;
     float ai = RenderSettings::ambientIntensity;
     bool trilight = RenderSettings::ambientMode == engine::AmbientMode::Trilight ||
                     RenderSettings::ambientMode == engine::AmbientMode::Skybox;
-    glUniform1i(lit_.Uniform("uTrilight"), trilight ? 1 : 0);
-    auto setColor3 = [&](const char* name, engine::Color c) { glUniform3f(lit_.Uniform(name), c.r * ai, c.g * ai, c.b * ai); };
-    setColor3("uAmbientSky", RenderSettings::ambientSkyColor);
-    setColor3("uAmbientEquator", RenderSettings::ambientEquatorColor);
-    setColor3("uAmbientGround", RenderSettings::ambientGroundColor);
     int fogMode = !RenderSettings::fog ? 0
                   : RenderSettings::fogMode == engine::FogMode::Linear      ? 1
                   : RenderSettings::fogMode == engine::FogMode::Exponential ? 2
                                                                             : 3;
-    glUniform1i(lit_.Uniform("uFogMode"), fogMode);
-    glUniform3f(lit_.Uniform("uFogColor"), RenderSettings::fogColor.r, RenderSettings::fogColor.g, RenderSettings::fogColor.b);
-    glUniform3f(lit_.Uniform("uFogParams"), RenderSettings::fogDensity, RenderSettings::fogStartDistance,
-                RenderSettings::fogEndDistance);
 
     // Directional lights first: they matter most when there are more than the shader takes.
     std::vector<engine::Light*> lights;
@@ -444,20 +450,56 @@ void GlRenderer::DrawMeshes(engine::Camera& camera) {
         range[i] = l->range;
     }
     GLsizei count = static_cast<GLsizei>(lightCount);
-    glUniform1i(lit_.Uniform("uLightCount"), count);
-    if (count) {
-        glUniform4fv(lit_.Uniform("uLightPos[0]"), count, pos);
-        glUniform3fv(lit_.Uniform("uLightColor[0]"), count, color);
-        glUniform4fv(lit_.Uniform("uLightSpot[0]"), count, spot);
-        glUniform1fv(lit_.Uniform("uLightRange[0]"), count, range);
-    }
+    bool points = false;
+    for (size_t i = 0; i < lightCount; ++i) points = points || pos[i * 4 + 3] >= 0.5f;
+
+    // What every variant used in this pass reads the same: set once per variant and pass.
+    ++meshPass_;
+    auto setPassUniforms = [&](GlProgram& p) {
+        glUniformMatrix4fv(p.Uniform("uViewProj"), 1, GL_FALSE, viewProj.m);
+        glUniform3f(p.Uniform("uCameraPos"), eye.x, eye.y, eye.z);
+        glUniform1i(p.Uniform("uTex"), 0);
+        glUniform1i(p.Uniform("uCube"), 1);
+        glUniform1i(p.Uniform("uTrilight"), trilight ? 1 : 0);
+        auto setColor3 = [&](const char* name, engine::Color c) { glUniform3f(p.Uniform(name), c.r * ai, c.g * ai, c.b * ai); };
+        setColor3("uAmbientSky", RenderSettings::ambientSkyColor);
+        setColor3("uAmbientEquator", RenderSettings::ambientEquatorColor);
+        setColor3("uAmbientGround", RenderSettings::ambientGroundColor);
+        glUniform3f(p.Uniform("uFogColor"), RenderSettings::fogColor.r, RenderSettings::fogColor.g, RenderSettings::fogColor.b);
+        glUniform3f(p.Uniform("uFogParams"), RenderSettings::fogDensity, RenderSettings::fogStartDistance,
+                    RenderSettings::fogEndDistance);
+        glUniform1i(p.Uniform("uLightCount"), count);
+        if (count) {
+            glUniform4fv(p.Uniform("uLightPos[0]"), count, pos);
+            glUniform3fv(p.Uniform("uLightColor[0]"), count, color);
+            glUniform4fv(p.Uniform("uLightSpot[0]"), count, spot);
+            glUniform1fv(p.Uniform("uLightRange[0]"), count, range);
+        }
+    };
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glActiveTexture(GL_TEXTURE0);
+    GlProgram* current = nullptr;
     for (const DrawItem& it : items) {
+        engine::Material& m = *it.material;
+        // A cube map under "_Cube" mirrors the surroundings, as much as "_Reflectivity" says.
+        GLuint cube = CubeTexture(m.GetTexture("_Cube"));
+        float reflect = !cube ? 0.0f : m.floats().count("_Reflectivity") ? m.GetFloat("_Reflectivity") : 0.35f;
+        reflect = std::clamp(reflect, 0.0f, 1.0f);
+        GlProgram* program = LitVariant(LitKey(m.IsLit(), reflect > 0, fogMode, points));
+        if (!program) continue;
+        if (program != current) {
+            current = program;
+            program->Use();
+            if (litPassOf_[program] != meshPass_) {
+                litPassOf_[program] = meshPass_;
+                setPassUniforms(*program);
+            }
+        }
+        GlProgram& lit = *program;
         bool transparent = it.queue >= 2500;
         glDepthMask(transparent ? GL_FALSE : GL_TRUE);
         if (transparent) {
@@ -470,24 +512,19 @@ void GlRenderer::DrawMeshes(engine::Camera& camera) {
         glFrontFace(Det3(it.model) < 0 ? GL_CCW : GL_CW);
         float normal[9];
         Normal3x3(it.model, normal);
-        glUniformMatrix4fv(lit_.Uniform("uModel"), 1, GL_FALSE, it.model.m);
-        glUniformMatrix3fv(lit_.Uniform("uNormalMatrix"), 1, GL_FALSE, normal);
-        engine::Material& m = *it.material;
+        glUniformMatrix4fv(lit.Uniform("uModel"), 1, GL_FALSE, it.model.m);
+        glUniformMatrix3fv(lit.Uniform("uNormalMatrix"), 1, GL_FALSE, normal);
         engine::Color c = m.color();
-        glUniform4f(lit_.Uniform("uColor"), c.r, c.g, c.b, c.a);
+        glUniform4f(lit.Uniform("uColor"), c.r, c.g, c.b, c.a);
         engine::Color e = m.colors().count("_EmissionColor") ? m.GetColor("_EmissionColor") : engine::Color(0, 0, 0, 0);
-        glUniform3f(lit_.Uniform("uEmission"), e.r, e.g, e.b);
+        glUniform3f(lit.Uniform("uEmission"), e.r, e.g, e.b);
         engine::Vector2 scale = m.mainTextureScale(), offset = m.mainTextureOffset();
-        glUniform4f(lit_.Uniform("uUVTransform"), scale.x, scale.y, offset.x, offset.y);
-        glUniform1i(lit_.Uniform("uLit"), m.IsLit() ? 1 : 0);
+        glUniform4f(lit.Uniform("uUVTransform"), scale.x, scale.y, offset.x, offset.y);
         int mask = 0;
         for (size_t i = 0; i < lightCount; ++i)
             if ((static_cast<unsigned>(lightMasks[i]) >> it.layer) & 1u) mask |= 1 << i;
-        glUniform1i(lit_.Uniform("uLightMask"), mask);
-        // A cube map under "_Cube" mirrors the surroundings, as much as "_Reflectivity" says.
-        GLuint cube = CubeTexture(m.GetTexture("_Cube"));
-        float reflect = !cube ? 0.0f : m.floats().count("_Reflectivity") ? m.GetFloat("_Reflectivity") : 0.35f;
-        glUniform1f(lit_.Uniform("uReflect"), std::clamp(reflect, 0.0f, 1.0f));
+        glUniform1i(lit.Uniform("uLightMask"), mask);
+        glUniform1f(lit.Uniform("uReflect"), reflect);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
         glActiveTexture(GL_TEXTURE0);
