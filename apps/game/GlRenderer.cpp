@@ -224,10 +224,21 @@ void GlRenderer::Draw(int w, int h) {
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClearDepth(1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // A first camera that clears the whole frame itself leaves nothing of this clear to see.
+    const auto& cameras = engine::Camera::allCameras();
+    bool coveredByCamera = false;
+    if (!cameras.empty() && !cameras.front()->targetTexture()) {
+        engine::Camera& first = *cameras.front();
+        engine::Rect r = first.pixelRect();
+        bool clearsColour = first.clearFlags == engine::CameraClearFlags::Skybox ||
+                            first.clearFlags == engine::CameraClearFlags::SolidColor;
+        coveredByCamera = clearsColour && std::lround(r.x) == 0 && std::lround(r.y) == 0 && std::lround(r.width) == w &&
+                          std::lround(r.height) == h;
+    }
+    if (!coveredByCamera) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     drawCalls_ = 0;
-    for (engine::Camera* camera : engine::Camera::allCameras()) DrawCamera(*camera);
+    for (engine::Camera* camera : cameras) DrawCamera(*camera);
     engine::Graphics::ReportDrawCalls(drawCalls_);
     CollectCubes();
 
