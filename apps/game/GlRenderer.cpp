@@ -379,8 +379,8 @@ void GlRenderer::DrawMeshes(engine::Camera& camera) {
 
     std::vector<DrawItem> items;
     for (engine::Renderer* r : engine::Renderer::All()) {
-        auto* terrain = dynamic_cast<engine::Terrain*>(r);
-        if (!terrain && !dynamic_cast<engine::MeshRenderer*>(r)) continue;
+        auto* terrain = engine::ComponentCast<engine::Terrain>(r);
+        if (!terrain && !engine::ComponentCast<engine::MeshRenderer>(r)) continue;
         engine::Renderer* mr = r;
         int layer = mr->gameObject()->layer;
         if (!camera.Sees(mr->bounds(), layer)) continue;
