@@ -50,7 +50,7 @@ void main() {
 }
 )";
 
-// Features are compiled in or out (LIT, REFLECT, FOG 0-3, POINTS): software GL runs both sides
+// Features are compiled in or out (LIT, REFLECT, FOG 0-3, POINTS, SPOTS): software GL runs both sides
 // of every branch for each pixel, so a switched-off feature would still cost its full price.
 const char* kLitFragment = R"(
 in vec3 vWorld;
@@ -67,6 +67,7 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientEquator;
 uniform vec3 uAmbientGround;
 uniform int uLightCount;
+uniform int uDirectionalCount;
 uniform int uLightMask;
 uniform vec4 uLightPos[8];    // xyz position or direction, w: 0 directional, 1 point, 2 spot
 uniform vec3 uLightColor[8];
@@ -83,25 +84,28 @@ void main() {
     vec3 light = uAmbientSky;
     if (uTrilight == 1)
         light = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
-    for (int i = 0; i < uLightCount; ++i) {
+    // Directional lights come first in the list; each loop has only its own kind's work.
+    for (int i = 0; i < uDirectionalCount; ++i) {
         if ((uLightMask & (1 << i)) == 0) continue;
-        vec3 toLight = -uLightPos[i].xyz;
-        float att = 1.0;
+        light += uLightColor[i] * max(dot(n, -uLightPos[i].xyz), 0.0);
+    }
 #if POINTS
-        if (uLightPos[i].w >= 0.5) {
-            vec3 d = uLightPos[i].xyz - vWorld;
-            float dist = length(d);
-            toLight = d / max(dist, 1e-5);
-            float k = clamp(1.0 - dist / max(uLightRange[i], 1e-5), 0.0, 1.0);
-            att = k * k;
-            if (uLightPos[i].w > 1.5) {
-                float cosAngle = dot(-toLight, uLightSpot[i].xyz);
-                att *= smoothstep(uLightSpot[i].w, mix(uLightSpot[i].w, 1.0, 0.2), cosAngle);
-            }
+    for (int i = uDirectionalCount; i < uLightCount; ++i) {
+        if ((uLightMask & (1 << i)) == 0) continue;
+        vec3 d = uLightPos[i].xyz - vWorld;
+        float dist = length(d);
+        vec3 toLight = d / max(dist, 1e-5);
+        float k = clamp(1.0 - dist / max(uLightRange[i], 1e-5), 0.0, 1.0);
+        float att = k * k;
+#if SPOTS
+        if (uLightPos[i].w > 1.5) {
+            float cosAngle = dot(-toLight, uLightSpot[i].xyz);
+            att *= smoothstep(uLightSpot[i].w, mix(uLightSpot[i].w, 1.0, 0.2), cosAngle);
         }
 #endif
         light += uLightColor[i] * max(dot(n, toLight), 0.0) * att;
     }
+#endif
     c.rgb *= light;
 #endif
 #if REFLECT
@@ -125,8 +129,8 @@ void main() {
 )";
 
 // The key of a variant of the mesh shader.
-int LitKey(bool lit, bool reflect, int fog, bool points) {
-    return (lit ? 1 : 0) | (reflect ? 2 : 0) | (fog << 2) | (points ? 16 : 0);
+int LitKey(bool lit, bool reflect, int fog, bool points, bool spots) {
+    return (lit ? 1 : 0) | (reflect ? 2 : 0) | (fog << 2) | (points ? 16 : 0) | (spots ? 32 : 0);
 }
 
 void Normal3x3(const engine::Matrix4x4& model, float out[9]) {
@@ -160,7 +164,8 @@ GlProgram* GlRenderer::LitVariant(int key) {
     GlProgram& p = litVariants_[key];
     std::string fragment = "#version 330 core\n#define LIT " + std::to_string(key & 1) + "\n#define REFLECT " +
                            std::to_string((key >> 1) & 1) + "\n#define FOG " + std::to_string((key >> 2) & 3) +
-                           "\n#define POINTS " + std::to_string((key >> 4) & 1) + "\n" + kLitFragment;
+                           "\n#define POINTS " + std::to_string((key >> 4) & 1) + "\n#define SPOTS " +
+                           std::to_string((key >> 5) & 1) + "\n" + kLitFragment;
     p.Build("mesh", kLitVertex, fragment.c_str());
     return p.ok() ? &p : nullptr;
 }
@@ -184,7 +189,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create() {
 
 bool GlRenderer::Init() {
     // The variant with the most code, so a shader the driver refuses is found at once.
-    if (!LitVariant(LitKey(true, true, 3, true)) || !batch_.Init()) return false;
+    if (!LitVariant(LitKey(true, true, 3, true, true)) || !batch_.Init()) return false;
     text_.Load();  // without a font texts are skipped, the rest still draws
     canvases_ = std::make_unique<CanvasDrawer>(resources_, batch_, text_);
     gui_ = std::make_unique<GuiDrawer>(resources_, batch_, text_);
@@ -461,8 +466,14 @@ void GlRenderer::DrawMeshes(engine::Camera& camera) {
         range[i] = l->range;
     }
     GLsizei count = static_cast<GLsizei>(lightCount);
-    bool points = false;
-    for (size_t i = 0; i < lightCount; ++i) points = points || pos[i * 4 + 3] >= 0.5f;
+    bool points = false, spots = false;
+    GLint directional = 0;
+    for (size_t i = 0; i < lightCount; ++i) {
+        float type = pos[i * 4 + 3];
+        if (type < 0.5f && !points) ++directional;  // stays the count of the leading directional ones
+        points = points || type >= 0.5f;
+        spots = spots || type > 1.5f;
+    }
 
     // What every variant used in this pass reads the same: set once per variant and pass.
     ++meshPass_;
@@ -480,6 +491,7 @@ void GlRenderer::DrawMeshes(engine::Camera& camera) {
         glUniform3f(p.Uniform("uFogParams"), RenderSettings::fogDensity, RenderSettings::fogStartDistance,
                     RenderSettings::fogEndDistance);
         glUniform1i(p.Uniform("uLightCount"), count);
+        glUniform1i(p.Uniform("uDirectionalCount"), directional);
         if (count) {
             glUniform4fv(p.Uniform("uLightPos[0]"), count, pos);
             glUniform3fv(p.Uniform("uLightColor[0]"), count, color);
@@ -500,7 +512,7 @@ void GlRenderer::DrawMeshes(engine::Camera& camera) {
         GLuint cube = CubeTexture(m.GetTexture("_Cube"));
         float reflect = !cube ? 0.0f : m.floats().count("_Reflectivity") ? m.GetFloat("_Reflectivity") : 0.35f;
         reflect = std::clamp(reflect, 0.0f, 1.0f);
-        GlProgram* program = LitVariant(LitKey(m.IsLit(), reflect > 0, fogMode, points));
+        GlProgram* program = LitVariant(LitKey(m.IsLit(), reflect > 0, fogMode, points, spots));
         if (!program) continue;
         if (program != current) {
             current = program;
