@@ -1,6 +1,8 @@
 #include "apps/game/Batch2D.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace game {
 
@@ -30,6 +32,7 @@ void main() {
 }
 )";
 constexpr int kFloats = 9;
+constexpr GLsizeiptr kMinBufferBytes = GLsizeiptr{4} << 20;
 }  // namespace
 
 Batch2D::~Batch2D() {
@@ -125,9 +128,23 @@ void Batch2D::Flush() {
     glBindTexture(GL_TEXTURE_2D, texture_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
-                 GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / kFloats));
+    const auto bytes = static_cast<GLsizeiptr>(vertices_.size() * sizeof(float));
+    if (used_ + bytes > capacity_) {
+        // Fresh storage; the draws already made keep reading the old one.
+        capacity_ = std::max<GLsizeiptr>(std::max(capacity_, kMinBufferBytes), bytes);
+        glBufferData(GL_ARRAY_BUFFER, capacity_, nullptr, GL_STREAM_DRAW);
+        used_ = 0;
+    }
+    // Unsynchronised: nothing drawn since the storage was made reads this range.
+    void* to = glMapBufferRange(GL_ARRAY_BUFFER, used_, bytes,
+                                GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+    if (to) {
+        std::memcpy(to, vertices_.data(), static_cast<size_t>(bytes));
+        glUnmapBuffer(GL_ARRAY_BUFFER);
+        const GLsizeiptr stride = kFloats * sizeof(float);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(used_ / stride), static_cast<GLsizei>(vertices_.size() / kFloats));
+        used_ += bytes;
+    }
     glBindVertexArray(0);
     vertices_.clear();
 }

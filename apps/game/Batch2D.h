@@ -48,6 +48,9 @@ private:
     std::optional<engine::Rect> clip_;
     float alphaCut_ = 0;
     std::vector<float> vertices_;
+    // The vertex buffer is filled front to back over a frame's draws and only given new storage
+    // when full: redefining it at every draw makes software GL copy and wait each time.
+    GLsizeiptr capacity_ = 0, used_ = 0;
 };
 
 }  // namespace game

@@ -95,92 +95,160 @@ engine::Rect CanvasDrawer::PixelBounds(engine::RectTransform* rt, engine::Vector
     return engine::Rect::MinMaxRect(x0, y0, std::max(x0, x1), std::max(y0, y1));
 }
 
-void CanvasDrawer::DrawOverlays(int width, int height) {
-    struct Group {
+void CanvasDrawer::Rebuild() {
+    // Graphics switched on or off, objects shown or hidden, parents, sibling order, masks and
+    // effects all mark the structure; sorting is compared by the canvases' cached draw order.
+    engine::Canvas::CachedDrawOrder();
+    uint64_t structure = engine::Canvas::structureVersion();
+    long order = engine::Canvas::updateCounts().orderRebuilds;
+    if (structure == builtStructure_ && order == builtOrder_) return;
+    builtStructure_ = structure;
+    builtOrder_ = order;
+    ++rebuilds_;
+    struct Sorted {
         int rank, order, scene;
         std::vector<int> path;
         engine::Canvas* canvas;
     };
-    std::vector<Group> groups;
+    std::vector<Sorted> overlays;
+    std::vector<engine::Canvas*> world;
     for (engine::Canvas* c : engine::Canvas::ActiveCanvases()) {
         if (!c->isRootCanvas() && !c->overrideSorting) continue;
         engine::Canvas* root = c->rootCanvas();
-        if (!root || root->renderMode == engine::RenderMode::WorldSpace) continue;
+        if (!root) continue;
+        if (root->renderMode == engine::RenderMode::WorldSpace) {
+            world.push_back(c);
+            continue;
+        }
         int rank = root->renderMode == engine::RenderMode::ScreenSpaceOverlay ? 1 : 0;
-        groups.push_back({rank, c->sortingOrderInUse(), SceneIndex(c->gameObject()), HierarchyPath(c->transform()), c});
+        overlays.push_back({rank, c->sortingOrderInUse(), SceneIndex(c->gameObject()), HierarchyPath(c->transform()), c});
     }
-    if (groups.empty()) return;
-    std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
+    std::sort(overlays.begin(), overlays.end(), [](const Sorted& a, const Sorted& b) {
         return std::tie(a.rank, a.order, a.scene, a.path) < std::tie(b.rank, b.order, b.scene, b.path);
     });
+    std::stable_sort(world.begin(), world.end(), [](engine::Canvas* a, engine::Canvas* b) {
+        return a->sortingOrderInUse() < b->sortingOrderInUse();
+    });
+    auto build = [this](engine::Canvas* c) {
+        Group g;
+        g.canvas = c;
+        Collect(c->gameObject(), c, -1, g);
+        return g;
+    };
+    overlays_.clear();
+    for (auto& o : overlays) overlays_.push_back(build(o.canvas));
+    world_.clear();
+    for (engine::Canvas* c : world) world_.push_back(build(c));
+}
+
+int CanvasDrawer::AddPieces(engine::GameObject* go, Group& group) {
+    int count = 0;
+    for (engine::Graphic* g : go->GetComponents<engine::Graphic>()) {
+        if (!g->isActiveAndEnabled()) continue;
+        Piece piece;
+        if (engine::ComponentCast<engine::Image>(g)) piece.kind = Kind::Image;
+        else if (engine::ComponentCast<engine::RawImage>(g)) piece.kind = Kind::RawImage;
+        else if (engine::ComponentCast<engine::Text>(g)) piece.kind = Kind::Text;
+        else continue;
+        piece.graphic = g;
+        for (engine::Shadow* sh : go->GetComponents<engine::Shadow>())
+            piece.effects.push_back({sh, engine::ComponentCast<engine::Outline>(sh) != nullptr});
+        group.pieces.push_back(std::move(piece));
+        ++count;
+    }
+    return count;
+}
+
+void CanvasDrawer::Collect(engine::GameObject* go, engine::Canvas* canvas, int clip, Group& group) {
+    if (!go->activeInHierarchy()) return;
+    if (go != canvas->gameObject())
+        if (auto* nested = go->GetComponent<engine::Canvas>(); nested && nested->isActiveAndEnabled() && nested->overrideSorting)
+            return;  // a group of its own
+    auto* rt = engine::ComponentCast<engine::RectTransform>(go->transform());
+    int childClip = clip;
+    engine::Mask* mask = nullptr;
+    if (rt) {
+        if (auto* m = go->GetComponent<engine::RectMask2D>(); m && m->isActiveAndEnabled()) {
+            group.clips.push_back({childClip, rt, m});
+            childClip = static_cast<int>(group.clips.size()) - 1;
+        }
+        if (auto* m = go->GetComponent<engine::Mask>(); m && m->isActiveAndEnabled()) {
+            // The bounds still limit the scissor; the stencil cuts the exact shape inside them.
+            group.clips.push_back({childClip, rt, nullptr});
+            childClip = static_cast<int>(group.clips.size()) - 1;
+            mask = m;
+        }
+    }
+    int first = static_cast<int>(group.pieces.size());
+    int count = rt ? AddPieces(go, group) : 0;
+    if (mask) group.ops.push_back({Op::MaskIn, clip, first, count, mask});
+    else
+        for (int i = 0; i < count; ++i) group.ops.push_back({Op::Draw, clip, first + i, 1, nullptr});
+    for (engine::Transform* child : go->transform()->children()) Collect(child->gameObject(), canvas, childClip, group);
+    // The mask's graphics again, taking their stencil level back.
+    if (mask) group.ops.push_back({Op::MaskOut, clip, first, count, mask});
+}
+
+void CanvasDrawer::DrawOverlays(int width, int height) {
+    Rebuild();
+    if (overlays_.empty()) return;
     Pass pass;
     pass.viewProjection = engine::Matrix4x4::Ortho(0, static_cast<float>(width), 0, static_cast<float>(height), -10000, 10000);
     batch_.Begin(pass.viewProjection);
-    for (auto& g : groups) DrawGroup(g.canvas, pass);
+    for (const Group& g : overlays_) DrawGroup(g, pass);
     batch_.End();
 }
 
 void CanvasDrawer::DrawWorld(engine::Camera& camera) {
-    std::vector<engine::Canvas*> groups;
-    for (engine::Canvas* c : engine::Canvas::ActiveCanvases()) {
-        if (!c->isRootCanvas() && !c->overrideSorting) continue;
-        engine::Canvas* root = c->rootCanvas();
-        if (!root || root->renderMode != engine::RenderMode::WorldSpace) continue;
+    Rebuild();
+    bool any = false;
+    Pass pass;
+    for (const Group& g : world_) {
+        engine::Canvas* c = g.canvas.get();
+        if (!c) continue;
         int layer = c->gameObject()->layer;
         if (((static_cast<unsigned>(camera.cullingMask) >> layer) & 1u) == 0) continue;
-        groups.push_back(c);
+        if (!any) {
+            pass.camera = &camera;
+            pass.viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+            batch_.Begin(pass.viewProjection, true);
+            any = true;
+        }
+        DrawGroup(g, pass);
     }
-    if (groups.empty()) return;
-    std::stable_sort(groups.begin(), groups.end(), [](engine::Canvas* a, engine::Canvas* b) {
-        return a->sortingOrderInUse() < b->sortingOrderInUse();
-    });
-    Pass pass;
-    pass.camera = &camera;
-    pass.viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
-    batch_.Begin(pass.viewProjection, true);
-    for (engine::Canvas* c : groups) DrawGroup(c, pass);
-    batch_.End();
+    if (any) batch_.End();
 }
 
-void CanvasDrawer::DrawGroup(engine::Canvas* group, const Pass& pass) {
+void CanvasDrawer::DrawGroup(const Group& group, const Pass& pass) {
+    if (!group.canvas) return;
     batch_.SetClip(std::nullopt);
-    DrawTree(group->gameObject(), group, std::nullopt, pass);
-}
-
-void CanvasDrawer::DrawTree(engine::GameObject* go, engine::Canvas* group, std::optional<engine::Rect> clip,
-                            const Pass& pass) {
-    if (!go->activeInHierarchy()) return;
-    if (go != group->gameObject())
-        if (auto* nested = go->GetComponent<engine::Canvas>(); nested && nested->isActiveAndEnabled() && nested->overrideSorting)
-            return;  // a group of its own
-    auto* rt = dynamic_cast<engine::RectTransform*>(go->transform());
-    std::optional<engine::Rect> childClip = clip;
-    engine::Mask* mask = nullptr;
-    if (rt) {
-        if (auto* m = go->GetComponent<engine::RectMask2D>(); m && m->isActiveAndEnabled())
-            childClip = Intersect(childClip, PixelBounds(rt, m->padding, pass));
-        if (auto* m = go->GetComponent<engine::Mask>(); m && m->isActiveAndEnabled()) {
-            // The bounds still limit the scissor; the stencil cuts the exact shape inside them.
-            childClip = Intersect(childClip, PixelBounds(rt, engine::Vector4::zero(), pass));
-            mask = m;
+    // Clips move with their rects: their bounds on screen are found again each frame.
+    clipRects_.resize(group.clips.size());
+    for (size_t i = 0; i < group.clips.size(); ++i) {
+        const ClipNode& n = group.clips[i];
+        std::optional<engine::Rect> outer = n.parent >= 0 ? clipRects_[static_cast<size_t>(n.parent)] : std::nullopt;
+        engine::RectTransform* rt = n.rect.get();
+        if (!rt) {
+            clipRects_[i] = outer;
+            continue;
+        }
+        engine::RectMask2D* rm = n.rectMask.get();
+        clipRects_[i] = Intersect(outer, PixelBounds(rt, rm ? rm->padding : engine::Vector4::zero(), pass));
+    }
+    auto clipOf = [this](int clip) {
+        return clip >= 0 ? clipRects_[static_cast<size_t>(clip)] : std::optional<engine::Rect>();
+    };
+    for (const Op& op : group.ops) {
+        batch_.SetClip(clipOf(op.clip));
+        switch (op.type) {
+            case Op::Draw: DrawPiece(group.pieces[static_cast<size_t>(op.first)], pass); break;
+            case Op::MaskIn: StencilMask(group, op, +1, op.mask && op.mask->showMaskGraphic, pass); break;
+            case Op::MaskOut: StencilMask(group, op, -1, false, pass); break;
         }
     }
-    if (mask) {
-        batch_.SetClip(clip);
-        StencilMask(go, +1, mask->showMaskGraphic, pass);
-    } else if (rt) {
-        batch_.SetClip(clip);
-        for (engine::Graphic* g : go->GetComponents<engine::Graphic>())
-            if (g->isActiveAndEnabled()) DrawGraphic(g, pass);
-    }
-    for (engine::Transform* child : go->transform()->children()) DrawTree(child->gameObject(), group, childClip, pass);
-    if (mask) {
-        batch_.SetClip(clip);
-        StencilMask(go, -1, false, pass);
-    }
 }
 
-void CanvasDrawer::StencilMask(engine::GameObject* go, int step, bool visible, const Pass& pass) {
+void CanvasDrawer::StencilMask(const Group& group, const Op& op, int step, bool visible, const Pass& pass) {
     batch_.Flush();
     glEnable(GL_STENCIL_TEST);
     glStencilMask(0xFF);
@@ -189,8 +257,7 @@ void CanvasDrawer::StencilMask(engine::GameObject* go, int step, bool visible, c
     glStencilOp(GL_KEEP, GL_KEEP, step > 0 ? GL_INCR : GL_DECR);
     if (!visible) glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     batch_.SetAlphaCut(0.01f);
-    for (engine::Graphic* g : go->GetComponents<engine::Graphic>())
-        if (g->isActiveAndEnabled()) DrawGraphic(g, pass);
+    for (int i = 0; i < op.count; ++i) DrawPiece(group.pieces[static_cast<size_t>(op.first + i)], pass);
     batch_.Flush();
     batch_.SetAlphaCut(0);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -204,24 +271,25 @@ void CanvasDrawer::StencilMask(engine::GameObject* go, int step, bool visible, c
     }
 }
 
-void CanvasDrawer::DrawGraphic(engine::Graphic* g, const Pass& pass) {
+void CanvasDrawer::DrawPiece(const Piece& piece, const Pass& pass) {
+    engine::Graphic* g = piece.graphic.get();
+    if (!g || !g->isActiveAndEnabled()) return;
     engine::Color color = g->drawnColor();
-    auto* image = dynamic_cast<engine::Image*>(g);
-    auto* raw = dynamic_cast<engine::RawImage*>(g);
-    auto* text = dynamic_cast<engine::Text*>(g);
-    if (!image && !raw && !text) return;
     auto draw = [&](engine::Vector2 offset, const engine::Color& c, bool effect) {
-        if (image) DrawImage(*image, offset, c);
-        else if (raw) DrawRawImage(*raw, offset, c);
-        else DrawText(*text, offset, c, effect, pass);
+        switch (piece.kind) {
+            case Kind::Image: DrawImage(*static_cast<engine::Image*>(g), offset, c); break;
+            case Kind::RawImage: DrawRawImage(*static_cast<engine::RawImage*>(g), offset, c); break;
+            case Kind::Text: DrawText(*static_cast<engine::Text*>(g), offset, c, effect, pass); break;
+        }
     };
     // Shadows and outlines go underneath, in the graphic's shape.
-    for (engine::Shadow* s : g->GetComponents<engine::Shadow>()) {
-        if (!s->isActiveAndEnabled()) continue;
+    for (const Effect& e : piece.effects) {
+        engine::Shadow* s = e.shadow.get();
+        if (!s || !s->isActiveAndEnabled()) continue;
         engine::Color ec = s->effectColor;
         ec.a *= s->useGraphicAlpha ? color.a : 1.0f;
         engine::Vector2 d = s->effectDistance;
-        if (dynamic_cast<engine::Outline*>(s)) {
+        if (e.outline) {
             for (engine::Vector2 o : {engine::Vector2(d.x, d.y), engine::Vector2(d.x, -d.y), engine::Vector2(-d.x, d.y),
                                       engine::Vector2(-d.x, -d.y)})
                 draw(o, ec, true);

@@ -57,7 +57,9 @@ void main() {
 }
 )";
 
-const char* kLitFragment = R"(#version 330 core
+// Features are compiled in or out (LIT, REFLECT, FOG 0-3, POINTS, SPOTS): software GL runs both sides
+// of every branch for each pixel, so a switched-off feature would still cost its full price.
+const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUV;
@@ -67,66 +69,76 @@ uniform samplerCube uCube;
 uniform float uReflect;
 uniform vec4 uColor;
 uniform vec3 uEmission;
-uniform int uLit;
 uniform int uTrilight;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientEquator;
 uniform vec3 uAmbientGround;
 uniform int uLightCount;
+uniform int uDirectionalCount;
 uniform int uLightMask;
 uniform vec4 uLightPos[8];    // xyz position or direction, w: 0 directional, 1 point, 2 spot
 uniform vec3 uLightColor[8];
 uniform vec4 uLightSpot[8];   // xyz spot direction, w cosine of the half angle
 uniform float uLightRange[8];
 uniform vec3 uCameraPos;
-uniform int uFogMode;         // 0 none, 1 linear, 2 exponential, 3 exponential squared
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;      // density, start, end
 out vec4 fragColor;
 void main() {
     vec4 c = texture(uTex, vUV) * uColor * vColor;
-    if (uLit == 1) {
-        vec3 n = normalize(vNormal);
-        vec3 light = uAmbientSky;
-        if (uTrilight == 1)
-            light = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
-        for (int i = 0; i < uLightCount; ++i) {
-            if ((uLightMask & (1 << i)) == 0) continue;
-            vec3 toLight;
-            float att = 1.0;
-            if (uLightPos[i].w < 0.5) {
-                toLight = -uLightPos[i].xyz;
-            } else {
-                vec3 d = uLightPos[i].xyz - vWorld;
-                float dist = length(d);
-                toLight = d / max(dist, 1e-5);
-                float k = clamp(1.0 - dist / max(uLightRange[i], 1e-5), 0.0, 1.0);
-                att = k * k;
-                if (uLightPos[i].w > 1.5) {
-                    float cosAngle = dot(-toLight, uLightSpot[i].xyz);
-                    att *= smoothstep(uLightSpot[i].w, mix(uLightSpot[i].w, 1.0, 0.2), cosAngle);
-                }
-            }
-            light += uLightColor[i] * max(dot(n, toLight), 0.0) * att;
+#if LIT
+    vec3 n = normalize(vNormal);
+    vec3 light = uAmbientSky;
+    if (uTrilight == 1)
+        light = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
+    // Directional lights come first in the list; each loop has only its own kind's work.
+    for (int i = 0; i < uDirectionalCount; ++i) {
+        if ((uLightMask & (1 << i)) == 0) continue;
+        light += uLightColor[i] * max(dot(n, -uLightPos[i].xyz), 0.0);
+    }
+#if POINTS
+    for (int i = uDirectionalCount; i < uLightCount; ++i) {
+        if ((uLightMask & (1 << i)) == 0) continue;
+        vec3 d = uLightPos[i].xyz - vWorld;
+        float dist = length(d);
+        vec3 toLight = d / max(dist, 1e-5);
+        float k = clamp(1.0 - dist / max(uLightRange[i], 1e-5), 0.0, 1.0);
+        float att = k * k;
+#if SPOTS
+        if (uLightPos[i].w > 1.5) {
+            float cosAngle = dot(-toLight, uLightSpot[i].xyz);
+            att *= smoothstep(uLightSpot[i].w, mix(uLightSpot[i].w, 1.0, 0.2), cosAngle);
         }
-        c.rgb *= light;
+#endif
+        light += uLightColor[i] * max(dot(n, toLight), 0.0) * att;
     }
-    if (uReflect > 0.0) {
-        vec3 r = reflect(normalize(vWorld - uCameraPos), normalize(vNormal));
-        c.rgb = mix(c.rgb, texture(uCube, r).rgb, uReflect);
-    }
+#endif
+    c.rgb *= light;
+#endif
+#if REFLECT
+    vec3 r = reflect(normalize(vWorld - uCameraPos), normalize(vNormal));
+    c.rgb = mix(c.rgb, texture(uCube, r).rgb, uReflect);
+#endif
     c.rgb += uEmission;
-    if (uFogMode != 0) {
-        float dist = length(vWorld - uCameraPos);
-        float f = 1.0;
-        if (uFogMode == 1) f = clamp((uFogParams.z - dist) / max(uFogParams.z - uFogParams.y, 1e-5), 0.0, 1.0);
-        else if (uFogMode == 2) f = exp(-uFogParams.x * dist);
-        else f = exp(-(uFogParams.x * dist) * (uFogParams.x * dist));
-        c.rgb = mix(uFogColor, c.rgb, f);
-    }
+#if FOG != 0
+    float dist = length(vWorld - uCameraPos);
+#if FOG == 1
+    float f = clamp((uFogParams.z - dist) / max(uFogParams.z - uFogParams.y, 1e-5), 0.0, 1.0);
+#elif FOG == 2
+    float f = exp(-uFogParams.x * dist);
+#else
+    float f = exp(-(uFogParams.x * dist) * (uFogParams.x * dist));
+#endif
+    c.rgb = mix(uFogColor, c.rgb, f);
+#endif
     fragColor = c;
 }
 )";
+
+// The key of a variant of the mesh shader.
+int LitKey(bool lit, bool reflect, int fog, bool points, bool spots) {
+    return (lit ? 1 : 0) | (reflect ? 2 : 0) | (fog << 2) | (points ? 16 : 0) | (spots ? 32 : 0);
+}
 
 void Normal3x3(const engine::Matrix4x4& model, float out[9]) {
     engine::Matrix4x4 n = model.inverse().transpose();
@@ -146,11 +158,24 @@ struct DrawItem {
     engine::Matrix4x4 model;
     int layer;
     int queue;
-    float distance;
+    float distance;  // of the bounds' centre
+    float nearest;   // of the bounds' closest point
 };
 }  // namespace
 
 GlRenderer::GlRenderer() = default;
+
+GlProgram* GlRenderer::LitVariant(int key) {
+    auto it = litVariants_.find(key);
+    if (it != litVariants_.end()) return it->second.ok() ? &it->second : nullptr;
+    GlProgram& p = litVariants_[key];
+    std::string fragment = "#version 330 core\n#define LIT " + std::to_string(key & 1) + "\n#define REFLECT " +
+                           std::to_string((key >> 1) & 1) + "\n#define FOG " + std::to_string((key >> 2) & 3) +
+                           "\n#define POINTS " + std::to_string((key >> 4) & 1) + "\n#define SPOTS " +
+                           std::to_string((key >> 5) & 1) + "\n" + kLitFragment;
+    p.Build("mesh", kLitVertex, fragment.c_str());
+    return p.ok() ? &p : nullptr;
+}
 
 GlRenderer::~GlRenderer() {
     if (frameFbo_) glDeleteFramebuffers(1, &frameFbo_);
@@ -170,7 +195,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create() {
 }
 
 bool GlRenderer::Init() {
-    if (!lit_.Build("mesh", kLitVertex, kLitFragment) || !batch_.Init()) return false;
+    // The variant with the most code, so a shader the driver refuses is found at once.
+    if (!LitVariant(LitKey(true, true, 3, true, true)) || !batch_.Init()) return false;
     text_.Load();  // without a font texts are skipped, the rest still draws
     canvases_ = std::make_unique<CanvasDrawer>(resources_, batch_, text_);
     gui_ = std::make_unique<GuiDrawer>(resources_, batch_, text_);
@@ -210,10 +236,21 @@ void GlRenderer::Draw(int w, int h) {
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClearDepth(1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // A first camera that clears the whole frame itself leaves nothing of this clear to see.
+    const auto& cameras = engine::Camera::allCameras();
+    bool coveredByCamera = false;
+    if (!cameras.empty() && !cameras.front()->targetTexture()) {
+        engine::Camera& first = *cameras.front();
+        engine::Rect r = first.pixelRect();
+        bool clearsColour = first.clearFlags == engine::CameraClearFlags::Skybox ||
+                            first.clearFlags == engine::CameraClearFlags::SolidColor;
+        coveredByCamera = clearsColour && std::lround(r.x) == 0 && std::lround(r.y) == 0 && std::lround(r.width) == w &&
+                          std::lround(r.height) == h;
+    }
+    if (!coveredByCamera) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     drawCalls_ = 0;
-    for (engine::Camera* camera : engine::Camera::allCameras()) DrawCamera(*camera);
+    for (engine::Camera* camera : cameras) DrawCamera(*camera);
     engine::Graphics::ReportDrawCalls(drawCalls_);
     CollectCubes();
 
@@ -222,6 +259,7 @@ void GlRenderer::Draw(int w, int h) {
     canvases_->DrawOverlays(w, h);
     gui_->Draw(w, h);
     glDisable(GL_SCISSOR_TEST);
+    text_.EndFrame();
     drawn_ = true;
 }
 
@@ -353,8 +391,8 @@ void GlRenderer::DrawMeshes(engine::Camera& camera) {
 
     std::vector<DrawItem> items;
     for (engine::Renderer* r : engine::Renderer::All()) {
-        auto* terrain = dynamic_cast<engine::Terrain*>(r);
-        if (!terrain && !dynamic_cast<engine::MeshRenderer*>(r)) continue;
+        auto* terrain = engine::ComponentCast<engine::Terrain>(r);
+        if (!terrain && !engine::ComponentCast<engine::MeshRenderer>(r)) continue;
         engine::Renderer* mr = r;
         int layer = mr->gameObject()->layer;
         if (!camera.Sees(mr->bounds(), layer)) continue;
@@ -368,11 +406,14 @@ void GlRenderer::DrawMeshes(engine::Camera& camera) {
         const auto& materials = terrain ? terrainMaterial : mr->sharedMaterials();
         engine::Matrix4x4 model = mr->transform()->localToWorldMatrix();
         float distance = (mr->bounds().center - eye).magnitude();
+        // Opaque meshes go nearest first by their closest point: a course-long ground or backdrop
+        // has its centre far away but covers the screen in front of the sky.
+        float nearest = std::sqrt(mr->bounds().SqrDistance(eye));
         for (size_t s = 0; s < gpu->subMeshes.size(); ++s) {
             if (gpu->subMeshes[s].second == 0) continue;
             engine::Material* m = materials.empty() ? nullptr : materials[std::min(s, materials.size() - 1)].get();
             if (!m) m = engine::Material::Default();
-            items.push_back({gpu, s, m, model, layer, m->renderQueue(), distance});
+            items.push_back({gpu, s, m, model, layer, m->renderQueue(), distance, nearest});
         }
     }
     if (items.empty()) return;
@@ -380,31 +421,18 @@ void GlRenderer::DrawMeshes(engine::Camera& camera) {
         bool ta = a.queue >= 2500, tb = b.queue >= 2500;
         if (ta != tb) return !ta;
         if (a.queue != b.queue) return a.queue < b.queue;
-        return ta ? a.distance > b.distance : a.distance < b.distance;
+        if (ta) return a.distance > b.distance;
+        return a.nearest != b.nearest ? a.nearest < b.nearest : a.distance < b.distance;
     });
 
-    lit_.Use();
-    glUniformMatrix4fv(lit_.Uniform("uViewProj"), 1, GL_FALSE, viewProj.m);
-    glUniform3f(lit_.Uniform("uCameraPos"), eye.x, eye.y, eye.z);
-    glUniform1i(lit_.Uniform("uTex"), 0);
-    glUniform1i(lit_.Uniform("uCube"), 1);
     using engine::RenderSettings;
     float ai = RenderSettings::ambientIntensity;
     bool trilight = RenderSettings::ambientMode == engine::AmbientMode::Trilight ||
                     RenderSettings::ambientMode == engine::AmbientMode::Skybox;
-    glUniform1i(lit_.Uniform("uTrilight"), trilight ? 1 : 0);
-    auto setColor3 = [&](const char* name, engine::Color c) { glUniform3f(lit_.Uniform(name), c.r * ai, c.g * ai, c.b * ai); };
-    setColor3("uAmbientSky", RenderSettings::ambientSkyColor);
-    setColor3("uAmbientEquator", RenderSettings::ambientEquatorColor);
-    setColor3("uAmbientGround", RenderSettings::ambientGroundColor);
     int fogMode = !RenderSettings::fog ? 0
                   : RenderSettings::fogMode == engine::FogMode::Linear      ? 1
                   : RenderSettings::fogMode == engine::FogMode::Exponential ? 2
                                                                             : 3;
-    glUniform1i(lit_.Uniform("uFogMode"), fogMode);
-    glUniform3f(lit_.Uniform("uFogColor"), RenderSettings::fogColor.r, RenderSettings::fogColor.g, RenderSettings::fogColor.b);
-    glUniform3f(lit_.Uniform("uFogParams"), RenderSettings::fogDensity, RenderSettings::fogStartDistance,
-                RenderSettings::fogEndDistance);
 
     // Directional lights first: they matter most when there are more than the shader takes.
     std::vector<engine::Light*> lights;
@@ -445,20 +473,63 @@ void GlRenderer::DrawMeshes(engine::Camera& camera) {
         range[i] = l->range;
     }
     GLsizei count = static_cast<GLsizei>(lightCount);
-    glUniform1i(lit_.Uniform("uLightCount"), count);
-    if (count) {
-        glUniform4fv(lit_.Uniform("uLightPos[0]"), count, pos);
-        glUniform3fv(lit_.Uniform("uLightColor[0]"), count, color);
-        glUniform4fv(lit_.Uniform("uLightSpot[0]"), count, spot);
-        glUniform1fv(lit_.Uniform("uLightRange[0]"), count, range);
+    bool points = false, spots = false;
+    GLint directional = 0;
+    for (size_t i = 0; i < lightCount; ++i) {
+        float type = pos[i * 4 + 3];
+        if (type < 0.5f && !points) ++directional;  // stays the count of the leading directional ones
+        points = points || type >= 0.5f;
+        spots = spots || type > 1.5f;
     }
+
+    // What every variant used in this pass reads the same: set once per variant and pass.
+    ++meshPass_;
+    auto setPassUniforms = [&](GlProgram& p) {
+        glUniformMatrix4fv(p.Uniform("uViewProj"), 1, GL_FALSE, viewProj.m);
+        glUniform3f(p.Uniform("uCameraPos"), eye.x, eye.y, eye.z);
+        glUniform1i(p.Uniform("uTex"), 0);
+        glUniform1i(p.Uniform("uCube"), 1);
+        glUniform1i(p.Uniform("uTrilight"), trilight ? 1 : 0);
+        auto setColor3 = [&](const char* name, engine::Color c) { glUniform3f(p.Uniform(name), c.r * ai, c.g * ai, c.b * ai); };
+        setColor3("uAmbientSky", RenderSettings::ambientSkyColor);
+        setColor3("uAmbientEquator", RenderSettings::ambientEquatorColor);
+        setColor3("uAmbientGround", RenderSettings::ambientGroundColor);
+        glUniform3f(p.Uniform("uFogColor"), RenderSettings::fogColor.r, RenderSettings::fogColor.g, RenderSettings::fogColor.b);
+        glUniform3f(p.Uniform("uFogParams"), RenderSettings::fogDensity, RenderSettings::fogStartDistance,
+                    RenderSettings::fogEndDistance);
+        glUniform1i(p.Uniform("uLightCount"), count);
+        glUniform1i(p.Uniform("uDirectionalCount"), directional);
+        if (count) {
+            glUniform4fv(p.Uniform("uLightPos[0]"), count, pos);
+            glUniform3fv(p.Uniform("uLightColor[0]"), count, color);
+            glUniform4fv(p.Uniform("uLightSpot[0]"), count, spot);
+            glUniform1fv(p.Uniform("uLightRange[0]"), count, range);
+        }
+    };
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glActiveTexture(GL_TEXTURE0);
+    GlProgram* current = nullptr;
     for (const DrawItem& it : items) {
+        engine::Material& m = *it.material;
+        // A cube map under "_Cube" mirrors the surroundings, as much as "_Reflectivity" says.
+        GLuint cube = CubeTexture(m.GetTexture("_Cube"));
+        float reflect = !cube ? 0.0f : m.floats().count("_Reflectivity") ? m.GetFloat("_Reflectivity") : 0.35f;
+        reflect = std::clamp(reflect, 0.0f, 1.0f);
+        GlProgram* program = LitVariant(LitKey(m.IsLit(), reflect > 0, fogMode, points, spots));
+        if (!program) continue;
+        if (program != current) {
+            current = program;
+            program->Use();
+            if (litPassOf_[program] != meshPass_) {
+                litPassOf_[program] = meshPass_;
+                setPassUniforms(*program);
+            }
+        }
+        GlProgram& lit = *program;
         bool transparent = it.queue >= 2500;
         glDepthMask(transparent ? GL_FALSE : GL_TRUE);
         if (transparent) {
@@ -471,25 +542,20 @@ void GlRenderer::DrawMeshes(engine::Camera& camera) {
         glFrontFace(Det3(it.model) < 0 ? GL_CCW : GL_CW);
         float normal[9];
         Normal3x3(it.model, normal);
-        glUniformMatrix4fv(lit_.Uniform("uModel"), 1, GL_FALSE, it.model.m);
-        glUniformMatrix3fv(lit_.Uniform("uNormalMatrix"), 1, GL_FALSE, normal);
-        engine::Material& m = *it.material;
+        glUniformMatrix4fv(lit.Uniform("uModel"), 1, GL_FALSE, it.model.m);
+        glUniformMatrix3fv(lit.Uniform("uNormalMatrix"), 1, GL_FALSE, normal);
         engine::Color c = m.color();
-        glUniform4f(lit_.Uniform("uColor"), c.r, c.g, c.b, c.a);
+        glUniform4f(lit.Uniform("uColor"), c.r, c.g, c.b, c.a);
         engine::Color e = m.colors().count("_EmissionColor") ? m.GetColor("_EmissionColor") : engine::Color(0, 0, 0, 0);
-        glUniform3f(lit_.Uniform("uEmission"), e.r, e.g, e.b);
+        glUniform3f(lit.Uniform("uEmission"), e.r, e.g, e.b);
         engine::Vector2 scale = m.mainTextureScale(), offset = m.mainTextureOffset();
-        glUniform4f(lit_.Uniform("uUVTransform"), scale.x, scale.y, offset.x, offset.y);
-        glUniform1i(lit_.Uniform("uWorldUV"), m.IsKeywordEnabled(engine::Material::kWorldUV) ? 1 : 0);
-        glUniform1i(lit_.Uniform("uLit"), m.IsLit() ? 1 : 0);
+        glUniform4f(lit.Uniform("uUVTransform"), scale.x, scale.y, offset.x, offset.y);
+        glUniform1i(lit.Uniform("uWorldUV"), m.IsKeywordEnabled(engine::Material::kWorldUV) ? 1 : 0);
         int mask = 0;
         for (size_t i = 0; i < lightCount; ++i)
             if ((static_cast<unsigned>(lightMasks[i]) >> it.layer) & 1u) mask |= 1 << i;
-        glUniform1i(lit_.Uniform("uLightMask"), mask);
-        // A cube map under "_Cube" mirrors the surroundings, as much as "_Reflectivity" says.
-        GLuint cube = CubeTexture(m.GetTexture("_Cube"));
-        float reflect = !cube ? 0.0f : m.floats().count("_Reflectivity") ? m.GetFloat("_Reflectivity") : 0.35f;
-        glUniform1f(lit_.Uniform("uReflect"), std::clamp(reflect, 0.0f, 1.0f));
+        glUniform1i(lit.Uniform("uLightMask"), mask);
+        glUniform1f(lit.Uniform("uReflect"), reflect);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
         glActiveTexture(GL_TEXTURE0);

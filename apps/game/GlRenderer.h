@@ -55,7 +55,11 @@ private:
     std::unique_ptr<engine::Texture2D> glow_;
 
     GlResources resources_;
-    GlProgram lit_;
+    // The mesh shader, one program per set of features in use (see LitKey); built on first use.
+    std::map<int, GlProgram> litVariants_;
+    GlProgram* LitVariant(int key);
+    uint64_t meshPass_ = 0;  // mesh passes drawn, to know which variants have this pass's settings
+    std::map<const GlProgram*, uint64_t> litPassOf_;
     Batch2D batch_;
     TextRenderer text_;
     std::unique_ptr<CanvasDrawer> canvases_;

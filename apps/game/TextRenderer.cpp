@@ -98,8 +98,9 @@ std::vector<TextRenderer::Char> TextRenderer::Parse(const std::string& text, con
         engine::Color color;
         float size;
         bool bold, italic;
+        bool tagged;
     };
-    std::vector<State> stack{{style.color, size, IsBold(style.fontStyle), IsItalic(style.fontStyle)}};
+    std::vector<State> stack{{style.color, size, IsBold(style.fontStyle), IsItalic(style.fontStyle), false}};
     std::vector<std::string> open;
     std::vector<Char> out;
     auto emit = [&](uint32_t code) {
@@ -111,7 +112,7 @@ std::vector<TextRenderer::Char> TextRenderer::Parse(const std::string& text, con
             shear = s.italic;
             face = s.bold && faces_[1] ? 1 : 0;
         }
-        out.push_back({code, s.color, s.size, face, shear});
+        out.push_back({code, s.color, s.size, face, shear, s.tagged});
     };
     size_t i = 0;
     while (i < text.size()) {
@@ -140,7 +141,10 @@ std::vector<TextRenderer::Char> TextRenderer::Parse(const std::string& text, con
                     else if (name == "color") {
                         engine::Color parsed;
                         ok = engine::ColorUtility::TryParseHtmlString(value, parsed);
-                        if (ok && !style.forceColor) next.color = engine::Color(parsed.r, parsed.g, parsed.b, parsed.a * style.color.a);
+                        if (ok) {
+                            next.color = parsed;
+                            next.tagged = true;
+                        }
                     } else {
                         char* endp = nullptr;
                         float v = std::strtof(value.c_str(), &endp);
@@ -263,15 +267,29 @@ const TextRenderer::Glyph* TextRenderer::GlyphFor(Batch2D& batch, int face, int 
     return &glyphs_.emplace(key, g).first->second;
 }
 
-void TextRenderer::Draw(Batch2D& batch, const std::string& text, const engine::Rect& rect, const Style& style,
-                        const engine::Matrix4x4& localToWorld, float pixelsPerUnit) {
-    if (!ready()) {
-        if (!warned_) engine::Log::Error("texts are not drawn: no font");
-        warned_ = true;
-        return;
-    }
-    if (text.empty() || style.color.a <= 0) return;
+size_t TextRenderer::LayoutKeyHash::operator()(const LayoutKey& k) const {
+    size_t h = std::hash<std::string>()(k.text);
+    auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+    mix(std::hash<float>()(k.width));
+    mix(std::hash<float>()(k.height));
+    mix(static_cast<size_t>(k.fontSize) | static_cast<size_t>(k.minSize) << 16 | static_cast<size_t>(k.maxSize) << 32);
+    mix(static_cast<size_t>(k.fontStyle) | static_cast<size_t>(k.wrap) << 4 | static_cast<size_t>(k.truncate) << 5 |
+        static_cast<size_t>(k.richText) << 6 | static_cast<size_t>(k.bestFit) << 7);
+    mix(std::hash<float>()(k.lineSpacing));
+    return h;
+}
+
+const TextRenderer::CachedLayout& TextRenderer::LayoutFor(const std::string& text, const engine::Rect& rect,
+                                                          const Style& style) {
+    LayoutKey key{text,          rect.width,    rect.height, style.fontSize, style.minSize, style.maxSize, style.fontStyle,
+                  style.lineSpacing, style.wrap, style.truncate, style.richText, style.bestFit};
+    auto [it, made] = layouts_.try_emplace(std::move(key));
+    CachedLayout& out = it->second;
+    out.usedAt = frame_;
+    if (!made) return out;
+    ++layoutsMade_;
     Style s = style;
+    s.color = engine::Color::white();
     std::vector<Line> lines;
     auto fits = [&](const std::vector<Line>& ls) {
         float h = 0, w = 0;
@@ -296,18 +314,48 @@ void TextRenderer::Draw(Batch2D& batch, const std::string& text, const engine::R
         while (keep < lines.size() && (keep == 0 || used + lines[keep].height <= rect.height + 0.5f)) used += lines[keep++].height;
         lines.resize(keep);
     }
-    float total = 0;
-    for (auto& l : lines) total += l.height;
+    for (Line& line : lines) {
+        float pen = 0;
+        for (size_t k = 0; k < line.chars.size(); ++k) {
+            line.chars[k].pen = pen;
+            pen += Advance(line.chars[k], k + 1 < line.chars.size() ? &line.chars[k + 1] : nullptr);
+        }
+        out.total += line.height;
+    }
+    out.lines = std::move(lines);
+    return out;
+}
+
+void TextRenderer::EndFrame() {
+    // Texts that change every frame (clocks, counters) would otherwise pile up.
+    std::erase_if(layouts_, [this](const auto& entry) { return entry.second.usedAt != frame_; });
+    ++frame_;
+}
+
+void TextRenderer::Draw(Batch2D& batch, const std::string& text, const engine::Rect& rect, const Style& style,
+                        const engine::Matrix4x4& localToWorld, float pixelsPerUnit) {
+    if (!ready()) {
+        if (!warned_) engine::Log::Error("texts are not drawn: no font");
+        warned_ = true;
+        return;
+    }
+    if (text.empty() || style.color.a <= 0) return;
+    const CachedLayout& layout = LayoutFor(text, rect, style);
+    const Style& s = style;
+    float total = layout.total;
     int column = static_cast<int>(s.alignment) % 3, row = static_cast<int>(s.alignment) / 3;
     float top = row == 0 ? rect.yMax() : row == 1 ? rect.center().y + total / 2 : rect.yMin() + total;
     batch.SetTexture(atlas_);
     float ppu = pixelsPerUnit > 0 ? pixelsPerUnit : 1;
-    for (const Line& line : lines) {
+    for (const Line& line : layout.lines) {
         float baseline = top - line.ascent;
         top -= line.height;
-        float pen = column == 0 ? rect.xMin() : column == 1 ? rect.center().x - line.width / 2 : rect.xMax() - line.width;
+        float penStart = column == 0 ? rect.xMin() : column == 1 ? rect.center().x - line.width / 2 : rect.xMax() - line.width;
         for (size_t k = 0; k < line.chars.size(); ++k) {
             const Char& c = line.chars[k];
+            float pen = penStart + c.pen;
+            engine::Color color = c.tagged && !s.forceColor ? engine::Color(c.color.r, c.color.g, c.color.b, c.color.a * s.color.a)
+                                                            : s.color;
             int pixelSize = std::clamp(static_cast<int>(std::lround(c.size * ppu)), 1, 512);
             const Glyph* g = GlyphFor(batch, c.face, pixelSize, c.code);
             batch.SetTexture(atlas_);
@@ -322,9 +370,8 @@ void TextRenderer::Draw(Batch2D& batch, const std::string& text, const engine::R
                     localToWorld.MultiplyPoint3x4({x1 + (yTop - baseline) * lean, yTop, 0}),
                     localToWorld.MultiplyPoint3x4({x1 + (yBottom - baseline) * lean, yBottom, 0})};
                 engine::Vector2 uv[4] = {{g->u0, g->v1}, {g->u0, g->v0}, {g->u1, g->v0}, {g->u1, g->v1}};
-                batch.Quad(p, uv, c.color);
+                batch.Quad(p, uv, color);
             }
-            pen += Advance(c, k + 1 < line.chars.size() ? &line.chars[k + 1] : nullptr);
         }
     }
 }

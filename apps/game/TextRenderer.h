@@ -48,6 +48,11 @@ public:
     // pixelsPerUnit is how many target pixels one local unit covers (for crisp glyphs).
     void Draw(Batch2D& batch, const std::string& text, const engine::Rect& rect, const Style& style,
               const engine::Matrix4x4& localToWorld, float pixelsPerUnit);
+    // Drops the layouts no text asked for since the last call (once a frame).
+    void EndFrame();
+    // For tests and diagnostics: layouts made, and kept now.
+    long layoutsMade() const { return layoutsMade_; }
+    size_t layoutsKept() const { return layouts_.size(); }
 
 private:
     struct Face;
@@ -58,15 +63,36 @@ private:
     };
     struct Char {
         uint32_t code;
-        engine::Color color;
+        engine::Color color;  // of a colour tag; the text's own colour without one
         float size;
         int face;  // 0 regular, 1 bold, 2 italic, 3 bold italic
         bool shear;  // italic without an italic face
+        bool tagged;  // coloured by a tag
+        float pen = 0;  // left edge from the line's start
     };
     struct Line {
         std::vector<Char> chars;
         float width = 0, height = 0, ascent = 0;
     };
+    // What a layout depends on; colours and alignment are applied when drawing.
+    struct LayoutKey {
+        std::string text;
+        float width, height;
+        int fontSize, minSize, maxSize;
+        engine::FontStyle fontStyle;
+        float lineSpacing;
+        bool wrap, truncate, richText, bestFit;
+        bool operator==(const LayoutKey&) const = default;
+    };
+    struct LayoutKeyHash {
+        size_t operator()(const LayoutKey& k) const;
+    };
+    struct CachedLayout {
+        std::vector<Line> lines;
+        float total = 0;
+        uint64_t usedAt = 0;
+    };
+    const CachedLayout& LayoutFor(const std::string& text, const engine::Rect& rect, const Style& style);
     std::vector<Char> Parse(const std::string& text, const Style& style, float size) const;
     std::vector<Line> Layout(const std::vector<Char>& chars, float width, const Style& style) const;
     float Advance(const Char& c, const Char* next) const;
@@ -79,6 +105,9 @@ private:
     int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
     std::unordered_map<uint64_t, Glyph> glyphs_;
     bool warned_ = false;
+    std::unordered_map<LayoutKey, CachedLayout, LayoutKeyHash> layouts_;
+    uint64_t frame_ = 0;
+    long layoutsMade_ = 0;
 };
 
 }  // namespace game

@@ -11,6 +11,9 @@ public:
     Color effectColor{0, 0, 0, 0.5f};
     Vector2 effectDistance{1, -1};
     bool useGraphicAlpha = true;
+    // Tell the canvas what draws may differ.
+    void OnEnable() override;
+    void OnDisable() override;
     static void Reflect(TypeInfo<Shadow>& t);
 };
 

@@ -18,6 +18,9 @@ ENGINE_COMPONENT_AS(MobileScreenshot::MobileScreenshotScrollView, "MobileScreens
 namespace MobileScreenshot {
 
 namespace {
+// Pictures decoded in one frame: each takes milliseconds, so an opening never stalls a frame.
+constexpr int kDecodesPerFrame = 1;
+
 int Digits(int n) { return static_cast<int>(std::to_string(std::max(0, n)).size()); }
 
 std::string Padded(int value, int digits) {
@@ -97,7 +100,8 @@ void MobileScreenshotScrollView::Load(const std::vector<std::shared_ptr<Screensh
             page->data.reset();
             page->Clear();
         }
-    LoadAllSprites();
+    // With a load window the pictures come in as the frames go, a few each frame.
+    if (preLoadDataLimit == -1) LoadAllSprites();
     int index = n == 0 ? -1 : std::clamp(RepeatIndex(CaculatePageIndex(StripPosition()), n), 0, n - 1);
     ShowPageElement(index, true);
 }
@@ -241,16 +245,46 @@ void MobileScreenshotScrollView::Update() {
         }
     }
 
-    if (MobileScreenshotElement* page = Element(c)) page->Load(Data(c));
+    int decodes = kDecodesPerFrame;
+    FillPage(Element(c), Data(c), decodes);
     for (int k = 1; k <= preLoadCountInSidee; ++k) {
-        if (MobileScreenshotElement* page = Element(c + k)) page->Load(Data(c + k));
-        if (MobileScreenshotElement* page = Element(c - k)) page->Load(Data(c - k));
+        FillPage(Element(c + k), Data(c + k), decodes);
+        FillPage(Element(c - k), Data(c - k), decodes);
     }
+    if (n > 0) PreLoadAround(RepeatIndex(c, n), decodes);
 
     if (preLoadDataLimit != -1 && preLoadDataLimit > 2 * preLoadCountInSidee + 1 && preLoadDataLimit < n)
         for (int i = 0; i < n; ++i)
             if (!InPreLoadRange(i, RepeatIndex(c, n)) && dataList[static_cast<size_t>(i)])
                 dataList[static_cast<size_t>(i)]->Dispose();
+}
+
+void MobileScreenshotScrollView::FillPage(MobileScreenshotElement* page, const std::shared_ptr<ScreenshotData>& record,
+                                          int& decodes) {
+    if (!page) return;
+    bool decode = !ScreenshotData::IsNullOrEmpty(record) && !record->tex;
+    if (decode && decodes <= 0) {
+        if (!ScreenshotData::Same(page->data.get(), record.get())) {
+            page->data = record;
+            page->Clear();
+        }
+        return;
+    }
+    page->Load(record);
+    if (decode && record->tex) --decodes;
+}
+
+void MobileScreenshotScrollView::PreLoadAround(int showedIndex, int& decodes) {
+    if (preLoadDataLimit == -1) return;
+    int n = static_cast<int>(dataList.size());
+    int a = std::min((preLoadDataLimit - 1) / 2, n / 2);
+    for (int k = 1; k <= a && decodes > 0; ++k)
+        for (int i : {showedIndex + k, showedIndex - k}) {
+            const std::shared_ptr<ScreenshotData>& record = dataList[static_cast<size_t>(RepeatIndex(i, n))];
+            if (decodes <= 0 || ScreenshotData::IsNullOrEmpty(record) || record->tex) continue;
+            record->Load(manager.get());
+            if (record->tex) --decodes;
+        }
 }
 
 void MobileScreenshotScrollView::Reset() { gameObject()->name = "MobileScreenshotScrollView"; }

@@ -25,7 +25,8 @@ public:
     bool setTimeScale = true;
     engine::Ref<MobileScreenshotManager> manager;
     int preLoadCountInSidee = 1;
-    int preLoadDataLimit = -1;
+    // Pictures kept decoded around the shown one; -1 keeps every one (memory grows with the folder).
+    int preLoadDataLimit = 5;
     bool loop = true;
     std::vector<std::shared_ptr<ScreenshotData>> dataList;
     std::vector<engine::Ref<MobileScreenshotElement>> screenshotElementList;
@@ -91,6 +92,10 @@ public:
 private:
     void FreshIndexTextInfo(int index);
     void SetArrow(engine::Button* button, bool on);
+    // Gives the page its record; a picture not decoded yet waits for a frame with decodes left.
+    void FillPage(MobileScreenshotElement* page, const std::shared_ptr<ScreenshotData>& record, int& decodes);
+    // Decodes the pictures the load window keeps that no page has asked for yet.
+    void PreLoadAround(int showedIndex, int& decodes);
 };
 
 }  // namespace MobileScreenshot

@@ -113,11 +113,40 @@ TEST_F(GalleryTest, ALoadLimitKeepsOnlyPicturesNearTheShownOne) {
     MakeShots(20);
     view->preLoadDataLimit = 4;  // acts as 5: two on each side
     manager->Show(0);
-    Frames(2);
+    Frames(6);  // one picture decoded a frame
     std::vector<int> loaded;
     for (int i = 0; i < 20; ++i)
         if (manager->dataList[static_cast<size_t>(i)]->tex) loaded.push_back(i);
     EXPECT_EQ(loaded, (std::vector<int>{0, 1, 2, 18, 19}));
+}
+
+TEST_F(GalleryTest, ByDefaultAFewPicturesAreDecodedAtATimeWhateverTheFolderHolds) {
+    MakeShots(30);
+    manager->Show(0);
+    auto decoded = [&] {
+        std::vector<int> at;
+        for (int i = 0; i < 30; ++i)
+            if (manager->dataList[static_cast<size_t>(i)]->tex) at.push_back(i);
+        return at;
+    };
+    EXPECT_TRUE(decoded().empty());  // opening decodes nothing in the click's frame
+    size_t before = 0;
+    for (int frame = 0; frame < 8; ++frame) {
+        Frames(1);
+        size_t now = decoded().size();
+        EXPECT_LE(now, before + 1) << "frame " << frame;
+        before = now;
+    }
+    EXPECT_EQ(decoded(), (std::vector<int>{0, 1, 2, 28, 29}));
+    EXPECT_EQ(view->currentElement()->image->sprite(), manager->dataList[0]->sprite.get());
+
+    // Paging on brings the next pictures in and lets the far side go.
+    view->PageStep(3);
+    Seconds(1.1);
+    Frames(6);
+    EXPECT_EQ(Shown(), "20260101000027.png");
+    EXPECT_EQ(decoded(), (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_NE(view->currentElement()->image->sprite(), nullptr);
 }
 
 TEST_F(GalleryTest, ADragSnapsToTheNearestPage) {

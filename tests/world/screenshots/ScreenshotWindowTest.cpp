@@ -51,7 +51,7 @@ TEST_F(ScreenshotWindowTest, ACaptureIsPreviewedFliesIntoTheGalleryAndIsStoredWi
     engine::Prefs::Open(dir / "save" / "prefs.db");
     engine::Prefs::SetInt("IsFirstEnter_TodayData", static_cast<int>(engine::Clock::Today().DaysSinceEpoch()));
     engine::Prefs::Close();
-    std::string preview = (dir / "preview.png").string();
+    std::string preview = (dir / "preview.png").string(), gallery = (dir / "gallery.png").string();
     // To the garage the way a new player gets there: title, help, maps, next.
     std::string script =
         "wait 2.5\nclick Canvas/Cover/HelpButton\nwait 1.2\nclick Canvas/Help/PlayButton\nwait 1.2\n"
@@ -72,7 +72,8 @@ TEST_F(ScreenshotWindowTest, ACaptureIsPreviewedFliesIntoTheGalleryAndIsStoredWi
         "click ScreenshotCanvas/GalleryButton\n"
         "frames 2\n"
         "expect-text MobileScreenshotManager/MobileScreenshotScrollView/PageIndex \"1 / 1\"\n"
-        "expect-text ScreenshotCanvas/GalleryButton/Dot/Count \"0\"\n";
+        "expect-text ScreenshotCanvas/GalleryButton/Dot/Count \"0\"\n"
+        "screenshot " + gallery + "\n";
     std::string out;
     ASSERT_EQ(Play(script, &out), 0) << out;
 
@@ -99,6 +100,14 @@ TEST_F(ScreenshotWindowTest, ACaptureIsPreviewedFliesIntoTheGalleryAndIsStoredWi
     EXPECT_TRUE(frame.r > 240 && frame.g > 240 && frame.b > 240) << Show(frame);
     Rgb dimmed = shown.At(640, 700);
     EXPECT_LT(dimmed.r + dimmed.g + dimmed.b, sky.r + sky.g + sky.b - 150) << Show(dimmed);
+
+    // Two frames after opening, the gallery's page carries the capture, not the empty page's grey.
+    Picture page;
+    ASSERT_TRUE(page.Load(gallery));
+    int grey = page.CountTop(240, 1040, 120, 560, [](int r, int g, int b) {
+        return testsupport::Within({r, g, b}, Rgb{128, 128, 128}, 6);
+    });
+    EXPECT_LT(grey, 800 * 440 / 4);
 }
 
 TEST_F(ScreenshotWindowTest, CameraCapturesAreDrawnOffScreenWithoutTheCanvas) {
