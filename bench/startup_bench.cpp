@@ -1,10 +1,19 @@
 // Start-up headless: settings, save store, records and the first scene with its services, up
 // to the end of the splash's first frame; and on to the title ready, the splash's designed
-// waits stepped through at no wall-clock cost.
+// waits stepped through at no wall-clock cost. And the game's whole process to its first
+// frame, beside a program that only starts SDL, run by turns.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/main/Main.h"
 #include "engine/core/Log.h"
@@ -84,5 +93,60 @@ void BM_StartToTitleReadyLessDesignedWaits(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartToTitleReadyLessDesignedWaits)->Unit(benchmark::kMillisecond);
+
+#if defined(GAME_EXECUTABLE) && defined(BARE_SDL_EXECUTABLE)
+extern "C" char** environ;
+
+// Wall time of one run of the program to its exit, in milliseconds; negative when it failed.
+double RunMs(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+    auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    int status = 0;
+    bool ran = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ) == 0 && waitpid(pid, &status, 0) == pid;
+    auto took = std::chrono::steady_clock::now() - start;
+    posix_spawn_file_actions_destroy(&files);
+    if (!ran || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return std::chrono::duration<double, std::milli>(took).count();
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// A returning player's start (the save made by a first run before measuring), 15 runs of each
+// program taken by turns so both meet the same machine load.
+void BM_WholeProcessToFirstFrame(benchmark::State& state) {
+    Save save;
+    const std::vector<std::string> game = {GAME_EXECUTABLE, "--headless", "--mute",          "--frames", "1",
+                                           "--data",        kData.string(), "--save", save.dir.string()};
+    const std::vector<std::string> bare = {BARE_SDL_EXECUTABLE};
+    constexpr int kRuns = 15;
+    for (auto _ : state) {
+        if (RunMs(game) < 0 || RunMs(bare) < 0) return state.SkipWithError("a program failed to run");
+        std::vector<double> gameMs, bareMs;
+        for (int i = 0; i < kRuns; ++i) {
+            gameMs.push_back(RunMs(game));
+            bareMs.push_back(RunMs(bare));
+        }
+        if (*std::min_element(gameMs.begin(), gameMs.end()) < 0 || *std::min_element(bareMs.begin(), bareMs.end()) < 0)
+            return state.SkipWithError("a program failed to run");
+        const double g = Median(gameMs), b = Median(bareMs);
+        state.SetIterationTime(g / 1000);
+        state.counters["game_ms"] = g;
+        state.counters["bare_sdl_init_ms"] = b;
+        std::printf("whole process to the first frame, median of %d: game %.2f ms, bare SDL_Init(0) %.2f ms\n", kRuns,
+                    g, b);
+    }
+}
+BENCHMARK(BM_WholeProcessToFirstFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+#endif
 
 }  // namespace

@@ -1,0 +1,111 @@
+// Costs that grow with the number of renderers: a headless frame of level 1 with extra props
+// along the course (some in view, most not), and making that many renderers at once.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <vector>
+
+#include "core/main/Main.h"
+#include "core/records/RecordDataExtensions.h"
+#include "core/records/UserDataRecord.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/device/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/loop/GameLoop.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/scene/SceneManager.h"
+#include "bench/support/FreshGame.h"
+
+namespace {
+
+using namespace engine;
+
+void Run(double seconds) {
+    for (double t = 0; t < seconds; t += 1.0 / 60) GameLoop::Step(1.0 / 60);
+}
+
+// A cube per cell of a grid over and beside the course.
+void AddProps(int count) {
+    Mesh* cube = Primitives::Get(PrimitiveType::Cube);
+    for (int i = 0; i < count; ++i) {
+        GameObject* go = GameObject::Create("Prop");
+        go->transform()->SetPosition(Vector3(static_cast<float>(i % 40) * 6 - 120, 0.5f, static_cast<float>(i / 40) * 4));
+        go->AddComponent<MeshFilter>()->SetSharedMesh(cube);
+        go->AddComponent<MeshRenderer>();
+    }
+}
+
+// The frame without extra props, for the cost per renderer of the others.
+double g_baseFrameNs = 0;
+
+// The mean time of one iteration, and past the first case the cost per extra renderer over it.
+void ReportPerRenderer(benchmark::State& state, double totalNs) {
+    if (state.iterations() == 0) return;
+    const double meanNs = totalNs / static_cast<double>(state.iterations());
+    const int extra = static_cast<int>(state.range(0));
+    if (extra == 0) g_baseFrameNs = meanNs;
+    else if (g_baseFrameNs > 0) state.counters["ns_per_renderer"] = (meanNs - g_baseFrameNs) / extra;
+}
+
+double Nanoseconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::nano>(d).count(); }
+
+void BM_LevelFrameWithExtraRenderers(benchmark::State& state) {
+    benchsupport::FreshGame();
+    SceneManager::Configure(std::filesystem::path(GAME_SOURCE_DIR) / "data");
+    Screen::SetSize(1280, 720);
+    Main::Sington()->GetUserData()->set_nowlevel(1);
+    if (!SceneManager::LoadSceneNow("ingame")) return state.SkipWithError("no level scene");
+    Run(1.4);
+    // Past the driving tip, as a player taps it away; then the count-down.
+    Input::SetMousePosition({640, 360});
+    Input::SetMouseButton(0, true);
+    GameLoop::Step(1.0 / 60);
+    Input::SetMouseButton(0, false);
+    Run(3.5);
+    AddProps(static_cast<int>(state.range(0)));
+    Run(0.5);
+    double total = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        GameLoop::Step(1.0 / 60);
+        auto took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(std::chrono::duration<double>(took).count());
+        total += Nanoseconds(took);
+    }
+    ReportPerRenderer(state, total);
+    GameLoop::ResetAll();
+    Prefs::Close();
+}
+BENCHMARK(BM_LevelFrameWithExtraRenderers)
+    ->Arg(0)->Arg(1000)->Arg(4000)->Arg(16000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// Making N renderers in a scene, each enabled as it is made; the scene goes again untimed.
+void BM_BuildRenderers(benchmark::State& state) {
+    benchsupport::FreshGame();
+    const int n = static_cast<int>(state.range(0));
+    double total = 0;
+    for (auto _ : state) {
+        Scene* scene = World::Get().CreateScene("Props");
+        World::Get().SetActiveScene(scene);
+        auto start = std::chrono::steady_clock::now();
+        AddProps(n);
+        auto took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(std::chrono::duration<double>(took).count());
+        total += Nanoseconds(took);
+        World::Get().UnloadScene(scene);
+        GameLoop::Step(1.0 / 60);
+    }
+    state.counters["ns_per_renderer"] = total / static_cast<double>(state.iterations()) / n;
+    GameLoop::ResetAll();
+    Prefs::Close();
+}
+BENCHMARK(BM_BuildRenderers)->Arg(4000)->Arg(16000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
