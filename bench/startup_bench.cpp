@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -97,23 +98,42 @@ BENCHMARK(BM_StartToTitleReadyLessDesignedWaits)->Unit(benchmark::kMillisecond);
 #if defined(GAME_EXECUTABLE) && defined(BARE_SDL_EXECUTABLE)
 extern "C" char** environ;
 
-// Wall time of one run of the program to its exit, in milliseconds; negative when it failed.
-double RunMs(const std::vector<std::string>& args) {
+// One run of a program, in milliseconds from the spawn: to its first line of output (the game's
+// frame line, written once its frames are done) and to its exit. Negative when it failed.
+struct Run {
+    double firstLineMs = -1;
+    double exitMs = -1;
+};
+
+Run RunProgram(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    int out[2];
+    if (pipe(out) != 0) return {};
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&files, out[1], 1);
+    posix_spawn_file_actions_addclose(&files, out[0]);
     posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-    auto start = std::chrono::steady_clock::now();
+    Run run;
+    const auto start = std::chrono::steady_clock::now();
+    auto since = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(); };
     pid_t pid = 0;
-    int status = 0;
-    bool ran = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ) == 0 && waitpid(pid, &status, 0) == pid;
-    auto took = std::chrono::steady_clock::now() - start;
+    const bool spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ) == 0;
     posix_spawn_file_actions_destroy(&files);
-    if (!ran || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return std::chrono::duration<double, std::milli>(took).count();
+    close(out[1]);
+    char c = 0;
+    bool line = false;
+    while (spawned && !line && read(out[0], &c, 1) == 1) line = c == '\n';
+    if (line) run.firstLineMs = since();
+    while (spawned && read(out[0], &c, 1) == 1) {
+    }
+    close(out[0]);
+    int status = 0;
+    if (spawned && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0) run.exitMs = since();
+    if (run.exitMs < 0) run.firstLineMs = -1;
+    return run;
 }
 
 double Median(std::vector<double> v) {
@@ -125,25 +145,30 @@ double Median(std::vector<double> v) {
 // program taken by turns so both meet the same machine load.
 void BM_WholeProcessToFirstFrame(benchmark::State& state) {
     Save save;
-    const std::vector<std::string> game = {GAME_EXECUTABLE, "--headless", "--mute",          "--frames", "1",
-                                           "--data",        kData.string(), "--save", save.dir.string()};
+    const std::vector<std::string> game = {GAME_EXECUTABLE, "--headless", "--mute", "--frames", "1", "--frame-stats",
+                                           "--data", kData.string(), "--save", save.dir.string()};
     const std::vector<std::string> bare = {BARE_SDL_EXECUTABLE};
     constexpr int kRuns = 15;
     for (auto _ : state) {
-        if (RunMs(game) < 0 || RunMs(bare) < 0) return state.SkipWithError("a program failed to run");
-        std::vector<double> gameMs, bareMs;
+        if (RunProgram(game).exitMs < 0 || RunProgram(bare).exitMs < 0) return state.SkipWithError("a program failed");
+        std::vector<double> gameFirst, gameExit, bareFirst, bareExit;
         for (int i = 0; i < kRuns; ++i) {
-            gameMs.push_back(RunMs(game));
-            bareMs.push_back(RunMs(bare));
+            Run g = RunProgram(game), b = RunProgram(bare);
+            if (g.firstLineMs < 0 || b.firstLineMs < 0) return state.SkipWithError("a program failed");
+            gameFirst.push_back(g.firstLineMs);
+            gameExit.push_back(g.exitMs);
+            bareFirst.push_back(b.firstLineMs);
+            bareExit.push_back(b.exitMs);
         }
-        if (*std::min_element(gameMs.begin(), gameMs.end()) < 0 || *std::min_element(bareMs.begin(), bareMs.end()) < 0)
-            return state.SkipWithError("a program failed to run");
-        const double g = Median(gameMs), b = Median(bareMs);
+        const double g = Median(gameFirst), b = Median(bareFirst);
         state.SetIterationTime(g / 1000);
-        state.counters["game_ms"] = g;
+        state.counters["game_first_frame_ms"] = g;
+        state.counters["game_exit_ms"] = Median(gameExit);
         state.counters["bare_sdl_init_ms"] = b;
-        std::printf("whole process to the first frame, median of %d: game %.2f ms, bare SDL_Init(0) %.2f ms\n", kRuns,
-                    g, b);
+        state.counters["bare_sdl_exit_ms"] = Median(bareExit);
+        std::printf("whole process, median of %d: game to its first frame %.2f ms (to exit %.2f ms); "
+                    "bare SDL_Init(0) %.2f ms (to exit %.2f ms)\n",
+                    kRuns, g, Median(gameExit), b, Median(bareExit));
     }
 }
 BENCHMARK(BM_WholeProcessToFirstFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
