@@ -1,8 +1,10 @@
 // Costs that grow with the number of renderers: a headless frame of level 1 with extra props
-// along the course (some in view, most not), and making that many renderers at once.
+// along the course (some in view, most not), and making that many renderers at once. Timed in
+// the thread's CPU time.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <time.h>
+
 #include <filesystem>
 #include <vector>
 
@@ -40,19 +42,12 @@ void AddProps(int count) {
     }
 }
 
-// The frame without extra props, for the cost per renderer of the others.
-double g_baseFrameNs = 0;
-
-// The mean time of one iteration, and past the first case the cost per extra renderer over it.
-void ReportPerRenderer(benchmark::State& state, double totalNs) {
-    if (state.iterations() == 0) return;
-    const double meanNs = totalNs / static_cast<double>(state.iterations());
-    const int extra = static_cast<int>(state.range(0));
-    if (extra == 0) g_baseFrameNs = meanNs;
-    else if (g_baseFrameNs > 0) state.counters["ns_per_renderer"] = (meanNs - g_baseFrameNs) / extra;
+// The thread's own CPU time: the machine is shared, and a wall clock counts its other users.
+double CpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
 }
-
-double Nanoseconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::nano>(d).count(); }
 
 void BM_LevelFrameWithExtraRenderers(benchmark::State& state) {
     benchsupport::FreshGame();
@@ -67,22 +62,34 @@ void BM_LevelFrameWithExtraRenderers(benchmark::State& state) {
     GameLoop::Step(1.0 / 60);
     Input::SetMouseButton(0, false);
     Run(3.5);
-    AddProps(static_cast<int>(state.range(0)));
+    // The same level's frame without them first, at the same moment of the shared machine.
+    double base = 0;
+    constexpr int kBaseFrames = 300;
+    for (int i = 0; i < kBaseFrames; ++i) {
+        const double start = CpuNs();
+        GameLoop::Step(1.0 / 60);
+        base += CpuNs() - start;
+    }
+    base /= kBaseFrames;
+    const int extra = static_cast<int>(state.range(0));
+    AddProps(extra);
     Run(0.5);
     double total = 0;
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
+        const double start = CpuNs();
         GameLoop::Step(1.0 / 60);
-        auto took = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(std::chrono::duration<double>(took).count());
-        total += Nanoseconds(took);
+        const double took = CpuNs() - start;
+        state.SetIterationTime(took / 1e9);
+        total += took;
     }
-    ReportPerRenderer(state, total);
+    state.counters["base_frame_us"] = base / 1e3;
+    if (extra > 0 && state.iterations() > 0)
+        state.counters["ns_per_renderer"] = (total / static_cast<double>(state.iterations()) - base) / extra;
     GameLoop::ResetAll();
     Prefs::Close();
 }
 BENCHMARK(BM_LevelFrameWithExtraRenderers)
-    ->Arg(0)->Arg(1000)->Arg(4000)->Arg(16000)
+    ->Arg(1000)->Arg(4000)->Arg(16000)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
@@ -94,11 +101,11 @@ void BM_BuildRenderers(benchmark::State& state) {
     for (auto _ : state) {
         Scene* scene = World::Get().CreateScene("Props");
         World::Get().SetActiveScene(scene);
-        auto start = std::chrono::steady_clock::now();
+        const double start = CpuNs();
         AddProps(n);
-        auto took = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(std::chrono::duration<double>(took).count());
-        total += Nanoseconds(took);
+        const double took = CpuNs() - start;
+        state.SetIterationTime(took / 1e9);
+        total += took;
         World::Get().UnloadScene(scene);
         GameLoop::Step(1.0 / 60);
     }

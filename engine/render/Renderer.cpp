@@ -155,10 +155,20 @@ void Renderer::UpdateVisibility() {
     for (Camera* c : Camera::allCameras()) views.push_back(c->CullingView());
     std::vector<Ref<Renderer>> changed;
     // In enabling order, so the callbacks come in the order they always have.
+    // Each renderer reaches its object and transform: asked for from memory a few renderers
+    // ahead, in two steps (the object's address is known once the renderer is in).
     const auto& entries = EnabledRenderers().Ordered();
-    constexpr size_t kAhead = 8;
+    constexpr size_t kFar = 12, kNear = 6;
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (i + kAhead < entries.size()) entries[i + kAhead].item.Prefetch();
+        if (i + kFar < entries.size()) entries[i + kFar].item.Prefetch();
+        if (i + kNear < entries.size())
+            if (const Renderer* ahead = entries[i + kNear].item.get()) {
+                __builtin_prefetch(ahead->gameObject());
+                __builtin_prefetch(&ahead->boundsWorld_);
+            }
+        if (i + 2 < entries.size())
+            if (const Renderer* next = entries[i + 2].item.get(); next && next->gameObject())
+                __builtin_prefetch(next->gameObject()->transform());
         Renderer* r = entries[i].item.get();
         if (!r || !r->isActiveAndEnabled()) continue;
         bool seen = false;
