@@ -5,31 +5,19 @@
 
 #include <time.h>
 
-#include <filesystem>
-#include <vector>
-
-#include "core/main/Main.h"
-#include "core/records/RecordDataExtensions.h"
-#include "core/records/UserDataRecord.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/device/Screen.h"
-#include "engine/input/Input.h"
 #include "engine/loop/GameLoop.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
-#include "engine/scene/SceneManager.h"
 #include "bench/support/FreshGame.h"
+#include "bench/support/LevelOne.h"
 
 namespace {
 
 using namespace engine;
-
-void Run(double seconds) {
-    for (double t = 0; t < seconds; t += 1.0 / 60) GameLoop::Step(1.0 / 60);
-}
 
 // A cube per cell of a grid over and beside the course.
 void AddProps(int count) {
@@ -51,17 +39,7 @@ double CpuNs() {
 
 void BM_LevelFrameWithExtraRenderers(benchmark::State& state) {
     benchsupport::FreshGame();
-    SceneManager::Configure(std::filesystem::path(GAME_SOURCE_DIR) / "data");
-    Screen::SetSize(1280, 720);
-    Main::Sington()->GetUserData()->set_nowlevel(1);
-    if (!SceneManager::LoadSceneNow("ingame")) return state.SkipWithError("no level scene");
-    Run(1.4);
-    // Past the driving tip, as a player taps it away; then the count-down.
-    Input::SetMousePosition({640, 360});
-    Input::SetMouseButton(0, true);
-    GameLoop::Step(1.0 / 60);
-    Input::SetMouseButton(0, false);
-    Run(3.5);
+    if (!benchsupport::StartLevelOne()) return state.SkipWithError("no level scene");
     // The same level's frame without them first, at the same moment of the shared machine.
     double base = 0;
     constexpr int kBaseFrames = 300;
@@ -73,7 +51,7 @@ void BM_LevelFrameWithExtraRenderers(benchmark::State& state) {
     base /= kBaseFrames;
     const int extra = static_cast<int>(state.range(0));
     AddProps(extra);
-    Run(0.5);
+    benchsupport::RunFrames(0.5);
     double total = 0;
     for (auto _ : state) {
         const double start = CpuNs();
