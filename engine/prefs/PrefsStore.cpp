@@ -191,7 +191,9 @@ PrefsStore::OpenResult PrefsStore::OpenMemory() {
 }
 
 PrefsStore::~PrefsStore() {
+    // A store that did not open is closed as found: closing would copy its log into it.
     if (onDisk_) SettleLog();
+    else if (db_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     for (sqlite3_stmt* stmt : {all_, get_, has_, keys_, put_, delete_, deleteAll_, begin_, commit_, rollback_})
         sqlite3_finalize(stmt);
     sqlite3_close_v2(db_);
