@@ -10,6 +10,7 @@ class MeshFilter;
 class MeshRenderer : public Renderer {
 public:
     bool LocalBounds(Bounds& out) const override;
+    void PrefetchLocalBounds() const override { filter_.Prefetch(); }
     static void Reflect(TypeInfo<MeshRenderer>& t) { t.base<Renderer>(); }
 
 private:

@@ -168,7 +168,10 @@ void Renderer::UpdateVisibility() {
             }
         if (i + 2 < entries.size())
             if (const Renderer* next = entries[i + 2].item.get(); next && next->gameObject())
+            {
                 __builtin_prefetch(next->gameObject()->transform());
+                next->PrefetchLocalBounds();
+            }
         Renderer* r = entries[i].item.get();
         if (!r || !r->isActiveAndEnabled()) continue;
         bool seen = false;

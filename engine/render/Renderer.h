@@ -40,6 +40,8 @@ public:
     Bounds bounds() const;
     // Bounds in the object's own space; empty for nothing to draw.
     virtual bool LocalBounds(Bounds& out) const = 0;
+    // Asks for what LocalBounds reads ahead of reading it (a hint only).
+    virtual void PrefetchLocalBounds() const {}
 
     ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;
     bool receiveShadows = true;
