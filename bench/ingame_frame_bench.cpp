@@ -21,6 +21,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "bench/support/FreshGame.h"
+#include "bench/support/LevelOne.h"
 
 namespace {
 
@@ -32,18 +33,7 @@ void Run(double seconds) {
 
 void BM_IngameFrame(benchmark::State& state) {
     benchsupport::FreshGame();
-    const std::filesystem::path data = std::filesystem::path(GAME_SOURCE_DIR) / "data";
-    SceneManager::Configure(data);
-    Screen::SetSize(1280, 720);
-    Main::Sington()->GetUserData()->set_nowlevel(1);
-    SceneManager::LoadSceneNow("ingame");
-    Run(1.4);
-    // Past the driving tip, as a player taps it away; then the count-down.
-    Input::SetMousePosition({640, 360});
-    Input::SetMouseButton(0, true);
-    GameLoop::Step(1.0 / 60);
-    Input::SetMouseButton(0, false);
-    Run(3.5);
+    benchsupport::StartLevelOne();
     CarParkGameRule* rules = CarParkGameRule::single.get();
     Rigidbody* body = rules && rules->player ? rules->player->GetComponent<Rigidbody>() : nullptr;
     if (!body) {

@@ -1,10 +1,20 @@
 // Start-up headless: settings, save store, records and the first scene with its services, up
 // to the end of the splash's first frame; and on to the title ready, the splash's designed
-// waits stepped through at no wall-clock cost.
+// waits stepped through at no wall-clock cost. And the game's whole process to its first
+// frame, beside a program that only starts SDL, run by turns.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/main/Main.h"
 #include "engine/core/Log.h"
@@ -84,5 +94,84 @@ void BM_StartToTitleReadyLessDesignedWaits(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartToTitleReadyLessDesignedWaits)->Unit(benchmark::kMillisecond);
+
+#if defined(GAME_EXECUTABLE) && defined(BARE_SDL_EXECUTABLE)
+extern "C" char** environ;
+
+// One run of a program, in milliseconds from the spawn: to its first line of output (the game's
+// frame line, written once its frames are done) and to its exit. Negative when it failed.
+struct Run {
+    double firstLineMs = -1;
+    double exitMs = -1;
+};
+
+Run RunProgram(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    int out[2];
+    if (pipe(out) != 0) return {};
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_adddup2(&files, out[1], 1);
+    posix_spawn_file_actions_addclose(&files, out[0]);
+    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+    Run run;
+    const auto start = std::chrono::steady_clock::now();
+    auto since = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(); };
+    pid_t pid = 0;
+    const bool spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&files);
+    close(out[1]);
+    char c = 0;
+    bool line = false;
+    while (spawned && !line && read(out[0], &c, 1) == 1) line = c == '\n';
+    if (line) run.firstLineMs = since();
+    while (spawned && read(out[0], &c, 1) == 1) {
+    }
+    close(out[0]);
+    int status = 0;
+    if (spawned && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0) run.exitMs = since();
+    if (run.exitMs < 0) run.firstLineMs = -1;
+    return run;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// A returning player's start (the save made by a first run before measuring), 15 runs of each
+// program taken by turns so both meet the same machine load.
+void BM_WholeProcessToFirstFrame(benchmark::State& state) {
+    Save save;
+    const std::vector<std::string> game = {GAME_EXECUTABLE, "--headless", "--mute", "--frames", "1", "--frame-stats",
+                                           "--data", kData.string(), "--save", save.dir.string()};
+    const std::vector<std::string> bare = {BARE_SDL_EXECUTABLE};
+    constexpr int kRuns = 15;
+    for (auto _ : state) {
+        if (RunProgram(game).exitMs < 0 || RunProgram(bare).exitMs < 0) return state.SkipWithError("a program failed");
+        std::vector<double> gameFirst, gameExit, bareFirst, bareExit;
+        for (int i = 0; i < kRuns; ++i) {
+            Run g = RunProgram(game), b = RunProgram(bare);
+            if (g.firstLineMs < 0 || b.firstLineMs < 0) return state.SkipWithError("a program failed");
+            gameFirst.push_back(g.firstLineMs);
+            gameExit.push_back(g.exitMs);
+            bareFirst.push_back(b.firstLineMs);
+            bareExit.push_back(b.exitMs);
+        }
+        const double g = Median(gameFirst), b = Median(bareFirst);
+        state.SetIterationTime(g / 1000);
+        state.counters["game_first_frame_ms"] = g;
+        state.counters["game_exit_ms"] = Median(gameExit);
+        state.counters["bare_sdl_init_ms"] = b;
+        state.counters["bare_sdl_exit_ms"] = Median(bareExit);
+        std::printf("whole process, median of %d: game to its first frame %.2f ms (to exit %.2f ms); "
+                    "bare SDL_Init(0) %.2f ms (to exit %.2f ms)\n",
+                    kRuns, g, Median(gameExit), b, Median(bareExit));
+    }
+}
+BENCHMARK(BM_WholeProcessToFirstFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+#endif
 
 }  // namespace

@@ -230,6 +230,7 @@ int RunGame(const GameOptions& o) {
     if (o.frameStats) {
         if (window) window->stats().Print(std::cout, window->drawableWidth(), window->drawableHeight(), "window");
         else headlessStats.Print(std::cout, engine::Screen::width(), engine::Screen::height(), "headless");
+        std::cout.flush();  // out before the shutdown: a reader may time the frames by it
     }
 
     engine::World::Get().Broadcast([](engine::Component* c) { c->OnApplicationQuit(); });

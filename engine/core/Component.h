@@ -86,6 +86,8 @@ public:
     int TypeSlot() const { return typeSlot_; }
 
     bool HasStarted() const { return started_; }
+    // Set as its destruction begins: GetComponent no longer finds it from then on.
+    bool IsDestroyed() const { return destroyed_; }
     bool HasAwoken() const { return awoken_; }
     // Counts how often the object went inactive under this component (coroutines stop then).
     unsigned DeactivationCount() const { return deactivations_; }

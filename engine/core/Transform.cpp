@@ -8,18 +8,22 @@ namespace engine {
 
 void Transform::SetLocalPosition(const Vector3& p) {
     localPosition_ = p;
+    TouchPose();
     if (hearsPoseWrites_) OnPoseWritten();
 }
 void Transform::SetLocalRotation(const Quaternion& q) {
     localRotation_ = q.normalized();
+    TouchPose();
     if (hearsPoseWrites_) OnPoseWritten();
 }
 void Transform::CopyLocalRotationFrom(const Transform& other) {
     localRotation_ = other.localRotation_;
+    TouchPose();
     if (hearsPoseWrites_) OnPoseWritten();
 }
 void Transform::SetLocalScale(const Vector3& s) {
     localScale_ = s;
+    TouchPose();
     if (hearsPoseWrites_) OnPoseWritten();
 }
 
@@ -29,6 +33,7 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(const Vector3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    TouchPose();
     if (hearsPoseWrites_) OnPoseWritten();
 }
 
@@ -40,6 +45,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(const Quaternion& q) {
     localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * q).normalized() : q.normalized();
+    TouchPose();
     if (hearsPoseWrites_) OnPoseWritten();
 }
 
@@ -140,6 +146,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         world.RemoveRootObject(go);
     }
     parent_ = newParent;
+    TouchPose();
     if (newParent) {
         newParent->children_.push_back(this);
         if (newParent->gameObject()->scene() != go->scene()) world.MoveToScene(go, newParent->gameObject()->scene());
@@ -152,6 +159,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetRotation(worldRot);
         Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
         localScale_ = SafeInverseScale(worldScale, ps);
+        TouchPose();
     }
     for (auto& c : go->components()) c->OnTransformParentChanged();
     if (!go->IsDormant()) world.RefreshActive(go);
@@ -240,6 +248,7 @@ void Transform::CopyPoseFrom(const Transform& other) {
     localPosition_ = other.localPosition_;
     localRotation_ = other.localRotation_;
     localScale_ = other.localScale_;
+    TouchPose();
 }
 
 void Transform::Reflect(TypeInfo<Transform>& t) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -43,6 +44,15 @@ public:
     void SetForward(const Vector3& f) { SetRotation(Quaternion::LookRotation(f)); }
 
     Matrix4x4 localToWorldMatrix() const;
+
+    // A reading of the pose clock: every move, turn, scale or change of parent ticks it.
+    static uint64_t PoseClock() { return poseClock_; }
+    // True when neither this transform nor any above it has changed since that reading.
+    bool PoseUnchangedSince(uint64_t clock) const {
+        for (const Transform* t = this; t; t = t->parent_)
+            if (t->poseStamp_ > clock) return false;
+        return true;
+    }
     Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
 
     Vector3 TransformPoint(const Vector3& p) const;
@@ -91,6 +101,9 @@ protected:
     friend class World;
 
 private:
+    void TouchPose() { poseStamp_ = ++poseClock_; }
+    static inline uint64_t poseClock_ = 0;
+    uint64_t poseStamp_ = ++poseClock_;
     Vector3 localPosition_ = Vector3::zero();
     Quaternion localRotation_ = Quaternion::identity();
     Vector3 localScale_ = Vector3::one();

@@ -7,7 +7,14 @@ namespace engine {
 void ReadContext::Problem(const std::string& message) { Log::Warning(message); }
 
 TypeRegistry& TypeRegistry::Get() {
-    static TypeRegistry registry;
+    // Never taken apart: the program's end has no use for a description per type. Room for the
+    // game's few hundred types from the start, so registering never rehashes.
+    static TypeRegistry& registry = []() -> TypeRegistry& {
+        auto* r = new TypeRegistry;
+        r->hashed_.reserve(1024);
+        r->byType_.reserve(1024);
+        return *r;
+    }();
     return registry;
 }
 

@@ -514,6 +514,7 @@ void World::DestroyNow(GameObject* root) {
     Transform* rt = root->transform();
     if (Transform* parent = rt->parent_) {
         rt->parent_ = nullptr;
+        rt->TouchPose();
         if (!parent->childrenToDrop_) {
             parent->childrenToDrop_ = true;
             parentsToDrop_.push_back(parent);

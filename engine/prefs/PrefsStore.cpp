@@ -168,6 +168,7 @@ PrefsStore::OpenResult PrefsStore::OpenFile(const std::filesystem::path& file) {
     if (!store->CheckIntegrity(result) || !store->CheckOurs(result) || !store->Prepare(result)) return result;
     if (!fresh && !useLog()) return result;
     if (!store->CheckWritable(result)) return result;
+    store->onDisk_ = true;
     store->Reload();
     result.store = std::move(store);
     return result;
@@ -190,9 +191,33 @@ PrefsStore::OpenResult PrefsStore::OpenMemory() {
 }
 
 PrefsStore::~PrefsStore() {
+    // A store that did not open is closed as found: closing would copy its log into it.
+    if (onDisk_) SettleLog();
+    else if (db_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     for (sqlite3_stmt* stmt : {all_, get_, has_, keys_, put_, delete_, deleteAll_, begin_, commit_, rollback_})
         sqlite3_finalize(stmt);
     sqlite3_close_v2(db_);
+}
+
+// A log that was wholly copied into the store starts again at its next write, and that write
+// waits for the disk to take the log's new header: that would be the first write of the next
+// start, on the way to its first frame. So the session's changes go into the store now (synced:
+// a power loss later costs nothing of them), the log starts again with one write that changes
+// nothing, and the log stays for the next start to append to.
+void PrefsStore::SettleLog() {
+    if (InTransaction()) return;  // a batch left open is not committed by closing
+    int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc == SQLITE_OK && RewriteVersion(rc)) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
+bool PrefsStore::RewriteVersion(int& rc) {
+    sqlite3_stmt* stmt = nullptr;
+    int version = 0;
+    rc = sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) version = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    std::string probe = "PRAGMA user_version=" + std::to_string(version);
+    return Exec(db_, probe.c_str(), rc);
 }
 
 void PrefsStore::Failed(OpenResult& result, int rc) {
@@ -214,12 +239,7 @@ bool PrefsStore::CheckWritable(OpenResult& result) {
         result.problem = Problem::ReadOnly;
         return false;
     }
-    int version = 0;
-    rc = sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &stmt, nullptr);
-    if (rc == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) version = sqlite3_column_int(stmt, 0);
-    sqlite3_finalize(stmt);
-    std::string probe = "PRAGMA user_version=" + std::to_string(version);
-    if (!Exec(db_, probe.c_str(), rc)) {
+    if (!RewriteVersion(rc)) {
         Failed(result, rc);
         return false;
     }

@@ -81,6 +81,10 @@ private:
     bool CheckIntegrity(OpenResult& result);
     bool CheckOurs(OpenResult& result);
     bool CheckWritable(OpenResult& result);
+    // Writes the stored version back unchanged: a write that changes nothing.
+    bool RewriteVersion(int& rc);
+    // Before closing: see the destructor.
+    void SettleLog();
     void Failed(OpenResult& result, int rc);
     bool Put(const std::string& key, Type type, std::int64_t integer, double real,
              std::string_view text);
@@ -100,6 +104,7 @@ private:
     bool cached_ = false;
 
     sqlite3* db_ = nullptr;
+    bool onDisk_ = false;
     sqlite3_stmt* all_ = nullptr;
     sqlite3_stmt* get_ = nullptr;
     sqlite3_stmt* has_ = nullptr;

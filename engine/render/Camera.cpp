@@ -7,6 +7,7 @@
 #include "engine/core/Registration.h"
 #include "engine/device/Screen.h"
 #include "engine/render/Cubemap.h"
+#include "engine/render/EnabledList.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/core/FrameHooks.h"
@@ -14,9 +15,8 @@
 namespace engine {
 
 namespace {
-// Enabled cameras in the order they were enabled.
-std::vector<Ref<Camera>>& Enabled() {
-    static std::vector<Ref<Camera>> cameras;
+EnabledList<Camera>& Enabled() {
+    static EnabledList<Camera> cameras;
     return cameras;
 }
 
@@ -33,7 +33,7 @@ Vector3 ViewPointAtDepth(const Matrix4x4& inverseProjection, Vector2 ndc, float 
 }  // namespace
 
 ENGINE_STARTUP {
-    FrameHooks::AddResetHook([] { Enabled().clear(); });
+    FrameHooks::AddResetHook([] { Enabled().Clear(); });
 }
 
 RenderTexture* Camera::targetTexture() const { return targetTexture_.get(); }
@@ -122,22 +122,48 @@ Ray Camera::ScreenPointToRay(const Vector3& s) const { return ViewportPointToRay
 bool Camera::Sees(const Bounds& b, int layer) const {
     if (layer < 0 || layer > 31) return false;
     if (((static_cast<unsigned>(cullingMask) >> layer) & 1u) == 0) return false;
-    Matrix4x4 view = worldToCameraMatrix();
-    Matrix4x4 clipFromWorld = projectionMatrix() * view;
-    Vector3 mn = b.min(), mx = b.max();
-    Vector4 corners[8];
-    float nearestZ = INFINITY;
+    return CullingView().Sees(b, layer);
+}
+
+Camera::View Camera::CullingView() const {
+    View v;
+    v.view = worldToCameraMatrix();
+    v.clipFromWorld = projectionMatrix() * v.view;
+    v.position = transform()->position();
+    v.cullingMask = cullingMask;
+    v.layerCullDistances = layerCullDistances;
+    v.layerCullSpherical = layerCullSpherical;
+    return v;
+}
+
+bool Camera::View::Sees(const Bounds& b, int layer) const {
+    if (layer < 0 || layer > 31) return false;
+    if (((static_cast<unsigned>(cullingMask) >> layer) & 1u) == 0) return false;
+    const Vector3 mn = b.min(), mx = b.max();
+    // A corner takes each axis from the min or the max, so each product a corner's clip
+    // coordinates need is one of two: made once, and summed in the order the full
+    // matrix-vector product sums them, for the same bits.
+    const float* m = clipFromWorld.m;
+    float px[2][4], py[2][4], pz[2][4];
+    for (int r = 0; r < 4; ++r) {
+        px[0][r] = m[r] * mn.x;
+        px[1][r] = m[r] * mx.x;
+        py[0][r] = m[4 + r] * mn.y;
+        py[1][r] = m[4 + r] * mx.y;
+        pz[0][r] = m[8 + r] * mn.z;
+        pz[1][r] = m[8 + r] * mx.z;
+    }
+    float corners[8][4];
     for (int i = 0; i < 8; ++i) {
-        Vector3 c((i & 1) ? mx.x : mn.x, (i & 2) ? mx.y : mn.y, (i & 4) ? mx.z : mn.z);
-        corners[i] = clipFromWorld * Vector4(c.x, c.y, c.z, 1);
-        nearestZ = std::min(nearestZ, view.MultiplyPoint3x4(c).z);
+        const int ix = i & 1, iy = (i >> 1) & 1, iz = (i >> 2) & 1;
+        for (int r = 0; r < 4; ++r) corners[i][r] = px[ix][r] + py[iy][r] + pz[iz][r] + m[12 + r];
     }
     // Outside when every corner lies beyond the same clip plane.
     for (int plane = 0; plane < 6; ++plane) {
+        const int axis = plane / 2;
         bool allOut = true;
         for (auto& c : corners) {
-            float axis = plane < 2 ? c.x : plane < 4 ? c.y : c.z;
-            bool out = (plane % 2 == 0) ? axis < -c.w : axis > c.w;
+            bool out = (plane % 2 == 0) ? c[axis] < -c[3] : c[axis] > c[3];
             if (!out) {
                 allOut = false;
                 break;
@@ -147,33 +173,35 @@ bool Camera::Sees(const Bounds& b, int layer) const {
     }
     float limit = layerCullDistances[static_cast<size_t>(layer)];
     if (limit > 0) {
-        float distance = layerCullSpherical ? std::sqrt(b.SqrDistance(transform()->position())) : std::max(0.0f, nearestZ);
+        float distance;
+        if (layerCullSpherical) {
+            distance = std::sqrt(b.SqrDistance(position));
+        } else {
+            float nearestZ = INFINITY;
+            for (int i = 0; i < 8; ++i) {
+                Vector3 c((i & 1) ? mx.x : mn.x, (i & 2) ? mx.y : mn.y, (i & 4) ? mx.z : mn.z);
+                nearestZ = std::min(nearestZ, view.MultiplyPoint3x4(c).z);
+            }
+            distance = std::max(0.0f, nearestZ);
+        }
         if (distance > limit) return false;
     }
     return true;
 }
 
-void Camera::OnEnable() {
-    auto& list = Enabled();
-    std::erase_if(list, [this](const Ref<Camera>& c) { return !c || c.get() == this; });
-    list.push_back(this);
-}
+void Camera::OnEnable() { Enabled().Add(this, enabledSlot_); }
 
-void Camera::OnDisable() {
-    std::erase_if(Enabled(), [this](const Ref<Camera>& c) { return !c || c.get() == this; });
-}
+void Camera::OnDisable() { Enabled().Remove(this, enabledSlot_); }
 
 std::vector<Camera*> Camera::allCameras() {
-    std::vector<Camera*> out;
-    for (auto& c : Enabled())
-        if (c && c->isActiveAndEnabled()) out.push_back(c.get());
+    std::vector<Camera*> out = Enabled().InOrder();
     std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return out;
 }
 
 Camera* Camera::main() {
-    for (auto& c : Enabled())
-        if (c && c->isActiveAndEnabled() && c->CompareTag("MainCamera")) return c.get();
+    for (auto& e : Enabled().Ordered())
+        if (Camera* c = e.item.get(); c && c->isActiveAndEnabled() && c->CompareTag("MainCamera")) return c;
     return nullptr;
 }
 

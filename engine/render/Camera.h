@@ -79,6 +79,18 @@ public:
     // Whether this camera draws objects on the layer with these world bounds.
     bool Sees(const Bounds& worldBounds, int layer) const;
 
+    // What Sees reads of a camera, its matrices worked out once for many tests.
+    struct View {
+        Matrix4x4 view;
+        Matrix4x4 clipFromWorld;
+        Vector3 position;
+        int cullingMask = -1;
+        std::array<float, 32> layerCullDistances{};
+        bool layerCullSpherical = false;
+        bool Sees(const Bounds& worldBounds, int layer) const;
+    };
+    View CullingView() const;
+
     // The first enabled camera tagged "MainCamera"; null when none.
     static Camera* main();
     // Enabled cameras on active objects, in drawing order (depth, then enabling order).
@@ -97,6 +109,7 @@ private:
     std::optional<float> aspect_;
     std::optional<Matrix4x4> projectionOverride_;
     std::optional<Matrix4x4> viewOverride_;
+    int enabledSlot_ = -1;
 };
 
 }  // namespace engine

@@ -5,35 +5,26 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Registration.h"
 #include "engine/core/FrameHooks.h"
+#include "engine/render/EnabledList.h"
 
 namespace engine {
 
 namespace {
-std::vector<Ref<Light>>& EnabledLights() {
-    static std::vector<Ref<Light>> lights;
+EnabledList<Light>& EnabledLights() {
+    static EnabledList<Light> lights;
     return lights;
 }
 }  // namespace
 
 ENGINE_STARTUP {
-    FrameHooks::AddResetHook([] { EnabledLights().clear(); });
+    FrameHooks::AddResetHook([] { EnabledLights().Clear(); });
 }
 
-void Light::OnEnable() {
-    std::erase_if(EnabledLights(), [this](const Ref<Light>& l) { return !l || l.get() == this; });
-    EnabledLights().push_back(this);
-}
+void Light::OnEnable() { EnabledLights().Add(this, enabledSlot_); }
 
-void Light::OnDisable() {
-    std::erase_if(EnabledLights(), [this](const Ref<Light>& l) { return !l || l.get() == this; });
-}
+void Light::OnDisable() { EnabledLights().Remove(this, enabledSlot_); }
 
-std::vector<Light*> Light::allLights() {
-    std::vector<Light*> out;
-    for (auto& l : EnabledLights())
-        if (l && l->isActiveAndEnabled()) out.push_back(l.get());
-    return out;
-}
+std::vector<Light*> Light::allLights() { return EnabledLights().InOrder(); }
 
 void Light::Reflect(TypeInfo<Light>& t) {
     // "type" names the component in files, so the kind of light goes by "lightType".

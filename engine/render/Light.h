@@ -30,6 +30,9 @@ public:
     static std::vector<Light*> allLights();
 
     static void Reflect(TypeInfo<Light>& t);
+
+private:
+    int enabledSlot_ = -1;
 };
 
 }  // namespace engine

@@ -7,7 +7,11 @@
 namespace engine {
 
 bool MeshRenderer::LocalBounds(Bounds& out) const {
-    auto* filter = GetComponent<MeshFilter>();
+    MeshFilter* filter = filter_.get();
+    if (!filter || filter->IsDestroyed()) {
+        filter = GetComponent<MeshFilter>();
+        filter_ = filter;
+    }
     Mesh* mesh = filter ? filter->sharedMesh() : nullptr;
     if (!mesh || mesh->vertexCount() == 0) return false;
     out = mesh->bounds();

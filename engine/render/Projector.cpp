@@ -5,35 +5,26 @@
 #include "engine/core/FrameHooks.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registration.h"
+#include "engine/render/EnabledList.h"
 
 namespace engine {
 
 namespace {
-std::vector<Ref<Projector>>& EnabledProjectors() {
-    static std::vector<Ref<Projector>> list;
+EnabledList<Projector>& EnabledProjectors() {
+    static EnabledList<Projector> list;
     return list;
 }
 }  // namespace
 
 ENGINE_STARTUP {
-    FrameHooks::AddResetHook([] { EnabledProjectors().clear(); });
+    FrameHooks::AddResetHook([] { EnabledProjectors().Clear(); });
 }
 
-void Projector::OnEnable() {
-    std::erase_if(EnabledProjectors(), [this](const Ref<Projector>& p) { return !p || p.get() == this; });
-    EnabledProjectors().push_back(this);
-}
+void Projector::OnEnable() { EnabledProjectors().Add(this, enabledSlot_); }
 
-void Projector::OnDisable() {
-    std::erase_if(EnabledProjectors(), [this](const Ref<Projector>& p) { return !p || p.get() == this; });
-}
+void Projector::OnDisable() { EnabledProjectors().Remove(this, enabledSlot_); }
 
-std::vector<Projector*> Projector::allProjectors() {
-    std::vector<Projector*> out;
-    for (auto& p : EnabledProjectors())
-        if (p && p->isActiveAndEnabled()) out.push_back(p.get());
-    return out;
-}
+std::vector<Projector*> Projector::allProjectors() { return EnabledProjectors().InOrder(); }
 
 void Projector::Reflect(TypeInfo<Projector>& t) {
     t.field("nearClipPlane", &Projector::nearClipPlane)

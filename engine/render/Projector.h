@@ -26,6 +26,9 @@ public:
     static std::vector<Projector*> allProjectors();
 
     static void Reflect(TypeInfo<Projector>& t);
+
+private:
+    int enabledSlot_ = -1;
 };
 
 // A glow drawn where a light source is seen. Its colour and brightness are what flashing

@@ -1,20 +1,22 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
 #include "engine/render/Camera.h"
+#include "engine/render/EnabledList.h"
 #include "engine/render/Material.h"
 #include "engine/core/FrameHooks.h"
 
 namespace engine {
 
 namespace {
-std::vector<Ref<Renderer>>& EnabledRenderers() {
-    static std::vector<Ref<Renderer>> list;
+EnabledList<Renderer>& EnabledRenderers() {
+    static EnabledList<Renderer> list;
     return list;
 }
 // Switched off while seen: they hear OnBecameInvisible in the next render phase.
@@ -43,7 +45,7 @@ void Tell(GameObject* go, bool visible) {
 
 ENGINE_STARTUP {
     FrameHooks::AddResetHook([] {
-        EnabledRenderers().clear();
+        EnabledRenderers().Clear();
         LeftWhileVisible().clear();
     });
 }
@@ -109,30 +111,34 @@ Material* Renderer::SetMaterial(std::unique_ptr<Material> m) {
 Bounds Renderer::bounds() const {
     Bounds local;
     if (!LocalBounds(local)) return Bounds(transform()->position(), Vector3::zero());
-    Matrix4x4 m = transform()->localToWorldMatrix();
+    return WorldBounds(local);
+}
+
+const Bounds& Renderer::WorldBounds(const Bounds& local) const {
+    const Transform* t = transform();
+    // Compared bit for bit: a mesh edited in place or swapped for another shows here.
+    if (boundsCached_ && t->PoseUnchangedSince(boundsClock_) && std::memcmp(&local, &boundsLocal_, sizeof(Bounds)) == 0)
+        return boundsWorld_;
+    Matrix4x4 m = t->localToWorldMatrix();
     Vector3 mn = local.min(), mx = local.max();
     Bounds out(m.MultiplyPoint3x4(mn), Vector3::zero());
     for (int i = 1; i < 8; ++i)
         out.Encapsulate(m.MultiplyPoint3x4(Vector3((i & 1) ? mx.x : mn.x, (i & 2) ? mx.y : mn.y, (i & 4) ? mx.z : mn.z)));
-    return out;
+    boundsLocal_ = local;
+    boundsWorld_ = out;
+    boundsClock_ = Transform::PoseClock();
+    boundsCached_ = true;
+    return boundsWorld_;
 }
 
-void Renderer::OnEnable() {
-    std::erase_if(EnabledRenderers(), [this](const Ref<Renderer>& r) { return !r || r.get() == this; });
-    EnabledRenderers().push_back(this);
-}
+void Renderer::OnEnable() { EnabledRenderers().Add(this, enabledSlot_); }
 
 void Renderer::OnDisable() {
-    std::erase_if(EnabledRenderers(), [this](const Ref<Renderer>& r) { return !r || r.get() == this; });
+    EnabledRenderers().Remove(this, enabledSlot_);
     if (visible_) LeftWhileVisible().push_back(this);
 }
 
-std::vector<Renderer*> Renderer::All() {
-    std::vector<Renderer*> out;
-    for (auto& r : EnabledRenderers())
-        if (r && r->isActiveAndEnabled()) out.push_back(r.get());
-    return out;
-}
+std::vector<Renderer*> Renderer::All() { return EnabledRenderers().InOrder(); }
 
 void Renderer::UpdateVisibility() {
     auto left = std::move(LeftWhileVisible());
@@ -144,16 +150,37 @@ void Renderer::UpdateVisibility() {
         // An inactive object runs no hooks; a renderer switched off on a live object tells it.
         if (r->gameObject()->activeInHierarchy()) Tell(r->gameObject(), false);
     }
-    std::vector<Camera*> cameras = Camera::allCameras();
+    // Each camera's matrices once for the frame.
+    std::vector<Camera::View> views;
+    for (Camera* c : Camera::allCameras()) views.push_back(c->CullingView());
     std::vector<Ref<Renderer>> changed;
-    for (Renderer* r : All()) {
+    // In enabling order, so the callbacks come in the order they always have.
+    // Each renderer reaches its object and transform: asked for from memory a few renderers
+    // ahead, in two steps (the object's address is known once the renderer is in).
+    const auto& entries = EnabledRenderers().Ordered();
+    constexpr size_t kFar = 12, kNear = 6;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (i + kFar < entries.size()) entries[i + kFar].item.Prefetch();
+        if (i + kNear < entries.size())
+            if (const Renderer* ahead = entries[i + kNear].item.get()) {
+                __builtin_prefetch(ahead->gameObject());
+                __builtin_prefetch(&ahead->boundsWorld_);
+            }
+        if (i + 2 < entries.size())
+            if (const Renderer* next = entries[i + 2].item.get(); next && next->gameObject())
+            {
+                __builtin_prefetch(next->gameObject()->transform());
+                next->PrefetchLocalBounds();
+            }
+        Renderer* r = entries[i].item.get();
+        if (!r || !r->isActiveAndEnabled()) continue;
         bool seen = false;
         Bounds local;
         if (r->LocalBounds(local)) {
-            Bounds world = r->bounds();
+            const Bounds& world = r->WorldBounds(local);
             int layer = r->gameObject()->layer;
-            for (Camera* c : cameras)
-                if (c->Sees(world, layer)) {
+            for (const Camera::View& v : views)
+                if (v.Sees(world, layer)) {
                     seen = true;
                     break;
                 }

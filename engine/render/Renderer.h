@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,10 +36,12 @@ public:
 
     // Seen by a camera in the last rendered frame.
     bool isVisible() const { return visible_; }
-    // World-space bounds.
+    // World-space bounds; worked out again only after the object or its mesh changed.
     Bounds bounds() const;
     // Bounds in the object's own space; empty for nothing to draw.
     virtual bool LocalBounds(Bounds& out) const = 0;
+    // Asks for what LocalBounds reads ahead of reading it (a hint only).
+    virtual void PrefetchLocalBounds() const {}
 
     ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;
     bool receiveShadows = true;
@@ -57,9 +60,16 @@ public:
 
 private:
     Material* Owned(Material* m) const;
+    // The world bounds of these local bounds, from the cache when still good.
+    const Bounds& WorldBounds(const Bounds& local) const;
     std::vector<Ref<Material>> shared_;
     std::vector<std::unique_ptr<Material>> owned_;
     bool visible_ = false;
+    int enabledSlot_ = -1;
+    mutable bool boundsCached_ = false;
+    mutable uint64_t boundsClock_ = 0;
+    mutable Bounds boundsLocal_;
+    mutable Bounds boundsWorld_;
 };
 
 }  // namespace engine

@@ -758,6 +758,7 @@ void KeptPrototype::Prepare(const Builder& build) {
         return;
     // What this first Place gives (the trial copy, or the build itself) lands in the hidden
     // scene and goes again at once; the decision and any prototype stay.
+    placedOnce_ = true;
     for (GameObject* go : Place(World::Get().HiddenScene(), build)) DestroyImmediate(go);
 }
 
@@ -780,7 +781,11 @@ std::vector<GameObject*> KeptPrototype::Place(Scene* scene, const Builder& build
         if (originals.size() == roots_.size()) return ObjectBuilder::CloneAll(originals, scene, nullptr);
         Drop();  // the world was reset
     }
-    if (way_ == Way::Build) return build(scene);
+    // Most templates are placed once: the trial copy waits for a second placement.
+    if (way_ == Way::Build || !placedOnce_) {
+        placedOnce_ = true;
+        return build(scene);
+    }
     Log::Capture capture;
     capture.PassThrough();
     std::vector<GameObject*> built = build(world.HiddenScene());

@@ -67,7 +67,8 @@ public:
     static GameObject* CloneThroughFileForm(GameObject* original, Scene* scene, Transform* parent);
 };
 
-// Objects built once into a dormant prototype in World::HiddenScene() and copied from then on,
+// The first placement builds where it is asked (most are placed once). From the second on:
+// objects built once into a dormant prototype in World::HiddenScene() and copied from then on,
 // when that build was clean (no warning or error), every field of it copies directly and its
 // first copy writes the same file form as the build; otherwise every use builds again, messages
 // and all. Built again after a world reset, when types have registered, the object limit changed
@@ -93,6 +94,7 @@ private:
     unsigned generation_ = 0;
     int limit_ = 0;
     unsigned resources_ = 0;
+    bool placedOnce_ = false;
 };
 
 }  // namespace engine

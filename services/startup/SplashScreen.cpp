@@ -18,14 +18,20 @@ bool SplashScreen::hasStartUpBefore() const { return Prefs::GetInt(prefsKey_hasS
 void SplashScreen::set_hasStartUpBefore(bool value) { Prefs::SetInt(prefsKey_hasStartUpBefore, value ? 1 : 0); }
 
 void SplashScreen::Start() {
-    SDKHouseAds::Get().MoreGamesListPrepare();
     if (!hasStartUpBefore()) showPromotMoreGameList = false;
-    SDKManager::Instance();
     TimeManager::scale(1);
     ShowLogo([self = Ref<SplashScreen>(this)] {
         if (self) self->hasFinishLogo = true;
     });
     Invoke("Load_Scene", splashAnims.size() < 2 ? 1.f : 0.1f);
+    StartCoroutine(StartServices());
+}
+
+Routine SplashScreen::StartServices() {
+    // Nothing asks for them before the load a second on: the first frame goes out without them.
+    co_await NextFrame{};
+    SDKHouseAds::Get().MoreGamesListPrepare();
+    SDKManager::Instance();
 }
 
 GameObject* SplashScreen::CopyObj(GameObject* obj, Transform* parent) {

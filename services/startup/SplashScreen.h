@@ -56,6 +56,8 @@ public:
     static engine::GameObject* CopyObj(engine::GameObject* obj, engine::Transform* parent);
     void Load_Scene();
     engine::Routine LoadScene();
+    // The more-games list's wait and the advertising hub, once the first frame is out.
+    engine::Routine StartServices();
     void CheckShowAd(bool ignoreMoreGameList);
     void ChangeScene() { hasFinishLogo = true; }
 

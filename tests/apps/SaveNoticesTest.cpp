@@ -48,10 +48,13 @@ protected:
         Prefs::SetInt("FristTime", 1);  // played before: the title's Play opens the garage
         Prefs::Close();
     }
+    // The stores moved aside (a store's log, when it has one, goes beside it).
     std::vector<fs::path> Aside() const {
         std::vector<fs::path> found;
-        for (const auto& e : fs::directory_iterator(save))
-            if (e.path().filename().string().starts_with("prefs.db.corrupt-")) found.push_back(e.path());
+        for (const auto& e : fs::directory_iterator(save)) {
+            const std::string name = e.path().filename().string();
+            if (name.starts_with("prefs.db.corrupt-") && !name.ends_with("-wal")) found.push_back(e.path());
+        }
         return found;
     }
 

@@ -53,11 +53,14 @@ protected:
         fs::remove_all(dir_, ec);
     }
 
+    // The stores moved aside (a store's log, when it has one, goes beside it).
     std::vector<fs::path> AsideFiles() const {
         std::vector<fs::path> found;
         std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(file_.parent_path(), ec))
-            if (entry.path().filename().string().starts_with("prefs.db.corrupt-")) found.push_back(entry.path());
+        for (const auto& entry : fs::directory_iterator(file_.parent_path(), ec)) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("prefs.db.corrupt-") && !name.ends_with("-wal")) found.push_back(entry.path());
+        }
         return found;
     }
 

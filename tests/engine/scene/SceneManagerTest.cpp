@@ -154,6 +154,26 @@ TEST_F(SceneManagerTest, APreparedTemplatePlacesCopiesOfWhatItBuiltAhead) {
     EXPECT_EQ(World::Get().HiddenScene()->rootCount(), hidden + 1);
 }
 
+// Most templates are placed once: the first placement builds in the scene with no prototype
+// and no trial copy; the second keeps a prototype, and both placements come out alike.
+TEST_F(SceneManagerTest, ATemplateKeepsAPrototypeFromItsSecondPlacement) {
+    SceneManager::LoadSceneNow("A");
+    Template* car = Resources::Load<Template>("Cars/car");
+    const int hidden = World::Get().HiddenScene()->rootCount();
+    GameObject* first = Instantiate(car);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(World::Get().HiddenScene()->rootCount(), hidden);
+    GameObject* second = Instantiate(car);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(World::Get().HiddenScene()->rootCount(), hidden + 1);
+    EXPECT_TRUE(ObjectBuilder::SameForm(first, second));
+    EXPECT_EQ(second->GetComponent<Marker>()->value, 3);
+    GameObject* third = Instantiate(car);
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(World::Get().HiddenScene()->rootCount(), hidden + 1);
+    EXPECT_TRUE(ObjectBuilder::SameForm(first, third));
+}
+
 TEST_F(SceneManagerTest, HeldAsyncLoadStopsAtNinetyPercent) {
     auto op = SceneManager::LoadSceneAsync("B");
     ASSERT_TRUE(op);
