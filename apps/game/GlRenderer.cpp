@@ -388,6 +388,7 @@ bool GlRenderer::RenderToCubemap(engine::Camera& camera, engine::Cubemap& cubema
 void GlRenderer::DrawMeshes(engine::Camera& camera) {
     engine::Matrix4x4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
     engine::Vector3 eye = camera.transform()->position();
+    const engine::Camera::View view = camera.CullingView();  // the camera's matrices once for every mesh
 
     std::vector<DrawItem> items;
     for (engine::Renderer* r : engine::Renderer::All()) {
@@ -395,7 +396,7 @@ void GlRenderer::DrawMeshes(engine::Camera& camera) {
         if (!terrain && !engine::ComponentCast<engine::MeshRenderer>(r)) continue;
         engine::Renderer* mr = r;
         int layer = mr->gameObject()->layer;
-        if (!camera.Sees(mr->bounds(), layer)) continue;
+        if (!view.Sees(mr->bounds(), layer)) continue;
         auto* filter = mr->GetComponent<engine::MeshFilter>();
         const GlResources::GpuMesh* gpu =
             resources_.MeshFor(terrain ? terrain->DrawMesh() : filter ? filter->sharedMesh() : nullptr);
@@ -580,6 +581,7 @@ void GlRenderer::DrawSprites(engine::Camera& camera) {
     };
     std::vector<Item> items;
     engine::Vector3 eye = camera.transform()->position();
+    const engine::Camera::View view = camera.CullingView();
     for (engine::SpriteRenderer* r : engine::FindObjectsOfType<engine::SpriteRenderer>()) {
         engine::Sprite* sprite = r->sprite();
         if (!r->isActiveAndEnabled() || !sprite || !sprite->texture()) continue;
@@ -605,7 +607,7 @@ void GlRenderer::DrawSprites(engine::Camera& camera) {
                 0};
         engine::Bounds b(it.corners[0], engine::Vector3::zero());
         for (auto& c : it.corners) b.Encapsulate(c);
-        if (!camera.Sees(b, r->gameObject()->layer)) continue;
+        if (!view.Sees(b, r->gameObject()->layer)) continue;
         it.distance = (b.center - eye).magnitude();
         items.push_back(it);
     }
