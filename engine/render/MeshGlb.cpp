@@ -159,6 +159,7 @@ struct Gathered {
     std::vector<Color> colors;
     bool hasNormals = true, hasTangents = true, hasUV = false, hasUV2 = false, hasColors = false;
     std::vector<std::vector<int>> parts;
+    std::map<int, size_t> partOfMaterial;  // primitives naming one material share its sub-mesh
 };
 
 bool AddTriangles(const tinygltf::Model& model, const tinygltf::Primitive& prim, const Affine& at, size_t base,
@@ -262,7 +263,14 @@ bool AddTriangles(const tinygltf::Model& model, const tinygltf::Primitive& prim,
             if (idx[i + k] >= count) return why = "an index past its vertices", false;
             tris.push_back(static_cast<int>(base + idx[i + k]));
         }
-    g.parts.push_back(std::move(tris));
+    if (prim.material < 0) {
+        g.parts.push_back(std::move(tris));
+        return true;
+    }
+    auto [it, fresh] = g.partOfMaterial.try_emplace(prim.material, g.parts.size());
+    if (fresh) g.parts.emplace_back();
+    auto& part = g.parts[it->second];
+    part.insert(part.end(), tris.begin(), tris.end());
     return true;
 }
 
@@ -286,14 +294,49 @@ void Visit(const tinygltf::Model& model, int node, const Affine& parent, Gathere
     for (int child : n.children) Visit(model, child, at, g, why, depth + 1);
 }
 
+// Buffers a file names by uri come from beside it and nowhere else: a plain file name in the
+// folder given (none when reading from memory), never a path that climbs out or a home folder.
+bool Beside(const std::string& file, void* folder) {
+    if (!folder) return false;
+    const std::filesystem::path p(file);
+    const std::string leaf = p.filename().string();
+    return !leaf.empty() && leaf[0] != '.' && p.parent_path() == *static_cast<const std::filesystem::path*>(folder);
+}
+bool BesideExists(const std::string& file, void* folder) {
+    std::error_code ec;
+    return Beside(file, folder) && std::filesystem::is_regular_file(file, ec);
+}
+std::string AsWritten(const std::string& file, void*) { return file; }
+bool ReadBeside(std::vector<unsigned char>* out, std::string* err, const std::string& file, void* folder) {
+    if (!BesideExists(file, folder)) {
+        if (err) *err = "not a file beside the mesh";
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+bool NoWrite(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
+    if (err) *err = "meshes are read only";
+    return false;
+}
+
 }  // namespace glb_detail
 
 std::unique_ptr<Mesh> ReadGlb(const unsigned char* bytes, size_t size, const std::string& name) {
+    return ReadGlb(bytes, size, name, {});
+}
+
+std::unique_ptr<Mesh> ReadGlb(const unsigned char* bytes, size_t size, const std::string& name,
+                              const std::filesystem::path& folder) {
     using namespace glb_detail;
     tinygltf::Model model;
     tinygltf::TinyGLTF loader;
+    std::filesystem::path beside = folder.lexically_normal();
+    loader.SetFsCallbacks({&BesideExists, &AsWritten, &ReadBeside, &NoWrite, folder.empty() ? nullptr : &beside});
     std::string err, warn;
-    if (size > UINT32_MAX || !loader.LoadBinaryFromMemory(&model, &err, &warn, bytes, static_cast<unsigned>(size))) {
+    if (size > UINT32_MAX ||
+        !loader.LoadBinaryFromMemory(&model, &err, &warn, bytes, static_cast<unsigned>(size), beside.string())) {
         Log::Error("Mesh '" + name + "': not a readable .glb" + (err.empty() ? "" : " (" + err + ")"));
         return nullptr;
     }
@@ -347,7 +390,7 @@ std::unique_ptr<Mesh> LoadGlbFile(const std::filesystem::path& file, const std::
         Log::Error("Mesh '" + name + "': cannot read " + file.string());
         return nullptr;
     }
-    return ReadGlb(bytes.data(), bytes.size(), name);
+    return ReadGlb(bytes.data(), bytes.size(), name, file.parent_path());
 }
 
 bool WriteGlb(const std::vector<GlbPart>& parts, const std::filesystem::path& file) {
