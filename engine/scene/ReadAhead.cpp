@@ -53,6 +53,7 @@ bool ReadAhead::RunOne() {
 bool ReadAhead::Done() { return S().steps.empty(); }
 
 void ReadAhead::SceneChanged() {
+    S().steps.clear();  // a change before the queue ran out: what it was read for is not coming
     std::erase_if(S().held, [](const Held& h) { return h.changedOnce; });
     for (Held& h : S().held) h.changedOnce = true;
 }

@@ -20,7 +20,7 @@ public:
     // Runs the next queued step; true when none are left.
     static bool RunOne();
     static bool Done();
-    // A single scene load calls this before dropping unused resources.
+    // A single scene load calls this before dropping unused resources; steps still queued go.
     static void SceneChanged();
     // Drops the queue and everything held.
     static void Release();
