@@ -3,14 +3,15 @@
 // piece a frame) and the level until its bus stands on the course. Per level: the time of every
 // frame from the loading screen's first to the bus on the course, and the longest frame of the
 // whole visit; then the heap after the first level and after all of them, back in the garage.
+// Frames are timed in this thread's CPU time, so other programs on a busy machine do not count.
 // Beside it, reading the largest mesh file as the game does against tinygltf's own load of it.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <tiny_gltf.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 
 #include "bench/support/FreshGame.h"
@@ -28,13 +29,16 @@ namespace {
 
 using namespace engine;
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kLevels = 40;
 constexpr double kFrame = 1.0 / 60;
 constexpr int kMaxFrames = 900;  // 15 s of game time: far past any load
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double ThreadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 double HeapMb() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }
 
 bool In(const char* scene) {
@@ -50,9 +54,9 @@ struct Visit {
 
 // Steps a frame; its time counts into the visit's longest, and into its total when `counting`.
 void Frame(Visit& v, bool counting) {
-    auto start = Clock::now();
+    const double start = ThreadMs();
     GameLoop::Step(kFrame);
-    const double ms = Ms(Clock::now() - start);
+    const double ms = ThreadMs() - start;
     v.longest = std::max(v.longest, ms);
     if (counting) v.total += ms;
 }
@@ -79,12 +83,14 @@ Visit VisitLevel(int level) {
     return v;
 }
 
-// The longest frame of the way back.
+// The longest frame of the way back and the garage's first second, before the next level is
+// picked.
 double BackToGarage() {
     Visit v;
     Loading::LoadScene("Garage", "Loading");
     for (int frame = 0; frame < kMaxFrames && !In("Garage"); ++frame) Frame(v, false);
     SettleFade(v);
+    for (int frame = 0; frame < 60; ++frame) Frame(v, false);
     return v.longest;
 }
 
