@@ -420,7 +420,8 @@ TEST_F(SceneManagerTest, AFormCheckInStepsAgreesWithTheWholeCheck) {
     World::Get().UnloadScene(scratch);
 }
 
-// A scene whose build warns, or whose copy would differ from its build, is built on every load.
+// A scene whose build warns, or whose copy would differ from its build, is built on every load,
+// prepared a piece at a time ahead or not.
 TEST_F(SceneManagerTest, ASceneThatCannotBeCopiedIsBuiltEveryLoad) {
     const struct {
         const char* file;
@@ -431,21 +432,27 @@ TEST_F(SceneManagerTest, ASceneThatCannotBeCopiedIsBuiltEveryLoad) {
         {R"({"objects": [{"name": "Sign", "components": [{"type": "Marker", "value": 4}, {"type": "Relabel", "label": "x"}]},
                          {"name": "Plain"}]})", 0, "Sign/x"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
-        Write("Scenes/Odd.json", c.file);
-        for (int load = 0; load < 3; ++load) {
-            Log::Capture capture;
-            Scene* s = SceneManager::LoadSceneNow("Odd");
-            ASSERT_NE(s, nullptr);
-            EXPECT_EQ(capture.Count(LogLevel::Warning), c.warnings) << "load " << load;
-            ASSERT_FALSE(s->GetRootGameObjects().empty());
-            GameObject* sign = s->GetRootGameObjects().front();
-            EXPECT_EQ(sign->name, c.name) << "load " << load;
-            EXPECT_EQ(sign->GetComponent<Marker>()->value, 4);
+    for (const auto& c : cases)
+        for (bool ahead : {true, false}) {
+            SCOPED_TRACE(std::string(c.file) + (ahead ? " prepared ahead" : ""));
+            Write("Scenes/Odd.json", c.file);
+            if (ahead) {
+                Log::Capture quiet;
+                while (!SceneManager::PrepareStep("Odd")) {
+                }
+            }
+            for (int load = 0; load < 3; ++load) {
+                Log::Capture capture;
+                Scene* s = SceneManager::LoadSceneNow("Odd");
+                ASSERT_NE(s, nullptr);
+                EXPECT_EQ(capture.Count(LogLevel::Warning), c.warnings) << "load " << load;
+                ASSERT_FALSE(s->GetRootGameObjects().empty());
+                GameObject* sign = s->GetRootGameObjects().front();
+                EXPECT_EQ(sign->name, c.name) << "load " << load;
+                EXPECT_EQ(sign->GetComponent<Marker>()->value, 4);
+            }
+            EXPECT_TRUE(World::Get().HiddenScene()->GetRootGameObjects().empty());
         }
-        EXPECT_TRUE(World::Get().HiddenScene()->GetRootGameObjects().empty());
-    }
 }
 
 }  // namespace
