@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <map>
 #include <span>
 #include <unordered_map>
@@ -676,10 +675,9 @@ ObjectBuilder::FormCheck::FormCheck(const std::vector<GameObject*>& a, const std
 
 ObjectBuilder::FormCheck::~FormCheck() = default;
 
-std::optional<bool> ObjectBuilder::FormCheck::Step(double seconds) {
-    using Clock = std::chrono::steady_clock;
-    const auto start = Clock::now();
+std::optional<bool> ObjectBuilder::FormCheck::Step(size_t objects) {
     Impl& m = *impl_;
+    size_t done = 0;
     if (!m.named) {
         m.named = true;
         if (m.a.size() != m.b.size()) return false;
@@ -702,7 +700,7 @@ std::optional<bool> ObjectBuilder::FormCheck::Step(double seconds) {
         const auto& ky = y->transform()->children();
         if (kx.size() != ky.size() || WriteOwn(x, m.wa, true) != WriteOwn(y, m.wb, true)) return false;
         for (size_t i = kx.size(); i-- > 0;) m.todo.emplace_back(kx[i]->gameObject(), ky[i]->gameObject());
-        if (std::chrono::duration<double>(Clock::now() - start).count() >= seconds && !m.todo.empty()) return std::nullopt;
+        if (++done >= objects && !m.todo.empty()) return std::nullopt;
     }
     if (m.wa.external.size() != m.wb.external.size()) return false;
     for (size_t i = 0; i < m.wa.external.size(); ++i)
@@ -800,8 +798,9 @@ GameObject* ObjectBuilder::CloneThroughFileForm(GameObject* original, Scene* sce
 
 // ---- prototypes ----
 
-// How long one step of a spread check may compare for.
-constexpr double kCheckSeconds = 0.004;
+// Objects one step of a spread check compares: a few milliseconds for the level scene's. A
+// count, not a time, so a load takes the same frames on any machine.
+constexpr size_t kCheckObjects = 24;
 
 KeptPrototype::~KeptPrototype() { Drop(); }
 
@@ -881,7 +880,7 @@ bool KeptPrototype::PrepareStep(const Builder& build) {
         case Step::Compare: {
             if (!alive(pending_, built) || !alive(trial_, copies)) break;
             if (!check_) check_ = std::make_unique<ObjectBuilder::FormCheck>(built, copies);
-            const std::optional<bool> same = check_->Step(kCheckSeconds);
+            const std::optional<bool> same = check_->Step(kCheckObjects);
             if (!same) return false;
             check_.reset();
             if (*same) {

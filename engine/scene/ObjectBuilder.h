@@ -65,13 +65,13 @@ public:
     static bool SameForm(GameObject* a, GameObject* b);
     // The same for lists of trees taken as one, root by root (references between them included).
     static bool SameForm(const std::vector<GameObject*>& a, const std::vector<GameObject*>& b);
-    // SameForm a piece at a time, for a check spread over frames: each Step compares objects
-    // until `seconds` have gone, and gives the answer once it has one.
+    // SameForm a piece at a time, for a check spread over frames: each Step compares up to
+    // `objects` objects (at least one), and gives the answer once it has one.
     class FormCheck {
     public:
         FormCheck(const std::vector<GameObject*>& a, const std::vector<GameObject*>& b);
         ~FormCheck();
-        std::optional<bool> Step(double seconds);
+        std::optional<bool> Step(size_t objects);
 
     private:
         struct Impl;
@@ -100,7 +100,7 @@ public:
     // Builds and decides now, so the first Place only copies (nothing is placed).
     void Prepare(const Builder& build);
     // Prepare a piece at a time, for a loading screen's frames: the build, the trial copy, then
-    // the check of the copy against the build a few milliseconds a call. True once decided (at
+    // the check of the copy against the build two dozen objects a call. True once decided (at
     // once when it was already).
     bool PrepareStep(const Builder& build);
 

@@ -413,9 +413,9 @@ TEST_F(SceneManagerTest, AFormCheckInStepsAgreesWithTheWholeCheck) {
         ObjectBuilder::FormCheck check(a, *b);
         std::optional<bool> answer;
         int steps = 0;
-        while (!(answer = check.Step(0))) ++steps;
+        while (!(answer = check.Step(1))) ++steps;
         EXPECT_EQ(*answer, ObjectBuilder::SameForm(a, *b));
-        EXPECT_GT(steps, b == &same ? 4 : 1);  // an object a step when given no time
+        EXPECT_GT(steps, b == &same ? 4 : 1);  // an object a step
     }
     World::Get().UnloadScene(scratch);
 }
