@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the level scene's data: the "ingame" scene with its HUD and panels, the side-view
 backgrounds View/1..4, the courses Level/Level1..5, the buses Bus/car1..8, their flat-shaded
-meshes (vertex colours in one toy palette) and the HUD's pictures.
+meshes (vertex colours in one toy palette) and the HUD's pictures. The courses' houses, trees and
+lamps are shared pieces, kept once in Meshes/DecorPieces.bin and placed by each course's scenery
+file; the road's strips have no points inside its level runs.
 
 Run it after changing a course or a bus; the files it writes are committed. It rewrites the buses
 and the level scene, so run after it, in this order: scripts/make_rider.py (the riders),
