@@ -130,18 +130,30 @@ class _File:
                 struct.pack("<I4s", len(body), b"BIN\x00") + body)
 
 
-def encode(name, positions, normals, colours=None, uvs=None, submeshes=()):
-    """The .glb bytes of a mesh: per-corner lists are indexed by the triangle lists in `submeshes`."""
+def encode(name, positions, normals, colours=None, uvs=None, submeshes=(), materials=None):
+    """The .glb bytes of a mesh: per-corner lists are indexed by the triangle lists in `submeshes`;
+    `materials` names each sub-mesh's material (kept in the file for the generators, which read
+    them back with `read`)."""
     f = _File()
     verts, parts = _index(positions, normals, colours, uvs, submeshes)
     prims = f.primitives(verts, parts)
-    return f.bytes({"scenes": [{"nodes": [0]}], "nodes": [{"name": name, "mesh": 0}],
-                    "meshes": [{"name": name, "primitives": prims}]})
+    doc = {"scenes": [{"nodes": [0]}], "nodes": [{"name": name, "mesh": 0}],
+           "meshes": [{"name": name, "primitives": prims}]}
+    if materials:
+        for k, p in enumerate(prims):
+            p["material"] = k
+        doc["materials"] = [{"name": m} for m in materials]
+    return f.bytes(doc)
 
 
-def write(path, name, positions, normals, colours=None, uvs=None, submeshes=()):
+def write(path, name, positions, normals, colours=None, uvs=None, submeshes=(), materials=None, placed=None):
+    """With `placed` ((Pieces, what `placements` read from the file)), the pieces it places are
+    kept."""
     with open(path, "wb") as f:
-        f.write(encode(name, positions, normals, colours, uvs, submeshes))
+        if placed:
+            f.write(encode_placed(name, placed[0], placed[1], positions, normals, colours, submeshes, materials))
+        else:
+            f.write(encode(name, positions, normals, colours, uvs, submeshes, materials))
 
 
 class Pieces:
@@ -171,13 +183,19 @@ class Pieces:
         return out
 
 
-def encode_placed(name, pieces, placements, positions, normals, colours, tris):
-    """A .glb of its own triangles (one node) plus a node per (piece name, translation) that
-    names a piece in `pieces`' shared .bin. Every primitive shares material 0, so a reader folds
-    them into one sub-mesh."""
+def encode_placed(name, pieces, placements, positions, normals, colours, submeshes, materials=None):
+    """A .glb of its own sub-meshes (one node; `materials` names theirs, all "Toy" without) plus a
+    node per (piece name, translation) that names a piece in `pieces`' shared .bin, drawn with
+    "Toy". Primitives of one material fold into one sub-mesh when read."""
     f = _File()
-    verts, parts = _index(positions, normals, colours, None, [tris])
-    meshes = [{"name": name, "primitives": f.primitives(verts, parts, material=0)}]
+    materials = list(materials or ["Toy"] * len(submeshes))
+    names = list(dict.fromkeys(materials + ["Toy"]))
+    verts, parts = _index(positions, normals, colours, None, submeshes)
+    prims = f.primitives(verts, parts)
+    for p, m in zip(prims, materials):
+        p["material"] = names.index(m)
+    toy = names.index("Toy")
+    meshes = [{"name": name, "primitives": prims}]
     nodes = [{"name": name, "mesh": 0}]
     shared = {"byteLength": len(pieces.data()), "uri": pieces.uri}
     at = pieces.offsets()
@@ -193,7 +211,59 @@ def encode_placed(name, pieces, placements, positions, normals, colours, tris):
                           "COLOR_0": f.accessor(views[2], _UBYTE, "VEC4", nv, normalized=True, offset=4 * v0)}
             idx = f.accessor(views[3], _USHORT, "SCALAR", ni, offset=2 * i0)
             used[piece] = len(meshes)
-            meshes.append({"name": piece, "primitives": [{"attributes": attributes, "indices": idx, "material": 0, "mode": 4}]})
+            meshes.append({"name": piece, "primitives": [{"attributes": attributes, "indices": idx, "material": toy,
+                                                          "mode": 4}]})
         nodes.append({"mesh": used[piece], "translation": [round(-x, 3), round(y, 3), round(z, 3)]})
     return f.bytes({"scenes": [{"nodes": list(range(len(nodes)))}], "nodes": nodes, "meshes": meshes,
-                    "materials": [{"name": "Toy"}], "buffers": [shared]})
+                    "materials": [{"name": m} for m in names], "buffers": [shared]})
+
+
+def placements(path):
+    """The (piece name, translation) list a file of placed pieces holds; empty for a plain mesh."""
+    with open(path, "rb") as f:
+        data = f.read()
+    text_len, _ = struct.unpack_from("<I4s", data, 12)
+    doc = json.loads(data[20:20 + text_len])
+    if not any("uri" in b for b in doc.get("buffers", [])):
+        return []
+    out = []
+    for node in doc["nodes"][1:]:
+        t = node.get("translation", [0, 0, 0])
+        out.append((doc["meshes"][node["mesh"]]["name"], (-t[0], t[1], t[2])))
+    return out
+
+
+def read(path):
+    """What `write` was given, back from a .glb it wrote: (positions, normals, colours, uvs,
+    submeshes, materials), the corners shared as the file shares them; colours, uvs and materials
+    None when absent."""
+    with open(path, "rb") as f:
+        data = f.read()
+    magic, _, _ = struct.unpack_from("<4sII", data, 0)
+    if magic != b"glTF":
+        raise ValueError("%s: not a binary glTF" % path)
+    text_len, _ = struct.unpack_from("<I4s", data, 12)
+    doc = json.loads(data[20:20 + text_len])
+    body_at = 20 + text_len + 8
+    blob = data[body_at:]
+    sizes = {_FLOAT: ("f", 4), _BYTE: ("b", 1), _UBYTE: ("B", 1), _USHORT: ("H", 2), _UINT: ("I", 4)}
+    widths = {"SCALAR": 1, "VEC2": 2, "VEC3": 3, "VEC4": 4}
+
+    def values(index):
+        a = doc["accessors"][index]
+        v = doc["bufferViews"][a["bufferView"]]
+        code, size = sizes[a["componentType"]]
+        width = widths[a["type"]]
+        step = v.get("byteStride", size * width) // size
+        flat = struct.unpack_from("<%d%s" % (a["count"] * step, code), blob, v["byteOffset"])
+        return [flat[k:k + width] for k in range(0, len(flat), step)]
+
+    prims = doc["meshes"][0]["primitives"]
+    attrs = prims[0]["attributes"] if prims else {}
+    positions = [[-p[0], p[1], p[2]] for p in values(attrs["POSITION"])] if attrs else []
+    normals = [[-n[0] / 127, n[1] / 127, n[2] / 127] for n in values(attrs["NORMAL"])] if attrs else []
+    colours = [[c / 255 for c in q] for q in values(attrs["COLOR_0"])] if "COLOR_0" in attrs else None
+    uvs = [list(t) for t in values(attrs["TEXCOORD_0"])] if "TEXCOORD_0" in attrs else None
+    submeshes = [[i[0] for i in values(p["indices"])] for p in prims]
+    materials = [m["name"] for m in doc["materials"]] if "materials" in doc else None
+    return positions, normals, colours, uvs, submeshes, materials

@@ -164,7 +164,10 @@ def debug_tools():
         button("DailyButton", "Older daily bonus", (0, 66), [call("testWindow", "OpenDaily", "TestWindow")], "orange"),
         button("HelpButton", "Help window", (0, -8), [call("debugEntry", "OpenHelpWindow", "DebugEntry")], "teal"),
         button("CloseHelpButton", "Close help window", (0, -82), [call("testWindow", "OpenGarage", "TestWindow")], "grey"),
-        button("OverlayButton", "Overlay on / off", (0, -156), [call("debugEntry", "ToggleOverlay", "DebugEntry")], "navy"),
+        button("OverlayButton", "Overlay on / off", (-136, -156), [call("debugEntry", "ToggleOverlay", "DebugEntry")], "navy",
+               (128, 56), font=16),
+        button("ShopButton", "Item shop", (0, -156), [call("itemShop", "SetActive", arg=True)], "green", (128, 56), font=20),
+        button("RewardsButton", "Rewards", (136, -156), [call("rewardTest", "SetActive", arg=True)], "orange", (128, 56), font=20),
         label("Chords", "Ctrl+Shift+D: this screen, Ctrl+Shift+O: overlay", (0, -222), (420, 40), 16, "#5a6478"),
     ], oid="testWindowCard",
         comps=[{"type": "TestWindow", "settingobj": {"$ref": "settingsPanel"}},
@@ -183,9 +186,103 @@ def debug_tools():
                        + scene_buttons, oid="scenesCard", comps=[{"type": "SceneLoading"}])
     scenes_card["id"] = "switch"
     objects = [camera(), entry(),
-               canvas([background(), header("DEBUGGING"), window, scenes_card, settings]),
+               canvas([background(), header("DEBUGGING"), window, scenes_card, settings, item_shop(), reward_test()]),
                {"$template": "DailyBonusCanvas"}]
     write_json("Scenes/DebugTools.json", {"objects": objects})
+
+
+def item_shop():
+    """The older item shop over the test scenes: the chosen bus's paints as swatch buttons (a
+    locked one greyed with its lock and price, bought through the unlock dialog below them) and a
+    new-unlock item that buys the next locked paint or unlocks it for a video."""
+    lock = el("Lock", rt((0.5, 0), pivot=(0.5, 0), pos=(0, -4), size=(64, 26)), [image(UI + "Rounded", INK, imageType="Sliced")], [
+        el("Icon", rt((0, 0.5), pos=(12, 0), size=(18, 18)), [image("UI/Lock")]),
+        el("Price", rt((0, 0), (1, 1), pos=(10, 0), size=(-22, 0)), [text("0", 16, "#ffffff", style="Bold")], oid="shopItemPrice")],
+        oid="shopItemLock")
+    item = el("ItemButton", rt(pos=(-168, 0), size=(76, 76)), [
+        image(UI + "Rounded", "#ffffff", True, imageType="Sliced"),
+        {"type": "Button", "onClick": [call("shopItem", "OnClick", "ItemBuyButton")]},
+        {"type": "ItemBuyButton", "paintColor": {"$ref": "shopItemSwatch", "component": "Image"},
+         "button": {"$ref": "shopItem", "component": "Image"}, "carlock": {"$ref": "shopItemLock", "component": "Image"},
+         "needmoney": {"$ref": "shopItemPrice", "component": "Text"}}], [
+        # the rim shows a white paint on the white button
+        el("Rim", rt(size=(62, 62)), [image(UI + "Round", INK)]),
+        el("Swatch", rt(size=(54, 54)), [image(UI + "Round", "#ffffff")], oid="shopItemSwatch"), lock], oid="shopItem")
+    item_list = el("List", rt(pos=(0, 120), size=(420, 96)), [
+        {"type": "ItemListCtrl", "plane": {"$ref": "shopList", "component": "RectTransform"}, "copyobj": {"$ref": "shopItem"},
+         "offectDistance": [84, 0], "itemType": "paint"}], [item], oid="shopList")
+    new_unlock = card("NewUnlock", (0, -6), (400, 124), "#eef2fb", [
+        label("Caption", "Next locked paint", (0, 34), (380, 36), 22, INK),
+        button("Buy", "Buy 300", (-96, -20), [call("shopNew", "BuyItem", "NewUnlockItem")], "orange", (170, 52), font=22),
+        el("Video", rt(pos=(96, -20), size=(170, 52)), [
+            image(UI + "Rounded", hexc("purple"), True, imageType="Sliced"), {"type": "Button", "onClick": []},
+            {"type": "RewardWatchAdButton"}],
+           [el("Label", rt((0, 0), (1, 1), size=(0, 0)), [text("Free: video", 22, "#ffffff", style="Bold")])], oid="shopNewVideo"),
+    ], oid="shopNew", comps=[{"type": "NewUnlockItem", "watchbutton": {"$ref": "shopNewVideo", "component": "RewardWatchAdButton"}}])
+    dialog = card("UnlockDialog", (0, 0), (400, 128), "#fff6e0", [
+        label("Info", "", (0, 36), (380, 36), 20, INK, oid="shopDialogInfo"),
+        button("Buy", "0", (-110, -20), [call("shopDialog", "OnBuy", "WatchAdToUnlockItem")], "orange", (150, 50), font=22),
+        button("Watch", "Watch ad", (50, -20), [call("shopDialog", "OnWatchAd", "WatchAdToUnlockItem")], "purple", (150, 50), font=20),
+        button("Close", "X", (160, -20), [call("shopDialog", "Close", "WatchAdToUnlockItem")], "grey", (50, 50), font=22),
+    ], oid="shopDialog", comps=[scale_tween("WatchAdToUnlockItem", time=0.2, ease="OutQuad"),
+                                {"type": "WatchAdToUnlockItem", "info": {"$ref": "shopDialogInfo", "component": "Text"},
+                                 "itembuyText": {"$ref": "shopDialogPrice", "component": "Text"}}])
+    dialog["children"][1]["children"][0]["id"] = "shopDialogPrice"
+    dialog["transform"]["localScale"] = [0, 0, 1]
+    # the dialog opens at its holder's centre
+    spot = el("DialogSpot", rt(pos=(0, -146), size=(0, 0)), children=[dialog])
+    return card("ItemShop", (300, -20), (440, 520), PANEL, [
+        label("Caption", "Item shop", (0, 222), (400, 50), 32, INK),
+        label("Info", "Your bus's paints: tap to wear or unlock", (0, 178), (420, 30), 18, "#5a6478"),
+        item_list, new_unlock, spot,
+        button("CloseShop", "Close", (0, -234), [call("itemShop", "SetActive", arg=False)], "green", (160, 40), font=22),
+    ], oid="itemShop", active=False,
+        comps=[{"type": "ItemShopTestPanel", "list": {"$ref": "shopList", "component": "ItemListCtrl"},
+                "newUnlock": {"$ref": "shopNew", "component": "NewUnlockItem"}}])
+
+
+def reward_test():
+    """Reward doubling over a shown reward, a total and a multiplier: a video pays the reward
+    again, or half of it more; the "+" amount flies to the coin counter, the numbers count up and
+    the used video button goes."""
+    def figure(name, caption, value, y, oid):
+        return el(name, rt(pos=(0, y), size=(360, 40)), children=[
+            label("Caption", caption, (-90, 0), (180, 40), 24, "#5a6478", align="MiddleLeft"),
+            label("Value", value, (90, 0), (180, 40), 30, INK, align="MiddleRight", oid=oid)])
+
+    def video_button(name, caption, pos, method, arg, oid):
+        look = el("Available", rt((0, 0), (1, 1), size=(0, 0)), [image(UI + "Rounded", hexc("purple"), imageType="Sliced")],
+                  [el("Label", rt((0, 0), (1, 1), size=(0, 0)), [text(caption, 20, "#ffffff", style="Bold")])], oid=oid + "Look")
+        return el(name, rt(pos=pos, size=(180, 56)), [
+            image(UI + "Rounded", hexc("grey"), True, imageType="Sliced"),
+            {"type": "Button", "onClick": [call(oid, "OnClickWatchVideo", "WatchAdButtonWithTwoStates")]},
+            {"type": "WatchAdButtonWithTwoStates", "availableObject": {"$ref": oid + "Look"},
+             "onNoAvailable": [call(oid, "NoAd", "WatchAdButtonWithTwoStates")],
+             "OnReward": [call(oid, method, "RewardResponses", arg)]},
+            {"type": "RewardResponses", "cashAnim": {"$ref": "rewardFly"}, "cashAnimText": {"$ref": "rewardFly", "component": "Text"},
+             "TargetText": {"$ref": "rewardShown", "component": "Text"},
+             "TargetTotalText": {"$ref": "rewardTotal", "component": "Text"},
+             "TargetMultiText": {"$ref": "rewardMulti", "component": "Text"}}],
+                  [el("Label", rt((0, 0), (1, 1), size=(0, 0)), [text("Not now", 20, "#ffffff", style="Bold")]), look], oid=oid)
+
+    counter = el("Coins", rt(pos=(120, 170), size=(170, 50)), [image(UI + "Rounded", INK, imageType="Sliced")], [
+        el("Coin", rt((0, 0.5), pos=(28, 0), size=(40, 40)), [image(UI + "Coin"), {"type": "FinalPosition", "positionType": "Money"}]),
+        el("Amount", rt((0, 0.5), pivot=(0, 0.5), pos=(54, 0), size=(104, 44)), [text("0", 28, "#ffffff", "MiddleLeft", "Bold"), {"type": "moneyShow"}]),
+    ])
+    fly = el("Fly", rt(pos=(0, 20), size=(200, 50)), [text("+0", 34, "#e09a00", style="Bold"),
+                                                     {"type": "GetRewardAnim", "targetText": {"$ref": "rewardFly"}, "animTime": 1.2}],
+             oid="rewardFly")
+    return card("RewardTest", (300, -20), (440, 520), PANEL, [
+        label("Caption", "Rewards", (-80, 222), (240, 50), 32, INK), counter,
+        figure("Reward", "Reward", "100", 110, "rewardShown"),
+        figure("Total", "Total", "250", 64, "rewardTotal"),
+        figure("Multiplier", "Multiplier", "x2", 18, "rewardMulti"),
+        fly,
+        video_button("Again", "Video: again", (-98, -90), "CoinRewardCountWithAnim", 100, "rewardAgain"),
+        video_button("HalfMore", "Video: +50%", (98, -90), "CoinRewardWithAnim", 0.5, "rewardHalf"),
+        label("Hint", "A video pays the shown reward once more", (0, -150), (420, 30), 18, "#5a6478"),
+        button("CloseRewards", "Close", (0, -234), [call("rewardTest", "SetActive", arg=False)], "orange", (160, 40), font=22),
+    ], oid="rewardTest", active=False)
 
 
 # ---- the overlay laid over a level ----

@@ -125,6 +125,7 @@ MATERIALS = {
     "FlameOuter": {"shader": "Unlit/Color", "color": [1.0, 0.55, 0.12, 1]},
     "FlameInner": {"shader": "Unlit/Color", "color": [1.0, 0.92, 0.45, 1]},
     "SpeedPaint": {"shader": "Unlit/Texture", "color": [1, 1, 1, 1], "mainTexture": "Textures/Chevron"},
+    "BoostLamp": {"shader": "Unlit/Color", "color": [1, 1, 1, 1]},
 }
 
 
@@ -285,8 +286,20 @@ def speed_strip(prof, height_at, z0, z1, road_half):
     return obj("SpeedStrip", [{"type": "BoxCollider", "isTrigger": True, "size": [road_half * 2, 4, z1 - z0],
                                "center": [0, 2, 0]}], [
         part("Paint", "Cube", "SpeedPaint", (0, 0.03, 0), (z1 - z0, 0.02, road_half * 1.6), rot=(0, -90, 0),
-             comps=[{"type": "Cartest", "speed": 0.8, "material": {"$res": "Materials/SpeedPaint"}}])],
+             comps=[{"type": "Cartest", "speed": 0.8, "material": {"$res": "Materials/SpeedPaint"}}]),
+        boost_beacons(z1 - z0, road_half)],
         pos=(0, h, zm), rot=(-slope, 0, 0), tag="AccelerateSpead")
+
+
+def boost_beacons(length, road_half):
+    """A post on the far side of the road at each end of the strip; its lamp cycles red, green and yellow."""
+    x = -road_half - 0.8
+    posts = []
+    for name, z in (("Start", -length / 2), ("End", length / 2)):
+        posts.append(obj("Beacon" + name, children=[
+            part("Post", "Cylinder", "SignPost", (x, 1.8, z), (0.2, 1.8, 0.2)),
+            part("Lamp", "Sphere", "BoostLamp", (x, 3.9, z), 0.8, comps=[{"type": "ColorDoor"}])]))
+    return obj("BoostBeacons", children=posts)
 
 
 # ---- the level scene: the flip celebration ----
@@ -345,19 +358,9 @@ def add_or_replace(objects, o, after=None):
         objects.append(o)
 
 
-def scene_looks():
-    """The ambient light of each map's look, chosen by the level's map."""
-    looks = [("City", "#b4c8e8", "#a0a8b8", "#706860"), ("Desert", "#f0d8b0", "#d8b890", "#806850"),
-             ("Snow", "#d8e8f8", "#c8d4e4", "#9aa4b4"), ("Forest", "#b0d8c0", "#90b098", "#586850")]
-    return {"name": "SceneChanger", "components": [{"type": "SceneChanger", "sceneSettings": [
-        {"sceneName": n, "ambientMode": "Trilight", "ambientSkyColor": sky, "ambientEquatorColor": eq,
-         "ambientGroundColor": ground} for n, sky, eq, ground in looks]}]}
-
-
 def patch_ingame():
     path = os.path.join(ROOT, "Scenes", "ingame.json")  # kept in the stunt panel's layout
     scene = json.load(open(path))
-    add_or_replace(scene["objects"], scene_looks(), after="Lighting")
     add_or_replace(scene["objects"], flip_celebration(), after="Canvas")
     write("Scenes/ingame.json", scene, ROOT)
 

@@ -57,12 +57,12 @@ def person(name, shirt, comps=None, pos=None, rot=None, scale=None, oid=None, ac
 ANIM = os.path.join(ROOT, "anim", "FreeDrive")
 
 
-def write_anim(name, doc, kind):
-    os.makedirs(ANIM, exist_ok=True)
+def write_anim(name, doc, kind, folder=ANIM):
+    os.makedirs(folder, exist_ok=True)
     text = json.dumps(doc, indent=2)
     text = re.sub(r"\[\s+([-0-9.e,\s]+?)\s+\]", lambda mo: "[" + ", ".join(v.strip() for v in mo.group(1).split(",")) + "]",
                   text)
-    with open(os.path.join(ANIM, name + "." + kind + ".json"), "w") as f:
+    with open(os.path.join(folder, name + "." + kind + ".json"), "w") as f:
         f.write(text + "\n")
 
 

@@ -352,6 +352,15 @@ def back_button(pos):
               [el("Label", rt((0, 0), (1, 1), size=(0, 0)), [text("X", 34, "#ffffff", style="Bold")])])
 
 
+def claim_rings(k):
+    """Three rings that burst out of the check mark as the day is claimed."""
+    rings = [el("Ring%d" % n, rt(size=(90, 90)), [image(UI + "Ring", "#f0b020")], oid="%sRing%d" % (k, n)) for n in (1, 2, 3)]
+    return el("Rings", rt(size=(0, 0)), [
+        {"type": "EffectAnimate", "circleImage1": {"$ref": k + "Ring1", "component": "Image"},
+         "circleImage2": {"$ref": k + "Ring2", "component": "Image"}, "circleImage3": {"$ref": k + "Ring3", "component": "Image"},
+         "animateTime": 0.12, "targetVector3": [2.2, 2.2, 1]}], rings)
+
+
 def day_cell(i, coins):
     k = "day%d" % i
     video = coins // 2
@@ -374,7 +383,7 @@ def day_cell(i, coins):
                                                        {"type": "GetRewardAnim", "targetText": {"$ref": k + "Video"}}], oid=k + "Video"),
         ], oid=k + "Offer"),
         el("Got", rt((0, 0), (1, 1), size=(0, 0)), [image("UI/White", "#ffffffb0")],
-           [el("Check", rt(size=(80, 80)), [image("UI/Daily/Check")])], oid=k + "Got"),
+           [claim_rings(k), el("Check", rt(size=(80, 80)), [image("UI/Daily/Check")])], oid=k + "Got"),
     ], oid=k)
 
 

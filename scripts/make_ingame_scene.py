@@ -128,9 +128,14 @@ def hud():
     info = el("Info", rt((0.5, 0.62), size=(900, 80), scale=0), [text("", 44, "#ffffff", style="Bold"),
                                                                  {"type": "Shadow", "effectColor": "#00000080", "effectDistance": [3, -3]},
                                                                  scale_tween("ShowInfo", 0.4)], oid="infoText")
+    # The course's goal under the digits: it comes and goes with them, and the rules hide it (and
+    # show it only for a course that states one).
+    goal = el("Goal", rt((0.5, 0), pivot=(0.5, 1), pos=(0, -6), size=(900, 60)), [
+        text("", 40, "#ffffff", style="Bold"), {"type": "Outline", "effectColor": "#2b3a67", "effectDistance": [2, -2]},
+        {"type": "Shadow", "effectColor": "#2b3a67a0", "effectDistance": [3, -4]}], oid="goalText", active=False)
     count = el("CountDown", rt((0.5, 0.55), size=(300, 240), scale=0), [
         text("3", 200, "#ffffff", style="Bold"), {"type": "Shadow", "effectColor": "#2b3a67", "effectDistance": [6, -6]},
-        scale_tween("StartAnim", 0.35)], oid="timeCount")
+        scale_tween("StartAnim", 0.35)], [goal], oid="timeCount")
     return top + [info, count]
 
 
@@ -232,24 +237,26 @@ def panels():
         el("CoinsRow", rt((0.5, 1), pos=(0, -270), size=(520, 40)), children=[
             el("Icon", rt((0, 0.5), pivot=(0, 0.5), size=(36, 36)), [image(UI + "Coin")]),
             el("Info", rt((0, 0.5), pivot=(0, 0.5), pos=(44, 0), size=(300, 40)), [text("x0        x0", 26, "#2b3a67", "MiddleLeft")], oid="timeInfo"),
-            el("Bonus", rt((1, 0.5), pivot=(1, 0.5), size=(140, 40)), [text("0", 28, "#e09a00", "MiddleRight", "Bold")], oid="timeBonus"),
+            el("Bonus", rt((1, 0.5), pivot=(1, 0.5), size=(140, 40)), [text("0", 28, "#e09a00", "MiddleRight", "Bold"), count_roll()], oid="timeBonus"),
         ]),
         el("TotalRow", rt((0.5, 1), pos=(0, -322), size=(520, 50)), [image(UI + "Rounded", "#fff2c8", imageType="Sliced"), scale_tween("winOver", 0.4)], [
             el("Label", rt((0, 0.5), pivot=(0, 0.5), pos=(16, 0), size=(200, 50)), [text("TOTAL", 28, "#2b3a67", "MiddleLeft", "Bold")]),
             el("Total", rt((1, 0.5), pivot=(1, 0.5), pos=(-16, 0), size=(200, 50)),
-               [text("0", 34, "#e09a00", "MiddleRight", "Bold"), {"type": "TextChangeAnimation", "changeTime": 1, "ignoreTimeScale": True,
-                                                                  "soundName": "GetReward"}], oid="totalBonus"),
+               [text("0", 34, "#e09a00", "MiddleRight", "Bold"), count_roll()], oid="totalBonus"),
+            # the doubled coins, popped in by the double-coins button
+            el("Doubled", rt(pos=(20, 0), size=(160, 50)), [text("+0", 34, "#2fb55a", style="Bold"), scale_tween("winDoubled", 0.4)],
+               oid="winDoubled", active=False),
         ]),
-        el("BuyHint", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 121), size=(520, 30)), [text("A new bus is within reach in the garage!", 20, "#2fb55a", style="Bold")],
-           oid="buycarHint", active=False),
+        buycar_hint(),
+        double_offer(),
         el("Buttons", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 30), size=(560, 70)), [scale_tween("winButton", 0.35)], [
             label_button("Retry", "Retry", rt((0, 0.5), pivot=(0, 0.5), size=(170, 64)), [call("rules", "OnReset", "CarParkGameRule")], blue),
             label_button("Garage", "Garage", rt((0.5, 0.5), size=(170, 64)), [call("rules", "OnLevelSelect", "CarParkGameRule")], blue),
             label_button("Next", "Next", rt((1, 0.5), pivot=(1, 0.5), size=(170, 64)), [call("rules", "OnNextLevel", "CarParkGameRule")], green),
         ]),
     ]
-    # tall enough that the buy-car line sits between the TOTAL row and the buttons
-    win = panel_card("LEVEL COMPLETE", green, stars + rows, "Win", "win", "win", size=(640, 520))
+    # tall enough that the double-coins offer and the buy-car line sit between the TOTAL row and the buttons
+    win = panel_card("LEVEL COMPLETE", green, stars + rows, "Win", "win", "win", size=(640, 600))
     reasons = [
         el("Crashed", rt(pos=(0, 60), size=(560, 60)), [text("Your run is over.", 34, "#2b3a67", style="Bold")], oid="failGeneral", active=False),
         el("TimeUp", rt(pos=(0, 60), size=(560, 60)), [text("Time is up!", 40, "#e0483e", style="Bold")], oid="failTime", active=False),
@@ -264,6 +271,75 @@ def panels():
     saveme = saveme_panel(green)
     mask = el("BlackMask", rt((0, 0), (1, 1), size=(0, 0)), [image("UI/White", "#000000")], oid="blackmask")
     return [pause, win, fail, saveme, mask]
+
+
+def count_roll():
+    return {"type": "TextChangeAnimation", "changeTime": 1, "ignoreTimeScale": True, "soundName": "GetReward"}
+
+
+def buycar_hint():
+    line = "A new bus is within reach in the garage!"
+    return el("BuyHint", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 121), size=(520, 30)), [
+        text(line, 20, "#2fb55a", style="Bold"),
+        # typed out as it appears
+        {"type": "TextAnimation", "item": {"$ref": "buycarHint", "component": "Text"}, "tipInfo": line, "startValue": 0,
+         "endValue": len(line), "duration": 1.2, "loopCount": 1}], oid="buycarHint", active=False)
+
+
+def double_offer():
+    """The double-coins button: a rewarded video pays the level's coins once more (the coins row
+    and the total roll up, "+" the coins pops on the TOTAL row) and the button goes. It comes in
+    with the panel's buttons and breathes while it waits."""
+    video = "#8a5cf0"
+    look = el("Video", rt((0, 0), (1, 1), size=(0, 0)), [image(UI + "Rounded", video, imageType="Sliced")], [
+        el("Coin", rt((0, 0.5), pivot=(0, 0.5), pos=(16, 0), size=(48, 48)), [
+            image(UI + "Coin"),
+            {"type": "SpriteAnimationData", "fpsCountPerSecond": 12, "sheet": {"$res": UI + "CoinSpin"}, "sheetColumns": 8},
+            {"type": "SpriteAnimation", "targetGraphic": {"$ref": "winDoubleCoin", "component": "Image"},
+             "spriteDatas": {"$ref": "winDoubleCoin", "component": "SpriteAnimationData"}}], oid="winDoubleCoin"),
+        el("Label", rt((0, 0), (1, 1), pos=(28, 0), size=(-70, 0)), [text("x2 COINS", 30, "#ffffff", style="Bold")]),
+        el("Play", rt((1, 0.5), pivot=(1, 0.5), pos=(-14, 0), size=(30, 30)), [image(UI + "ArrowRight", "#ffffff")]),
+    ], oid="winDoubleVideo")
+    none = el("NoVideo", rt((0, 0), (1, 1), size=(0, 0)), [image(UI + "Rounded", "#9aa3b8", imageType="Sliced")], [
+        el("Label", rt((0, 0), (1, 1), size=(0, 0)), [text("No video now", 26, "#ffffff", style="Bold")]),
+    ], oid="winDoubleNone", active=False)
+    button = el("DoubleButton", rt(size=(340, 68)), [
+        image(UI + "Rounded", "#00000000", True, imageType="Sliced"),
+        {"type": "Button", "onClick": [call("winDouble", "OnClickWatchVideo", "WatchAdButtonWithTwoStates")]},
+        {"type": "WatchAdButtonWithTwoStates", "analyticsKeyWord": "win_double",
+         "availableObject": {"$ref": "winDoubleVideo"}, "noAvailableObject": {"$ref": "winDoubleNone"},
+         "onNoAvailable": [call("winDouble", "NoAd", "WatchAdButtonWithTwoStates")],
+         "OnReward": [call("winDouble", "LevelRewardMultiply", "RewardMoneyScript")]},
+        {"type": "RewardMoneyScript", "showMoney": {"$ref": "winDoubled", "component": "Text"},
+         "Oextrat": {"$ref": "timeBonus", "component": "TextChangeAnimation"},
+         "Totaltext": {"$ref": "totalBonus", "component": "TextChangeAnimation"}},
+    ], [el("Pulse", rt((0, 0), (1, 1), size=(0, 0)), [
+        {"type": "ScaleAnimation", "item": {"$ref": "winDoublePulse", "component": "RectTransform"}, "startValue": [1, 1, 1],
+         "endValue": [1.06, 1.06, 1], "duration": 0.6, "easeType": "InOutSine", "loopType": "Yoyo"}], [look, none], oid="winDoublePulse")],
+        oid="winDouble")
+    # the wrapper comes in with the buttons, so the button's own scale is left to the doubling
+    return el("DoubleOffer", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 166), size=(340, 68)), [scale_tween("winButton", 0.35)], [button])
+
+
+def coin_spin(png, res):
+    """UI/Level/CoinSpin: eight frames of the HUD coin turning about its upright axis, side by side."""
+    import math
+    import os
+    S, N = 128, 8
+
+    def pixel(x, y):
+        k = int(x // S)
+        lx = x - k * S
+        w = abs(math.cos(math.pi * k / N)) * 0.9 + 0.1
+        dx, dy = (lx - S / 2) / w, y - S / 2
+        r = math.hypot(dx, dy)
+        a = max(0.0, min(1.0, (60 - r) * w + 0.5)) if r < 61 else 0.0
+        c = (1.0, 0.86, 0.25) if r < 44 else (0.90, 0.62, 0.05) if r < 50 else (1.0, 0.75, 0.10)
+        if w < 0.35 and r < 60:
+            c = (0.90, 0.62, 0.05)  # the rim, seen edge on
+        return (c[0], c[1], c[2], a)
+
+    png(os.path.join(res, "UI", "Level", "CoinSpin.png"), S * N, S, pixel)
 
 
 def saveme_panel(green):
@@ -392,6 +468,7 @@ def main(obj, write_json):
          "stuntUIControl": {"$ref": "stunts", "component": "StuntUIControl"},
          "savemePanel": {"$ref": "saveme", "component": "SavemePanel"},
          "TimeCount": {"$ref": "timeCount", "component": "Text"},
+         "goalText": {"$ref": "goalText", "component": "Text"},
          "infiniteTime": False, "cameraList": ["Cam0", "Cam1", "Cam2", "Cam3"]}], oid="rules")
     stunts = obj("StuntControl", [{"type": "StuntUIControl"}], oid="stunts")
     doc = {"objects": [

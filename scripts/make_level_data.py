@@ -508,7 +508,7 @@ class Decor(Mesh):
         path = os.path.join(RES, "Meshes", name + ".glb")
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "wb") as f:
-            f.write(glb.encode_placed(name, decor_pieces(), self.placed, self.v, self.n, self.c, self.t))
+            f.write(glb.encode_placed(name, decor_pieces(), self.placed, self.v, self.n, self.c, [self.t]))
         return {"$res": "Meshes/" + name}
 
 
@@ -943,6 +943,14 @@ def blackboard(n):
     }
 
 
+def walk_path(b, base, lift):
+    """Where passengers at a stop walk: to the road beside the door, then up its step inside."""
+    door_z = b["len"] / 2 - 1.0 - (0.5 if b["kind"] == "school" else 0.0)
+    ground = -lift - 0.05
+    return [obj("WalkKerb", pos=(BUS_HALF_W + 0.9, ground, door_z), oid="walkKerb"),
+            obj("WalkDoor", pos=(BUS_HALF_W - 0.5, ground + base, door_z), oid="walkDoor")]
+
+
 def bus(n, b):
     mesh = bus_mesh(b).write("Bus%d" % n)
     L, r, H = b["len"], b["wheel"], b["h"]
@@ -972,7 +980,9 @@ def bus(n, b):
         obj("Wheels", children=wheels),
         obj("WheelColliders", children=colliders),
         obj("ParkCube", [{"type": "BoxCollider", "isTrigger": True, "size": [BUS_HALF_W * 2, H, L],
-                          "center": [0, base - lift + H / 2, 0]}]),
+                          "center": [0, base - lift + H / 2, 0]},
+                         {"type": "BusRoadInfo", "list": [{"$ref": "walkKerb"}, {"$ref": "walkDoor"}]}],
+            walk_path(b, base, lift)),
         obj("foot", pos=(0, -lift - 0.05, 0)),
         # A low centre of mass keeps a tall bus on its wheels over the crests.
         obj("COM", pos=(0, -lift - 0.2, 0), oid="com"),
@@ -1026,6 +1036,7 @@ def main():
     for n, b in BUSES.items():
         bus(n, b)
     import make_ingame_scene
+    make_ingame_scene.coin_spin(png, RES)
     make_ingame_scene.main(obj, write_json)
 
 

@@ -31,6 +31,9 @@
 #include "engine/scene/ObjectBuilder.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "driving/hud/CarParkUICtrl.h"
+#include "driving/level/CarParkGameRule.h"
+#include "garage/coins/RewardResponses.h"
 #include "world/debug/DebugEntry.h"
 
 namespace game {
@@ -187,6 +190,11 @@ int RunGame(const GameOptions& o) {
         std::cerr << "no scene named " << o.scene << " in the build list\n";
         return 2;
     }
+    // The win panel's doubling pays the level HUD's coin tally; the two sides meet only here.
+    RewardMoneyScript::levelCoinTally = [] {
+        CarParkGameRule* rules = CarParkGameRule::instance.get();
+        return rules && rules->uiCtrl ? rules->uiCtrl->nowGameGetMoney : 0;
+    };
     if (!engine::SceneManager::LoadSceneNow(o.scene.empty() ? list[0] : o.scene)) {
         if (g_stop) return 128 + g_stop;
         std::cerr << "the first scene could not be loaded\n";

@@ -36,6 +36,7 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 uniform vec4 uUVTransform;
+uniform int uWorldUV;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
@@ -44,7 +45,13 @@ void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
-    vUV = aUV * uUVTransform.xy + uUVTransform.zw;
+    vec2 uv = aUV;
+    if (uWorldUV == 1) {
+        // Laid by world position across the face's main plane, so pieces side by side tile on.
+        vec3 a = abs(uNormalMatrix * aNormal);
+        uv = a.y >= a.x && a.y >= a.z ? world.zx : a.x >= a.z ? world.zy : world.xy;
+    }
+    vUV = uv * uUVTransform.xy + uUVTransform.zw;
     vColor = aColor;
     gl_Position = uViewProj * world;
 }
@@ -473,6 +480,7 @@ void GlRenderer::DrawMeshes(engine::Camera& camera) {
         glUniform3f(lit_.Uniform("uEmission"), e.r, e.g, e.b);
         engine::Vector2 scale = m.mainTextureScale(), offset = m.mainTextureOffset();
         glUniform4f(lit_.Uniform("uUVTransform"), scale.x, scale.y, offset.x, offset.y);
+        glUniform1i(lit_.Uniform("uWorldUV"), m.IsKeywordEnabled(engine::Material::kWorldUV) ? 1 : 0);
         glUniform1i(lit_.Uniform("uLit"), m.IsLit() ? 1 : 0);
         int mask = 0;
         for (size_t i = 0; i < lightCount; ++i)

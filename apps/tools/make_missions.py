@@ -13,6 +13,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts"))
 import make_level_data as L  # noqa: E402
 import make_ingame_scene as S  # noqa: E402
+import make_map_looks  # noqa: E402
+import mission_pieces as P  # noqa: E402
 
 FIRST, LAST = 6, 40
 STUNT_COURSE = 6
@@ -79,41 +81,21 @@ def trigger_box(name, size, pos, comps, oid=None, tag=None):
 
 
 def bay_mesh(length):
-    m = L.Mesh()
-    h = L.ROAD_HALF
-    # painted frame on the road, and a sign post behind it
-    for zz in (-length / 2, length / 2):
-        m.box((0, 0.03, zz), (2 * h, 0.04, 0.3), "white")
-    m.box((h - 0.25, 0.03, 0), (0.3, 0.04, length), "white")
-    m.box((-h + 0.25, 0.03, 0), (0.3, 0.04, length), "white")
-    m.box((0, 0.02, 0), (2 * h - 0.6, 0.03, length - 0.4), L.col("blue", 0.9))
-    m.box((-h - 0.6, 2.0, -length / 2 + 0.5), (0.15, 4.0, 0.15), "navy")
-    m.box((-h - 0.6, 4.0, -length / 2 + 0.5), (0.12, 1.4, 1.4), "blue", faces={"+x": L.col("white")})
-    return m
+    return P.bay_mesh(length)
 
 
 def stop_mesh():
-    m = L.Mesh()
-    h = L.ROAD_HALF
-    # a shelter on the far side and a yellow kerb
-    m.box((-h - 1.8, 1.3, 0), (1.4, 0.1, 4.0), "teal")
-    m.box((-h - 2.4, 0.65, 0), (0.1, 1.3, 4.0), L.col("glass", 1.0))
-    for zz in (-1.9, 1.9):
-        m.box((-h - 1.2, 0.65, zz), (0.1, 1.3, 0.1), "navy")
-    m.box((-h - 0.6, 2.4, 1.8), (0.12, 1.0, 0.9), "yellow", faces={"+x": L.col("navy")})
-    return m
+    return P.stop_mesh()
 
 
-def person_mesh(colour):
-    m = L.Mesh()
-    m.box((0, 0.45, 0), (0.3, 0.9, 0.3), "navy")
-    m.box((0, 1.15, 0), (0.42, 0.6, 0.3), colour)
-    m.box((0, 1.62, 0), (0.28, 0.28, 0.28), (1.0, 0.80, 0.62))
-    return m
+def person_mesh(index, colour, oid):
+    """A waiting passenger: a jointed figure with its animator (not one mesh any more)."""
+    return P.passenger(index, colour, oid)
 
 
 def bay(name, oid, z, y, length, message):
-    """A parking bay: centre trigger, four edge triggers (ahead, behind, and the two road sides)."""
+    """A parking bay: centre trigger, four edge triggers (ahead, behind, and the two road sides).
+    A bay that ends the level is painted as a parking bay; a bus stop paints its own box."""
     h = L.ROAD_HALF
     ids = ["%s_%s" % (oid, s) for s in ("front", "back", "left", "right", "centre")]
     edge = 0.6
@@ -124,12 +106,27 @@ def bay(name, oid, z, y, length, message):
         trigger_box("Right", (edge, 3, length), (h + 1.5, 1.5, 0), [{"type": "ParkTriger"}], ids[3]),
         trigger_box("Centre", (2 * h, 3, 1.0), (0, 1.5, 0), [{"type": "ParkTriger"}], ids[4]),
     ]
-    mesh = bay_mesh(length).write("ParkBay%d" % int(round(length * 10)))
-    comps = L.shape(mesh) + [{"type": "ParkArea", "ParkCompleteSendMessge": message,
-                              "Sides": [{"$ref": i, "component": "ParkTriger"} for i in ids[:4]],
-                              "center": {"$ref": ids[4], "component": "ParkTriger"}},
-                             marker("Round", "#2f7bf0", 14, plan_now[0])]
+    if message == "ParkComplete":
+        art = P.stop_box_mesh(length).write("BusStopBox%d" % int(round(length * 10)))
+    else:
+        art = bay_mesh(length).write("ParkBay%d" % int(round(length * 10)))
+    comps = L.shape(art) + [{"type": "ParkArea", "ParkCompleteSendMessge": message,
+                             "Sides": [{"$ref": i, "component": "ParkTriger"} for i in ids[:4]],
+                             "center": {"$ref": ids[4], "component": "ParkTriger"}},
+                            marker("Round", "#2f7bf0", 14, plan_now[0])]
     return L.obj(name, comps, children, pos=(0, y, z), tag="MissionPoint", oid=oid)
+
+
+def bus_stop(k, z, y):
+    """Stop k: its bay with the stop's paint, and beside it the shelter, the sign and the waiting
+    passengers (a stop shrinks away once the bus stands in it, so they must not be its children)."""
+    oid = "stop%d" % (k + 1)
+    stop = bay("BusStop%d" % (k + 1), oid, z, y, 12.0, "ParkComplete")
+    colours = ["red", "orange", "purple", "teal", "pink"]
+    people = [person_mesh(j, colours[j % len(colours)], "%s_p%d" % (oid, j)) for j in range(5)]
+    stop["components"].append({"type": "BusParkMission",
+                               "list": [{"$ref": "%s_p%d" % (oid, j), "component": "DancePeople"} for j in range(5)]})
+    return [stop, L.obj("BusStop%dShelter" % (k + 1), L.shape(stop_mesh().write("BusStop")), people, pos=(0, y, z))]
 
 
 plan_now = [None]
@@ -181,21 +178,8 @@ def course(p):
             pos=(0, L.height_at(prof, z) + 1.6, z)))
     pieces.append(L.obj("Pickups", children=items))
     # Bus stops: a bay with waiting passengers on the near kerb.
-    stop_art = stop_mesh().write("BusStop")
-    colours = ["red", "orange", "purple", "teal", "pink"]
     for k, z in enumerate(p["stops"]):
-        y = L.height_at(prof, z)
-        oid = "stop%d" % (k + 1)
-        stop = bay("BusStop%d" % (k + 1), oid, z, y, 12.0, "ParkComplete")
-        people = []
-        for j in range(5):
-            pm = person_mesh(colours[j % len(colours)]).write("Passenger%d" % (j + 1))
-            people.append(L.obj("Passenger%d" % (j + 1), L.shape(pm) + [{"type": "DancePeople"}],
-                                pos=(h + 1.2 + 0.2 * (j % 2), 0, -3 + 1.3 * j), rot=(0, -90, 0), oid="%s_p%d" % (oid, j)))
-        stop["components"].append({"type": "BusParkMission",
-                                   "list": [{"$ref": "%s_p%d" % (oid, j), "component": "DancePeople"} for j in range(5)]})
-        stop["children"] += [L.obj("Shelter", L.shape(stop_art))] + people
-        pieces.append(stop)
+        pieces += bus_stop(k, z, L.height_at(prof, z))
     fz = p["finish"]
     fy = L.height_at(prof, fz)
     if p["kind"] == "park":
@@ -285,6 +269,7 @@ def outputs():
 def main():
     if "--check" not in sys.argv:
         outputs()
+        P.passenger_graph()  # under data/anim/, which scripts/make-data --check compares
         return 0
     # Write into a scratch folder and compare with the committed files.
     import filecmp
@@ -293,6 +278,7 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         L.RES = tmp
         outputs()
+        make_map_looks.dress_courses()  # as the data pipeline leaves them
         stale = []
         for folder, _, names in os.walk(tmp):
             for name in names:

@@ -18,6 +18,7 @@
 #include "core/time/TimeManager.h"
 #include "driving/hud/CarParkUICtrl.h"
 #include "driving/hud/ImageSlot.h"
+#include "driving/level/LevelGoal.h"
 #include "driving/level/SavemePanel.h"
 #include "driving/level/WorldItemTipTrigger.h"
 #include "driving/stunts/StuntAreaBg.h"
@@ -164,12 +165,15 @@ void CarParkGameRule::Start() {
 
     if (!EditorLevel) {
         const std::string coursePath = "Level/Level" + std::to_string(level());
-        if (Resources::Resolve(coursePath, {".json"}).empty() || !InstantiateResource(coursePath)) {
+        GameObject* course = Resources::Resolve(coursePath, {".json"}).empty() ? nullptr : InstantiateResource(coursePath);
+        if (!course) {
             BackToGarage("Level " + std::to_string(level()) + " has no course yet: back to the garage.");
             return;
         }
+        ShowGoal(LevelGoal::Of(course));
         time = levelData->Time();
     } else {
+        ShowGoal(nullptr);
         time = 1;
     }
 
@@ -261,6 +265,15 @@ void CarParkGameRule::DoStart() {
 void CarParkGameRule::StartGame() {
     SetPlayerControl(true);
     isPause = false;
+    // The goal was for the count-down; driving, it would only cover the road.
+    if (goalText) goalText->gameObject()->SetActive(false);
+}
+
+void CarParkGameRule::ShowGoal(const LevelGoal* goal) {
+    if (!goalText) return;
+    const std::string said = goal ? goal->text : "";
+    goalText->SetText(said);
+    goalText->gameObject()->SetActive(!said.empty());
 }
 
 GameObject* CarParkGameRule::ShowTip(const std::string& tipTemplateName) {
@@ -647,6 +660,7 @@ void CarParkGameRule::Reflect(TypeInfo<CarParkGameRule>& t) {
         .field("EditorNowCar", &CarParkGameRule::EditorNowCar)
         .field("savemePanel", &CarParkGameRule::savemePanel)
         .field("TimeCount", &CarParkGameRule::TimeCount)
+        .field("goalText", &CarParkGameRule::goalText)
         .field("onground", &CarParkGameRule::onground)
         .field("dir", &CarParkGameRule::dir)
         .field("down", &CarParkGameRule::down)

@@ -14,6 +14,7 @@ class Text;
 class CarControllerV2;
 class CarParkUICtrl;
 class LevelDataRecord;
+class LevelGoal;
 class RewardWatchAdButton;
 class SavemePanel;
 class SceneDataRecord;
@@ -61,6 +62,8 @@ public:
     static inline engine::Ref<CarParkGameRule> instance;
     engine::Ref<SavemePanel> savemePanel;
     engine::Ref<engine::Text> TimeCount;
+    // The line under the count-down digits that states the course's goal (hidden without one).
+    engine::Ref<engine::Text> goalText;
     bool onground = false;
     engine::Ref<engine::Transform> foot;
     int dir = 0;
@@ -85,6 +88,8 @@ public:
 
     void DoStart();
     void StartGame();
+    // Puts the goal's text under the count-down; none, or an empty text, shows nothing.
+    void ShowGoal(const LevelGoal* goal);
     engine::GameObject* ShowTip(const std::string& tipTemplateName);
     void ShowTip1();
     void CameraNextChange();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/bus/NotificationCenter.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
@@ -88,14 +89,25 @@ ENGINE_COMPONENT(BusRoadInfo)
 
 // ---- passengers ----
 
-void DancePeople::Start() {}
+// Waiting passengers stand about out of step with each other.
+void DancePeople::Start() {
+    if (Animator* a = animator()) a->Play("stand", 0, Random::Range(0.0f, 0.9f));
+}
 
-void DancePeople::SetSpeed() {}
+void DancePeople::SetSpeed() {
+    if (Animator* a = animator()) a->speed = 1;
+}
+
+Animator* DancePeople::animator() {
+    if (!animator_) animator_ = GetComponent<Animator>();
+    return animator_.get();
+}
 
 void DancePeople::WalkToTarget(const std::vector<Ref<Transform>>& points) {
     walkToTarget = true;
     walkPoints = points;
     nowPoint = 0;
+    if (Animator* a = animator()) a->CrossFade("IdleWalk", 0.1f);
     if (walkPoints.empty()) {
         walkToTarget = false;
         gameObject()->SetActive(false);
@@ -134,6 +146,9 @@ void DancePeople::Update() {
     self->SetPosition(pos);
     if (std::hypot(goal.x - pos.x, goal.z - pos.z) < 0.3f) {
         nowPoint += 1;
+        // The last stretch climbs the steps into the bus.
+        if (nowPoint == static_cast<int>(walkPoints.size()) - 1)
+            if (Animator* a = animator()) a->CrossFade("UphillWalk", 0.5f);
         if (nowPoint >= static_cast<int>(walkPoints.size())) {
             walkToTarget = false;
             gameObject()->SetActive(false);

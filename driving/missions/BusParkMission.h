@@ -4,6 +4,9 @@
 
 #include "engine/core/GameObject.h"
 
+namespace engine {
+class Animator;
+}
 class BusRoadInfo;
 class DancePeople;
 class UITween;
@@ -50,6 +53,11 @@ public:
     void SetSpeed();
 
     static void Reflect(engine::TypeInfo<DancePeople>& t);
+
+private:
+    // The passenger's own animator ("stand", "IdleWalk", "UphillWalk"); none is fine.
+    engine::Animator* animator();
+    engine::Ref<engine::Animator> animator_;
 };
 
 // Opens the two station doors when anything comes in.

@@ -8,7 +8,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/time/Time.h"
+#include "engine/tween/Tween.h"
 
 using namespace engine;
 
@@ -17,6 +19,9 @@ GameObject* ObjectOf(Collider* c) { return c ? c->gameObject() : nullptr; }
 bool IsPlayer(GameObject* go) { return go && go->CompareTag("Player"); }
 void PostProp(Component* sender, const char* name) {
     if (auto* bus = NotificationCenter::DefaultCenter()) bus->PostNotification(sender, name);
+}
+void ShowRenderer(GameObject* go, bool on) {
+    if (Renderer* r = go ? go->GetComponent<Renderer>() : nullptr) r->SetEnabled(on);
 }
 }  // namespace
 
@@ -91,6 +96,9 @@ ENGINE_COMPONENT(HitedBox)
 
 // ---- obstacles ----
 
+// Both shapes stay in the scene; only which one is drawn changes.
+void CarItem::Start() { ShowRenderer(breakState.get(), false); }
+
 void CarItem::Update() {
     if (hasbreak || hitCount <= 0) return;
     keeTime -= Time::deltaTime();
@@ -99,8 +107,11 @@ void CarItem::Update() {
 
 void CarItem::Break() {
     hasbreak = true;
-    if (normalState) normalState->SetActive(false);
-    if (breakState) breakState->SetActive(true);
+    // It gives way under the wheels: sinks, shows its broken shape, knocked a little askew.
+    transform()->SetPosition(transform()->position() + Vector3(0, -0.6f, 0));
+    ShowRenderer(breakState.get(), true);
+    ShowRenderer(normalState.get(), false);
+    if (breakState) breakState->transform()->Rotate(Vector3(0, static_cast<float>(Random::Range(-20, 20)), 0));
     if (par) par->Play();
     SoundSetting::PlaySound("Explo_Small");
 }
@@ -119,6 +130,9 @@ ENGINE_COMPONENT(CarItem)
 void BreakBridge::Touch(GameObject* root) {
     if (hasTouched || !IsPlayer(root)) return;
     hasTouched = true;
+    // The pieces tremble in place until the bridge gives way.
+    for (auto& piece : bodys)
+        if (piece) Tween::ShakePosition(piece.get(), 100, 0.1f, 3, 90, false, false);
     SoundSetting::PlaySound("RockStartBreak");
     Invoke("Breaked", breakTime);
 }
@@ -136,6 +150,7 @@ void BreakBridge::Breaked() {
     gameObject()->tag = "Player";
     SoundSetting::PlaySound("RockBreaked");
     for (auto& piece : bodys) {
+        if (piece) Tween::Kill(piece.get());
         Rigidbody* b = piece ? piece->GetComponent<Rigidbody>() : nullptr;
         if (!b) continue;
         b->SetIsKinematic(false);

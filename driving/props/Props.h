@@ -53,6 +53,7 @@ public:
     engine::Ref<engine::ParticleSystem> par;
     bool hasbreak = false;
 
+    void Start() override;
     void Update() override;
     void Break();
     static void Reflect(engine::TypeInfo<CarItem>& t);

@@ -16,7 +16,9 @@ class Texture2D;
 // A shader name and named values for it. "_Color" is the main colour and "_MainTex" the main
 // texture (with its offset and scale). The window's renderer lights a material unless its
 // shader's name contains "Unlit", or starts with "UI/" or "Sprites/"; a render queue of 2500 or
-// more draws it blended after the opaque ones.
+// more draws it blended after the opaque ones. With the keyword "_UV_WORLD" the main texture is laid
+// by world position instead of the mesh's uvs (across the plane each face mostly lies in, in metres
+// times the texture scale): surfaces of many meshes tile as one.
 // Files: Resources/<path>.mat.json (or .json) =
 //   {"shader": "Standard", "color": [1,0,0,1], "mainTexture": "Textures/Road",
 //    "mainTextureOffset": [0,0], "mainTextureScale": [1,1], "renderQueue": 2000,
@@ -63,6 +65,8 @@ public:
     void EnableKeyword(const std::string& k) { keywords_.insert(k); }
     void DisableKeyword(const std::string& k) { keywords_.erase(k); }
     bool IsKeywordEnabled(const std::string& k) const { return keywords_.count(k) > 0; }
+
+    static constexpr const char* kWorldUV = "_UV_WORLD";
 
     // Whether the window's renderer lights it (see above).
     bool IsLit() const;

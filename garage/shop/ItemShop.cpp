@@ -4,6 +4,8 @@
 
 #include "core/bus/NotificationCenter.h"
 #include "core/main/Main.h"
+#include "core/records/CarRecord.h"
+#include "core/records/RecordDataExtensions.h"
 #include "core/sound/SoundSetting.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/RectTransform.h"
@@ -214,3 +216,40 @@ void NewUnlockItem::Reflect(TypeInfo<NewUnlockItem>& t) {
 }
 
 ENGINE_COMPONENT(NewUnlockItem)
+
+// --- ItemShopTestPanel --------------------------------------------------------------------------
+
+void ItemShopTestPanel::Start() {
+    Main* main = Main::Sington();
+    const std::string key = main ? main->GetUserData()->nowcar() : "";
+    std::shared_ptr<CarRecord> car;
+    for (auto& c : RecordDataExtensions::GetDataList<CarRecord>())
+        if (c && (!car || c->Key() == key)) car = c;
+    if (!car) {
+        Log::Warning("ItemShopTestPanel: no vehicle records", this);
+        return;
+    }
+    if (list) list->CreatList(list->itemType == ItemListCtrl::ItemType::wheel ? car->wheel_list : car->paint_list);
+    if (!newUnlock) return;
+    Ref<ItemShopTestPanel> self(this);
+    newUnlock->SetwatchadButton(
+        [self] {
+            if (ItemBuyButton* b = self ? self->FirstLocked() : nullptr) b->BuyYes();
+        },
+        [self] {
+            if (ItemBuyButton* b = self ? self->FirstLocked() : nullptr) b->WatchBuyOk();
+        });
+}
+
+ItemBuyButton* ItemShopTestPanel::FirstLocked() const {
+    if (!list) return nullptr;
+    for (const auto& b : list->itemlist)
+        if (b && b->data && !b->data->isunlcok()) return b.get();
+    return nullptr;
+}
+
+void ItemShopTestPanel::Reflect(TypeInfo<ItemShopTestPanel>& t) {
+    t.field("list", &ItemShopTestPanel::list).field("newUnlock", &ItemShopTestPanel::newUnlock);
+}
+
+ENGINE_COMPONENT(ItemShopTestPanel)

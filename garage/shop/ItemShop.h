@@ -78,6 +78,20 @@ public:
     static void Reflect(engine::TypeInfo<NewUnlockItem>& t);
 };
 
+// The debugging screen's older shop: the chosen bus's paints (or wheels, by the list's item type)
+// in the list, and a new-unlock item that buys, or unlocks for a video, the first still locked.
+class ItemShopTestPanel : public engine::Behaviour {
+public:
+    engine::Ref<ItemListCtrl> list;
+    engine::Ref<NewUnlockItem> newUnlock;
+
+    void Start() override;
+    static void Reflect(engine::TypeInfo<ItemShopTestPanel>& t);
+
+private:
+    ItemBuyButton* FirstLocked() const;
+};
+
 ENGINE_ENUM_NAMES(ItemBuyButton::ItemType, {"wheel", ItemBuyButton::ItemType::wheel},
                   {"paint", ItemBuyButton::ItemType::paint}, {"board", ItemBuyButton::ItemType::board})
 ENGINE_ENUM_NAMES(ItemListCtrl::ItemType, {"paint", ItemListCtrl::ItemType::paint},

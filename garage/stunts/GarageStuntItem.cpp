@@ -44,6 +44,8 @@ void GarageStuntItem::LoadData(std::shared_ptr<StuntRecord> stunt) {
     const bool unlocked = data->isunlcok(), announced = data->hasShowUnlcok();
     if (!unlocked) {
         UnlockTypePanel::ToggleOjectActive(lockObject, true);
+        // The preview may still wear the badge of the stunt it announced before.
+        UITween::SetTweenHide("", unlockTweens, true);
     } else if (announced) {
         UnlockTypePanel::ToggleOjectActive(lockObject, false);
         UITween::SetTweenHide("", unlockTweens, true);
@@ -51,8 +53,9 @@ void GarageStuntItem::LoadData(std::shared_ptr<StuntRecord> stunt) {
         UnlockTypePanel::ToggleOjectActive(lockObject, true);
         UITween::SetTweenShow("", unlockTweens, true);
         Ref<GarageStuntItem> self(this);
-        Tween::DelayedCall(checkUnlockTweenDelay, [self] {
-            if (self) self->ShowUnlockTween();
+        // Only for the stunt it was meant for: the card may show another one by then.
+        Tween::DelayedCall(checkUnlockTweenDelay, [self, shown = data] {
+            if (self && self->data == shown) self->ShowUnlockTween();
         }, true);
     }
     const int stars = GarageStuntManager::CurrentStars();

@@ -83,4 +83,67 @@ print active DebugOverlay
     EXPECT_NE(out.find("active DebugOverlay = (missing)"), std::string::npos) << out;
 }
 
+// The stand-in's rewarded video after a tap, played to its end and closed.
+const char* const kWatchTheVideo = R"(wait 0.2
+expect-active AdNetworkRewardedVideo
+wait 5.2
+click AdNetworkRewardedVideo/Close
+)";
+
+// The test window's older item shop: the bus's paints, a locked one bought through the unlock
+// dialog, the next one unlocked for a video by the new-unlock item, and its coin button refused
+// when the coins run short.
+TEST(DebugScreensScriptTest, TheTestWindowsItemShopSellsPaintsForCoinsAndVideos) {
+    std::string out;
+    int code = RunScript("debug-shop", "DebugTools", R"(wait 0.2
+click Canvas/TestWindow/ShopButton
+wait 0.3
+expect-active Canvas/ItemShop/List/ItemListInfo_[4]
+expect-inactive Canvas/ItemShop/List/ItemListInfo_[0]/Lock
+expect-text Canvas/ItemShop/List/ItemListInfo_[1]/Lock/Price "300"
+click Canvas/ItemShop/List/ItemListInfo_[1]
+wait 0.3
+expect-text Canvas/ItemShop/DialogSpot/UnlockDialog/Info "Do you wanna unlock this paint?"
+click Canvas/ItemShop/DialogSpot/UnlockDialog/Buy
+wait 0.3
+expect-pref car1_Paint2_isunlcok 1
+expect-pref UserData_money 200
+expect-inactive Canvas/ItemShop/List/ItemListInfo_[1]/Lock
+click Canvas/ItemShop/NewUnlock/Video
+)" + std::string(kWatchTheVideo) + R"(wait 0.2
+expect-pref car1_Paint3_isunlcok 1
+expect-inactive Canvas/ItemShop/List/ItemListInfo_[2]/Lock
+click Canvas/ItemShop/NewUnlock/Buy
+wait 0.3
+expect-pref UserData_money 200
+expect-active Canvas/ItemShop/List/ItemListInfo_[3]/Lock
+)",
+                         &out);
+    EXPECT_EQ(code, 0) << out;
+}
+
+// The test window's reward card: a video pays the shown reward again (the reward, the total and
+// the multiplier count up and that video button goes), another pays half of the new reward more.
+TEST(DebugScreensScriptTest, TheRewardCardsVideosPayTheShownRewardAgainAndHalfMore) {
+    std::string out;
+    int code = RunScript("debug-rewards", "DebugTools", R"(wait 0.2
+click Canvas/TestWindow/RewardsButton
+wait 1.5                                 # the first video is ready
+click Canvas/RewardTest/Again
+)" + std::string(kWatchTheVideo) + R"(expect-pref UserData_money 600
+wait 3.5
+expect-text Canvas/RewardTest/Reward/Value "200"
+expect-text Canvas/RewardTest/Total/Value "350"
+expect-text Canvas/RewardTest/Multiplier/Value "x4"
+expect-inactive Canvas/RewardTest/Again/Available
+click Canvas/RewardTest/HalfMore
+)" + kWatchTheVideo + R"(expect-pref UserData_money 700
+wait 3.5
+expect-text Canvas/RewardTest/Reward/Value "300"
+expect-text Canvas/RewardTest/Total/Value "450"
+)",
+                         &out);
+    EXPECT_EQ(code, 0) << out;
+}
+
 }  // namespace

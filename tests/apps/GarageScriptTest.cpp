@@ -380,14 +380,7 @@ TEST(GarageScriptTest, ALockedMapIsUnlockedByItsPriceChip) {
     fs::remove_all(dir);
     fs::path save = SaveWithCoins(dir, 5000);
     fs::path script = dir / "map.txt";
-    std::ofstream(script) << R"(wait 2.5
-expect-scene Cover
-click Canvas/Cover/HelpButton
-wait 1.2
-click Canvas/Help/PlayButton
-wait 1.2
-expect-scene SceneSelect
-expect-active Canvas/Pages/Map_2/Watch
+    std::ofstream(script) << testsupport::kTitleToMapScreen << R"(expect-active Canvas/Pages/Map_2/Watch
 click Canvas/Pages/Map_2
 expect-pref UserData_money 5000
 click Canvas/Pages/Map_2/Price

@@ -8,6 +8,16 @@
 
 namespace testsupport {
 
+// A script's opening: from the start through the title's help onto the map screen.
+inline constexpr const char* kTitleToMapScreen = R"(wait 2.5
+expect-scene Cover
+click Canvas/Cover/HelpButton
+wait 1.2
+click Canvas/Help/PlayButton
+wait 1.2
+expect-scene SceneSelect
+)";
+
 // Runs a shell command; its standard output and error go to `output`. The exit code, or -1 when
 // it did not exit by itself.
 inline int RunCommand(const std::string& cmd, std::string* output) {

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 #include "core/maps/SceneChanger.h"
+#include "core/records/RecordDataExtensions.h"
 #include "core/records/SceneDataRecord.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Resources.h"
+#include "tests/core/records/RecordTestSupport.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -72,6 +77,37 @@ TEST_F(SceneChangerTest, AMapWithoutALookSwitchesAllOffAndKeepsTheLighting) {
     EXPECT_FLOAT_EQ(RenderSettings::ambientSkyColor.r, 0.3f);
     c->GetSkinIDSceneData();
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Error Skin ID"));
+}
+
+// Every shipped map puts pictures of its own on the five shared scenery materials the courses
+// draw with (the road's also on the cliff's).
+TEST_F(SceneChangerTest, EveryShippedMapDressesTheSceneryMaterialsWithItsOwnTextures) {
+    recordtest::UseDocument(recordtest::GameResources());
+    auto* c = GameObject::Create("Changer", scene)->AddComponent<SceneChanger>();
+    c->road = Resources::Load<Material>("Materials/MapRoad");
+    c->cliff = Resources::Load<Material>("Materials/MapCliff");
+    c->two = Resources::Load<Material>("Materials/MapTwo");
+    c->ground = Resources::Load<Material>("Materials/MapGround");
+    c->bottom = Resources::Load<Material>("Materials/MapBottom");
+    ASSERT_TRUE(c->road && c->cliff && c->two && c->ground && c->bottom);
+    auto maps = RecordDataExtensions::GetDataList<SceneDataRecord>();
+    ASSERT_EQ(maps.size(), 4u);
+    std::set<Texture2D*> grounds;
+    for (const auto& map : maps) {
+        SCOPED_TRACE(map->Key());
+        c->data = map;
+        c->FreashScene();
+        for (auto [material, path] : {std::pair{c->road.get(), map->roadTexture()}, {c->cliff.get(), map->roadTexture()},
+                                      {c->two.get(), map->twoTexture()}, {c->ground.get(), map->groundTexture()},
+                                      {c->bottom.get(), map->bottomTexture()}}) {
+            ASSERT_NE(material->mainTexture(), nullptr) << path;
+            EXPECT_EQ(material->mainTexture(), Resources::Load<Texture2D>(path));
+        }
+        grounds.insert(c->ground->mainTexture());
+    }
+    EXPECT_EQ(grounds.size(), maps.size());
+    Resources::SetRoot("data/Resources");
+    RecordDataExtensions::ResetRecordStore();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/tween/Tween.h"
 #include "tests/driving/level/LevelFixture.h"
+#include "tests/support/ResourceOverlay.h"
 
 using namespace engine;
 using leveltest::LevelTest;
@@ -22,6 +23,7 @@ const char* kCount = "Canvas/HUD/CountDown";
 const char* kWin = "Canvas/HUD/Win";
 const char* kFail = "Canvas/HUD/Fail";
 const char* kPause = "Canvas/HUD/Pause";
+const char* kGoal = "Canvas/HUD/CountDown/Goal";
 
 TEST_F(LevelTest, CountDownHandsOverControlAndStartsTheClock) {
     // Level 2: no tutorial tip in the way. Its clock is 123 s.
@@ -52,6 +54,35 @@ TEST_F(LevelTest, CountDownHandsOverControlAndStartsTheClock) {
     Seconds(1.0);
     EXPECT_EQ(TextOf(kTime), "Time: 02:01");
     EXPECT_NEAR(rules->time, 123 - (4.36 - 3.3), 0.05);
+}
+
+// The course's goal sits under the digits while they count and is gone when the player drives.
+TEST_F(LevelTest, TheCoursesGoalIsStatedUnderTheCountDownUntilControl) {
+    struct Case {
+        const char* goal;  // empty: the course has no goal
+        bool shown;
+    };
+    for (Case c : {Case{"Park in the bay", true}, Case{"", false}}) {
+        SCOPED_TRACE(c.goal);
+        testsupport::ResourceOverlay data(leveltest::kData, "level-goal");
+        const std::string course = "Resources/Level/Level2.json";
+        data.Write(course, testsupport::CourseWithGoal(data.Read(course), c.goal));
+        Resources::SetRoot(data.root() / "Resources");
+        CarParkGameRule* rules = Play(2);
+        ASSERT_NE(rules, nullptr);
+        Seconds(1.5);  // the digits have come in
+        EXPECT_EQ(TextOf(kCount), "3");
+        EXPECT_EQ(Active(kGoal), c.shown);
+        if (c.shown) EXPECT_EQ(TextOf(kGoal), c.goal);
+        Seconds(1.7);
+        EXPECT_EQ(Active(kGoal), c.shown) << "still there at \"1\"";
+        Seconds(0.3);
+        ASSERT_TRUE(rules->playerControl);
+        EXPECT_FALSE(Active(kGoal)) << "gone once the player drives";
+        Seconds(2);
+        EXPECT_FALSE(Active(kGoal));
+        Resources::SetRoot(leveltest::kData / "Resources");
+    }
 }
 
 TEST_F(LevelTest, LevelOneShowsTheDrivingTipAndItHoldsTheCountDown) {

@@ -2,17 +2,24 @@
 // in the level scene or on small hand-built objects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "driving/hud/MiniMap.h"
 #include "driving/level/SavemePanel.h"
 #include "driving/level/WorldItemTipTrigger.h"
 #include "driving/missions/BusParkMission.h"
 #include "driving/missions/ParkArea.h"
 #include "driving/props/Props.h"
+#include "engine/anim/Animator.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/graph/Blackboard.h"
 #include "engine/input/Input.h"
+#include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
 #include "services/ads/RewardWatchAdButton.h"
 #include "tests/driving/level/LevelFixture.h"
 
@@ -255,18 +262,27 @@ TEST_F(LevelTest, FinishToDeathFiresOnce) {
     EXPECT_FALSE(rules->VehicleBool("finishToDeath"));
 }
 
+// The one stop of the course now played; null when there is not exactly one.
+BusParkMission* OnlyStop() {
+    auto stops = FindObjectsOfType<BusParkMission>();
+    EXPECT_EQ(stops.size(), 1u);
+    return stops.size() == 1 ? stops[0] : nullptr;
+}
+
+// The bus put at rest in the stop's bay.
+void StandInBay(CarParkGameRule* rules, BusParkMission* stop) {
+    rules->player->transform()->SetPosition(stop->transform()->position() + Vector3(0, 1.3f, 0));
+    rules->player->GetComponent<Rigidbody>()->SetVelocity(Vector3());
+}
+
 TEST_F(LevelTest, PassengersBoardOneByOneThenControlComesBack) {
     CarParkGameRule* rules = Play(8);
     PastCountDown();
-    auto stops = FindObjectsOfType<BusParkMission>();
-    ASSERT_EQ(stops.size(), 1u);
-    BusParkMission* stop = stops[0];
+    BusParkMission* stop = OnlyStop();
+    ASSERT_NE(stop, nullptr);
     EXPECT_TRUE(stop->list.size() == 1 || stop->list.size() == 2) << "3 or 4 of 5 leave";
     EXPECT_EQ(rules->totalGood, 1);
-    // The bus stands in the bay.
-    const Vector3 at = stop->transform()->position();
-    rules->player->transform()->SetPosition(at + Vector3(0, 1.3f, 0));
-    rules->player->GetComponent<Rigidbody>()->SetVelocity(Vector3());
+    StandInBay(rules, stop);
     Post("ParkComplete");
     EXPECT_FALSE(rules->playerControl);
     Ref<GameObject> first = stop->list[0]->gameObject();
@@ -284,6 +300,46 @@ TEST_F(LevelTest, PassengersBoardOneByOneThenControlComesBack) {
     EXPECT_FALSE(alive) << "the stop goes once everyone is aboard";
     EXPECT_TRUE(rules->playerControl);
     EXPECT_EQ(rules->nowGoods, 1);
+}
+
+// A passenger stands about, walks from the kerb to the bus's door and climbs in, each in its
+// animator's state, in view all the way (the stop shrinks away under the bus, its queue does not).
+TEST_F(LevelTest, PassengersWalkToTheDoorAndClimbInThroughTheirAnimatorStates) {
+    CarParkGameRule* rules = Play(8);
+    PastCountDown();
+    BusParkMission* stop = OnlyStop();
+    ASSERT_NE(stop, nullptr);
+    ASSERT_FALSE(stop->list.empty());
+    DancePeople* first = stop->list[0].get();
+    Animator* anim = first->GetComponent<Animator>();
+    ASSERT_NE(anim, nullptr);
+    ASSERT_NE(anim->graph(), nullptr) << "the passenger's graph loads";
+    EXPECT_EQ(anim->currentState(), "stand");
+
+    // The bus stops in the bay and stands still: the bay hands the passengers over by itself.
+    StandInBay(rules, stop);
+    for (int i = 0; i < 240 && !stop->detect; ++i) Frames(1);
+    ASSERT_TRUE(stop->detect) << "the bay was completed";
+    Frames(10);
+    EXPECT_EQ(anim->currentState(), "IdleWalk");
+    EXPECT_NEAR(first->transform()->lossyScale().y, 1, 1e-3) << "still drawn";
+    Transform* door = GameObject::Find("WalkDoor")->transform();
+    const float startY = first->transform()->position().y;
+    float highest = startY;
+    bool climbed = false;
+    for (int i = 0; i < 60 * 15 && first->gameObject()->activeSelf(); ++i) {
+        Frames(1);
+        if (!first->gameObject()->activeSelf()) break;
+        climbed = climbed || anim->currentState() == "UphillWalk" || anim->nextState() == "UphillWalk";
+        highest = std::max(highest, first->transform()->position().y);
+        const Vector3 p = first->transform()->position();
+        if (climbed) {
+            EXPECT_LT(std::hypot(p.x - door->position().x, p.z - door->position().z), 1.6f) << "the last stretch is the step";
+        }
+    }
+    EXPECT_FALSE(first->gameObject()->activeSelf()) << "aboard";
+    EXPECT_TRUE(climbed);
+    EXPECT_GT(highest, startY + 0.2f) << "up the step";
 }
 
 TEST_F(LevelTest, ABoxLeavingAndReenteringTheCargoZoneCountsEachArrival) {
@@ -432,6 +488,61 @@ TEST_F(LevelTest, BoxesReactOnceAndBreakablesShareTheirWheelBudget) {
     item->hitCount = 1;
     Seconds(0.3);
     EXPECT_TRUE(item->hasbreak) << "0.3 s and 0.3 s use up the 0.5 s";
+}
+
+// A breakable gives way: it sinks, swaps the shape that is drawn and lands askew; a bridge's
+// pieces tremble once it is touched, and fall loose when it breaks.
+TEST_F(LevelTest, BreakablesSinkAndBridgesTrembleBeforeTheyFall) {
+    CarParkGameRule* rules = Play(2);
+    PastCountDown();
+    GameObject* crate = GameObject::Create("Crate");
+    crate->transform()->SetPosition(Vector3(0, 2, 40));
+    auto shapeOf = [crate](const char* name) {
+        GameObject* go = GameObject::Create(name);
+        go->transform()->SetParent(crate->transform(), false);
+        go->AddComponent<MeshRenderer>();
+        return go;
+    };
+    GameObject* whole = shapeOf("Whole");
+    GameObject* broken = shapeOf("Broken");
+    auto* item = crate->AddComponent<CarItem>();
+    item->normalState = whole;
+    item->breakState = broken;
+    Frames(1);
+    EXPECT_FALSE(broken->GetComponent<Renderer>()->enabled()) << "the broken shape waits unseen";
+    EXPECT_TRUE(whole->GetComponent<Renderer>()->enabled());
+    item->hitCount = 1;
+    Seconds(0.6);
+    ASSERT_TRUE(item->hasbreak);
+    EXPECT_NEAR(crate->transform()->position().y, 1.4f, 1e-4);
+    EXPECT_TRUE(broken->GetComponent<Renderer>()->enabled());
+    EXPECT_FALSE(whole->GetComponent<Renderer>()->enabled());
+    EXPECT_TRUE(broken->activeSelf() && whole->activeSelf()) << "both stay in the scene";
+    const float turn = Mathf::DeltaAngle(0, broken->transform()->localEulerAngles().y);
+    EXPECT_GE(turn, -20.001f);
+    EXPECT_LE(turn, 19.001f);
+
+    GameObject* bridge = GameObject::Create("Bridge");
+    bridge->AddComponent<BoxCollider>();
+    auto* breaking = bridge->AddComponent<BreakBridge>();
+    GameObject* piece = GameObject::Create("Plank");
+    piece->transform()->SetPosition(Vector3(0, 3, 60));
+    auto* body = piece->AddComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    breaking->bodys.push_back(piece->transform());
+    breaking->Touch(rules->player.get());
+    float wander = 0;
+    for (int i = 0; i < 60; ++i) {
+        Frames(1);
+        wander = std::max(wander, (piece->transform()->position() - Vector3(0, 3, 60)).magnitude());
+    }
+    EXPECT_GT(wander, 0.01f) << "the piece trembles";
+    EXPECT_LT(wander, 0.2f) << "in place";
+    Seconds(1.2);  // 2 s after the touch
+    EXPECT_FALSE(body->isKinematic());
+    const Vector3 loose = piece->transform()->position();
+    Seconds(0.3);
+    EXPECT_GT((piece->transform()->position() - loose).magnitude(), 0.05f) << "falls on its own, not shaken";
 }
 
 }  // namespace

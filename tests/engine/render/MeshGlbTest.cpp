@@ -99,13 +99,15 @@ TEST(MeshGlbTest, GeneratedMeshesLoadFrontFacingWithTheirColours) {
         SCOPED_TRACE(path);
         Mesh* mesh = Resources::Load<Mesh>(path);
         ASSERT_TRUE(mesh);
-        const auto& t = mesh->GetTriangles(0);
-        ASSERT_FALSE(t.empty());
-        corners += t.size();
         vertices += mesh->vertices().size();
         ASSERT_EQ(mesh->colors().size(), mesh->vertices().size());
-        for (size_t i = 0; i < t.size(); i += 3)
-            ASSERT_GT(Vector3::Dot(FrontOf(*mesh, t, i), mesh->normals()[t[i]]), 0.9f) << "triangle " << i / 3;
+        for (int s = 0; s < mesh->subMeshCount(); ++s) {
+            const auto& t = mesh->GetTriangles(s);
+            ASSERT_FALSE(t.empty()) << "sub-mesh " << s;
+            corners += t.size();
+            for (size_t i = 0; i < t.size(); i += 3)
+                ASSERT_GT(Vector3::Dot(FrontOf(*mesh, t, i), mesh->normals()[t[i]]), 0.9f) << "triangle " << i / 3;
+        }
     }
     EXPECT_LT(vertices * 3, corners * 2);  // flat faces still share their corners
     Resources::SetRoot("data/Resources");

@@ -10,6 +10,7 @@
 #include "garage/stunts/GarageStuntManager.h"
 #include "tests/garage/GarageTestSupport.h"
 #include "ui/dialogs/InfoWindowsCtrl.h"
+#include "ui/tween/UITween.h"
 
 using namespace engine;
 
@@ -41,13 +42,45 @@ protected:
         auto* maker = grid->AddComponent<LevelListMaker>();
         maker->copyLevel = Card("Card", grid)->gameObject();
         list->stuntListMaker = maker;
-        list->previewStuntItem = Card("Preview", panel);
+        GarageStuntItem* preview = Card("Preview", panel);
+        // The preview's "NEW" badge, scaled in by an announcement.
+        auto* badge = Ui("New", preview->gameObject())->AddComponent<UITween>();
+        badge->tweenName = "UnlockTween";
+        badge->tweenType = UITween::UITweenType::uiScale;
+        badge->showTargetScale = Vector3(1, 1, 1);
+        badge->showTime = 0.3f;
+        badge->showLoopTime = 1;
+        badge->ignoreTimeScale = true;
+        preview->unlockTweens = {badge};
+        list->previewStuntItem = preview;
         list->newStuntUnlock = Ui("NewStunt", nullptr);
         Frames(1);
         return list;
     }
     static std::shared_ptr<StuntRecord> Stunt(const std::string& key) {
         return RecordDataExtensions::TryGetCustom<StuntRecord>(key);
+    }
+    static float BadgeScale(GarageStuntManager* list) {
+        return list->previewStuntItem->unlockTweens[0]->transform()->localScale().x;
+    }
+    // The preview tells the truth about the stunt it shows: a locked stunt picked after an
+    // announcement, or before the announcement's badge came up, shows no "NEW" and is not marked.
+    void PickALockedStuntAfter(bool announced) {
+        GarageStuntManager* list = MakeList(8);
+        if (announced) {
+            list->Show();
+            Seconds(4.8);
+            ASSERT_TRUE(Stunt("stunt2")->hasShowUnlcok());
+            EXPECT_FLOAT_EQ(BadgeScale(list), 1);
+        } else {
+            list->garageStuntItemList[1]->OnClick();  // stunt2, its badge due 0.2 s later
+        }
+        list->garageStuntItemList[5]->OnClick();      // stunt6, locked
+        Seconds(0.5);
+        EXPECT_EQ(NowStunt(), "stunt6");
+        EXPECT_TRUE(list->previewStuntItem->lockObject->activeSelf());
+        EXPECT_FLOAT_EQ(BadgeScale(list), 0);
+        EXPECT_FALSE(Stunt("stunt6")->hasShowUnlcok());
     }
     static std::string NowStunt() { return Main::Sington()->GetUserData()->nowStunt(); }
 };
@@ -163,6 +196,14 @@ TEST_F(GarageStuntListTest, ARememberedStuntWaitingForItsAnnouncementIsReachedBy
     Seconds(4.3);
     EXPECT_EQ(NowStunt(), "stunt2");
     EXPECT_TRUE(Stunt("stunt2")->hasShowUnlcok());
+}
+
+TEST_F(GarageStuntListTest, ALockedStuntPickedAfterAnAnnouncementShowsNoNewBadge) {
+    PickALockedStuntAfter(true);
+}
+
+TEST_F(GarageStuntListTest, ALockedStuntPickedBeforeTheBadgeCameUpShowsNone) {
+    PickALockedStuntAfter(false);
 }
 
 }  // namespace

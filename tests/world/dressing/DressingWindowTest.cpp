@@ -107,9 +107,10 @@ TEST_F(DressingWindowTest, TheFirstCourseShowsItsLampsBollardsAndSigns) {
     // Bollards stand in a row just behind the road: red and white posts above the kerb.
     EXPECT_GT(p.CountAt(0, p.width, 310, 345, [](int r, int g, int b) { return r > 200 && g < 90 && b < 90; }), 40);
     EXPECT_GT(p.CountAt(0, p.width, 310, 345, [](int r, int g, int b) { return r > 235 && g > 235 && b > 235; }), 40);
-    // The batched course stays within a modest number of draw calls.
+    // The batched course stays within a modest number of draw calls (the map's scenery
+    // materials are one each).
     EXPECT_GT(DrawCalls(out), 0);
-    EXPECT_LT(DrawCalls(out), 40);
+    EXPECT_LT(DrawCalls(out), 44);
     // The lamp's glow: a warm, bright head near the left.
     const int glow =
         p.CountAt(90, 170, 430, 480, [](int r, int g, int b) { return r > 240 && g > 225 && b > 150 && b < 215; });
