@@ -30,7 +30,7 @@ Routine Loading::LoadTarget() {
     // The scene's build and what its first frames place, one piece a frame while this shows,
     // so no frame of the load is a long one.
     ReadAhead::Scene(loadName);
-    while (!ReadAhead::RunOne()) co_await NextFrame{};
+    while (!ReadAhead::RunFor(Time::unscaledDeltaTime())) co_await NextFrame{};
     async = SceneManager::LoadSceneAsync(loadName);
     if (!async) co_return;  // the scene manager has said why
     async->allowSceneActivation = true;

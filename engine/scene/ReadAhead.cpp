@@ -1,5 +1,7 @@
 #include "engine/scene/ReadAhead.h"
 
+#include <algorithm>
+#include <cmath>
 #include <deque>
 #include <map>
 #include <vector>
@@ -48,6 +50,13 @@ bool ReadAhead::RunOne() {
     if (S().steps.empty()) return true;
     if (S().steps.front()()) S().steps.pop_front();
     return S().steps.empty();
+}
+
+bool ReadAhead::RunFor(double frameSeconds) {
+    const long steps = std::max(1L, std::lround(frameSeconds * 60));
+    for (long k = 0; k < steps; ++k)
+        if (RunOne()) return true;
+    return Done();
 }
 
 bool ReadAhead::Done() { return S().steps.empty(); }

@@ -19,6 +19,9 @@ public:
     static void Template(const std::string& path);
     // Runs the next queued step; true when none are left.
     static bool RunOne();
+    // A step for every sixtieth of a second the frame took (at least one), so the read takes
+    // the same game time at any frame rate; true when none are left.
+    static bool RunFor(double frameSeconds);
     static bool Done();
     // A single scene load calls this before dropping unused resources; steps still queued go.
     static void SceneChanged();

@@ -114,8 +114,9 @@ TEST(MeshGlbTest, GeneratedMeshesLoadFrontFacingWithTheirColours) {
 }
 
 // A course's scenery: its own field plus houses, trees and lamps kept once in a .bin beside it,
-// one node each, all one material: read as one sub-mesh. The .bin comes from beside the file
-// only: a uri that climbs out, or a read from memory, finds nothing.
+// one node each: one sub-mesh per material (the field's map ground, then every piece in the toy
+// look). The .bin comes from beside the file only: a uri that climbs out, or a read from
+// memory, finds nothing.
 TEST(MeshGlbTest, PlacedPiecesComeFromTheBinBesideTheFile) {
     const fs::path meshes = fs::path(GAME_SOURCE_DIR) / "data" / "Resources" / "Meshes";
     const fs::path dir = Scratch("placed");
@@ -124,7 +125,8 @@ TEST(MeshGlbTest, PlacedPiecesComeFromTheBinBesideTheFile) {
     const auto good = Bytes(meshes / "Level1_Decor.glb");
     auto placed = ReadGlb(good.data(), good.size(), "Level1_Decor", dir);
     ASSERT_TRUE(placed);
-    EXPECT_EQ(placed->subMeshCount(), 1);
+    ASSERT_EQ(placed->subMeshCount(), 2);
+    EXPECT_GT(placed->GetTriangles(1).size(), 5 * placed->GetTriangles(0).size());
     EXPECT_GT(placed->vertexCount(), 5000);
     // The houses stand behind the road, up to 20 m back, and rise well above it.
     EXPECT_LT(placed->bounds().min().x, -15.0f);

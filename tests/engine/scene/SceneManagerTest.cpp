@@ -396,6 +396,13 @@ TEST_F(SceneManagerTest, ReadAheadBuildsASceneAPieceAtATimeAndHoldsItForOneChang
     SceneManager::LoadSceneNow("A");
     EXPECT_NE(Resources::Load<Template>("Cars/van")->GetInstanceID(), van);
     ReadAhead::Plan("Lot", nullptr);
+
+    // A slow frame runs a step for every sixtieth of a second it took: the car read, built,
+    // copied and checked (four), then read and found built (two).
+    ReadAhead::Template("Cars/car");
+    ReadAhead::Template("Cars/car");
+    EXPECT_FALSE(ReadAhead::RunFor(5.0 / 60));
+    EXPECT_TRUE(ReadAhead::RunFor(1.0 / 60));
 }
 
 // The check spread over calls gives SameForm's answer, for a copy that matches and one that
