@@ -1,19 +1,25 @@
-// The first visit of each of the forty levels in one process, cold, from the garage: how long
-// each level takes from its load to the bus standing on the course, the longest single frame on
-// the way, and the heap before and after (every level visited and back in the garage). Beside
-// it, reading the largest mesh file as the game does against tinygltf's own load of it.
+// The first visit of each of the forty levels in one process, cold, from the garage, as a player
+// goes: the fade, the loading screen (which builds the level scene, course, vehicle and view a
+// piece a frame) and the level until its bus stands on the course. Per level: the time of every
+// frame from the loading screen's first to the bus on the course, and the longest frame of the
+// whole visit; then the heap after the first level and after all of them, back in the garage.
+// Frames are timed in this thread's CPU time, so other programs on a busy machine do not count.
+// Beside it, reading the largest mesh file as the game does against tinygltf's own load of it.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <tiny_gltf.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 
 #include "bench/support/FreshGame.h"
+#include "core/flow/Loading.h"
 #include "core/main/Main.h"
 #include "core/records/UserDataRecord.h"
 #include "driving/level/CarParkGameRule.h"
+#include "engine/core/GameObject.h"
 #include "engine/device/Screen.h"
 #include "engine/loop/GameLoop.h"
 #include "engine/render/MeshGlb.h"
@@ -23,39 +29,69 @@ namespace {
 
 using namespace engine;
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kLevels = 40;
 constexpr double kFrame = 1.0 / 60;
+constexpr int kMaxFrames = 900;  // 15 s of game time: far past any load
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double ThreadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 double HeapMb() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }
 
+bool In(const char* scene) {
+    Scene* s = SceneManager::GetActiveScene();
+    return s && s->name == scene;
+}
+
 struct Visit {
-    double total = 0;     // ms from the load to the bus on the course
-    double longest = 0;   // ms of the longest frame (the load counts into the frame it ends)
+    double total = 0;     // ms of the frames from the loading screen to the bus on the course
+    double longest = 0;   // ms of the longest frame of the visit
     bool ready = false;
 };
 
-// Loads the level scene for `level` and steps frames until its bus stands on the course.
+// Steps a frame; its time counts into the visit's longest, and into its total when `counting`.
+void Frame(Visit& v, bool counting) {
+    const double start = ThreadMs();
+    GameLoop::Step(kFrame);
+    const double ms = ThreadMs() - start;
+    v.longest = std::max(v.longest, ms);
+    if (counting) v.total += ms;
+}
+
+// Steps until the fade of a scene change has gone, so the next change is taken.
+void SettleFade(Visit& v) {
+    for (int i = 0; i < kMaxFrames && GameObject::Find("changer"); ++i) Frame(v, false);
+}
+
 Visit VisitLevel(int level) {
     Main::Sington()->GetUserData()->set_nowlevel(level);
     Visit v;
-    auto start = Clock::now();
-    SceneManager::LoadSceneNow("ingame");
-    for (int frame = 0; frame < 30; ++frame) {
-        GameLoop::Step(kFrame);
-        auto now = Clock::now();
-        v.longest = std::max(v.longest, Ms(now - start));
-        v.total += Ms(now - start);
-        start = now;
+    Loading::LoadScene("ingame", "Loading");
+    for (int frame = 0; frame < kMaxFrames; ++frame) {
+        const bool loading = In("Loading") || In("ingame");
+        Frame(v, loading);
         CarParkGameRule* rules = CarParkGameRule::single.get();
-        if (rules && rules->player) {
+        if (In("ingame") && rules && rules->player) {
             v.ready = true;
             break;
         }
     }
+    SettleFade(v);
     return v;
+}
+
+// The longest frame of the way back and the garage's first second, before the next level is
+// picked.
+double BackToGarage() {
+    Visit v;
+    Loading::LoadScene("Garage", "Loading");
+    for (int frame = 0; frame < kMaxFrames && !In("Garage"); ++frame) Frame(v, false);
+    SettleFade(v);
+    for (int frame = 0; frame < 60; ++frame) Frame(v, false);
+    return v.longest;
 }
 
 void BM_FirstVisitOfEveryLevel(benchmark::State& state) {
@@ -65,18 +101,20 @@ void BM_FirstVisitOfEveryLevel(benchmark::State& state) {
         Screen::SetSize(1280, 720);
         SceneManager::LoadSceneNow("Garage");
         for (int i = 0; i < 5; ++i) GameLoop::Step(kFrame);
-        double worstLevel = 0, worstFrame = 0, sum = 0, heapFirst = 0;
-        int worstLevelAt = 0, notReady = 0;
+        double worstLevel = 0, worstFrame = 0, worstGarageFrame = 0, sum = 0, heapFirst = 0;
+        int worstLevelAt = 0, worstFrameAt = 0, notReady = 0;
+        std::printf("level   load ms   longest frame ms\n");
         for (int level = 1; level <= kLevels; ++level) {
             Visit v = VisitLevel(level);
             if (!v.ready) ++notReady;
             sum += v.total;
             if (v.total > worstLevel) worstLevel = v.total, worstLevelAt = level;
-            worstFrame = std::max(worstFrame, v.longest);
+            if (v.longest > worstFrame) worstFrame = v.longest, worstFrameAt = level;
+            std::printf("%5d %9.2f %18.2f%s\n", level, v.total, v.longest, v.ready ? "" : "   (no bus)");
             state.counters["L" + std::to_string(level) + "_ms"] = v.total;
+            state.counters["L" + std::to_string(level) + "_frame_ms"] = v.longest;
             if (level == 1) heapFirst = HeapMb();
-            SceneManager::LoadSceneNow("Garage");
-            GameLoop::Step(kFrame);
+            worstGarageFrame = std::max(worstGarageFrame, BackToGarage());
         }
         for (int i = 0; i < 5; ++i) GameLoop::Step(kFrame);
         const double heapAll = HeapMb();
@@ -84,6 +122,8 @@ void BM_FirstVisitOfEveryLevel(benchmark::State& state) {
         state.counters["level_ms_max_at"] = worstLevelAt;
         state.counters["level_ms_mean"] = sum / kLevels;
         state.counters["frame_ms_max"] = worstFrame;
+        state.counters["frame_ms_max_at"] = worstFrameAt;
+        state.counters["garage_return_frame_ms_max"] = worstGarageFrame;
         state.counters["heap_MB_level1"] = heapFirst;
         state.counters["heap_MB_all_in_garage"] = heapAll;
         state.counters["heap_ratio"] = heapAll / heapFirst;

@@ -2,7 +2,9 @@
 """Writes the level scene's data: the "ingame" scene with its HUD and panels, the side-view
 backgrounds View/1..4, the buses Bus/car1..8, their flat-shaded meshes (vertex colours in one toy
 palette), the HUD's pictures and the road and scenery helpers the courses are built with (the
-courses themselves come from the course plan in apps/tools/make_missions.py).
+courses themselves come from the course plan in apps/tools/make_missions.py). The courses' houses,
+trees and lamps are shared pieces, kept once in Meshes/DecorPieces.bin and placed by each course's
+scenery file; the road's strips have no points inside its level runs.
 
 Run it after changing a bus; the files it writes are committed. It rewrites the buses
 and the level scene, so run after it, in this order: scripts/make_rider.py (the riders),
@@ -334,12 +336,60 @@ def height_at(profile, z):
     return profile[-1][1]
 
 
+def _flat_inside(profile):
+    """For each point, whether it lies inside a level run (its neighbours at its height): such
+    points add nothing to a strip along the road."""
+    out = [False] * len(profile)
+    for k in range(1, len(profile) - 1):
+        out[k] = abs(profile[k - 1][1] - profile[k][1]) < 1e-9 and abs(profile[k + 1][1] - profile[k][1]) < 1e-9
+    return out
+
+
+def _strip(m, profile, edges, colour, normal=None):
+    """A band along the road between two edges, each a function (z, y) -> (x, y): one vertex per
+    corner point (none inside level runs), so neighbouring faces share them. Without `normal` it
+    is the mean of the faces at each point, which keeps a slope's shading as its faces had it."""
+    keep = [p for p, flat in zip(profile, _flat_inside(profile)) if not flat]
+    rows = [[edge(z, y) for edge in edges] for z, y in keep]
+    pts = [[(a[0], a[1], z) for a in row] for (z, _), row in zip(keep, rows)]
+    faces = []
+    for k in range(len(pts) - 1):
+        a, b, c = pts[k][0], pts[k + 1][0], pts[k][1]
+        faces.append(norm(cross(sub(b, a), sub(c, a))))
+    base = len(m.v)
+    colour = col(colour)[:3]
+    for k, row in enumerate(pts):
+        if normal is not None:
+            nrm = normal
+        else:
+            around = [f for f in (faces[k - 1] if k > 0 else None, faces[k] if k < len(faces) else None) if f]
+            nrm = norm(tuple(sum(f[a] for f in around) for a in range(3)))
+            if dot(nrm, (0, 1, 0)) < 0:
+                nrm = (-nrm[0], -nrm[1], -nrm[2])
+        for p in row:
+            m.v.append([round(p[0], 2), round(p[1], 2), round(p[2], 2)])
+            m.n.append([round(nrm[0], 3), round(nrm[1], 3), round(nrm[2], 3)])
+            m.c.append(colour)
+    up = normal if normal is not None else (0, 1, 0)
+    for k in range(len(pts) - 1):
+        i0, i1 = base + 2 * k, base + 2 * k + 2
+        a, b, c = pts[k][0], pts[k + 1][0], pts[k][1]
+        # the winding that shows the front to `up`: clockwise seen from there
+        front = dot(cross(sub(b, a), sub(c, a)), up) > 0
+        quad = [(i0, i1, i1 + 1), (i0, i1 + 1, i0 + 1)] if front else [(i0, i0 + 1, i1 + 1), (i0, i1 + 1, i1)]
+        for t in quad:
+            m.t += list(t)
+
+
 def ground_mesh(profile):
     m = Mesh()
+    # road top: asphalt, kerb stripes along the front edge
+    _strip(m, profile, (lambda z, y: (-ROAD_HALF, y), lambda z, y: (ROAD_HALF - 0.5, y)), "asphalt")
+    # the face toward the camera: a grass band, then earth
+    _strip(m, profile, (lambda z, y: (ROAD_HALF, y), lambda z, y: (ROAD_HALF, y - 0.7)), "grass", normal=(1, 0, 0))
+    _strip(m, profile, (lambda z, y: (ROAD_HALF, y - 0.7), lambda z, y: (ROAD_HALF, GROUND_BOTTOM)), "dirt",
+           normal=(1, 0, 0))
     for (z0, y0), (z1, y1) in zip(profile, profile[1:]):
-        # road top: asphalt, kerb stripes along the front edge
-        m.quad((-ROAD_HALF, y0, z0), (-ROAD_HALF, y1, z1), (ROAD_HALF - 0.5, y1, z1), (ROAD_HALF - 0.5, y0, z0),
-               "asphalt", out=(0, 1, 0))
         steps = max(1, int(round((z1 - z0) / 2.0)))
         if z1 - z0 <= 2.01:
             steps = 1
@@ -348,11 +398,6 @@ def ground_mesh(profile):
             ya, yb = height_at(profile, za), height_at(profile, zb)
             m.quad((ROAD_HALF - 0.5, ya, za), (ROAD_HALF - 0.5, yb, zb), (ROAD_HALF, yb, zb), (ROAD_HALF, ya, za),
                    "kerb" if int(round(za / 2)) % 2 == 0 else "kerbRed", out=(0, 1, 0))
-            # the face toward the camera: a grass band, then earth
-            m.quad((ROAD_HALF, ya, za), (ROAD_HALF, yb, zb), (ROAD_HALF, yb - 0.7, zb), (ROAD_HALF, ya - 0.7, za),
-                   "grass", out=(1, 0, 0))
-            m.quad((ROAD_HALF, ya - 0.7, za), (ROAD_HALF, yb - 0.7, zb), (ROAD_HALF, GROUND_BOTTOM, zb),
-                   (ROAD_HALF, GROUND_BOTTOM, za), "dirt", out=(1, 0, 0))
             # pebbles in the earth
             k = int(round(za / 2))
             if (k * 7) % 5 == 0 and k % 3 != 1:
@@ -366,9 +411,8 @@ def ground_mesh(profile):
 def collider_mesh(profile):
     """What the wheels roll on: the road's top, a little wider than it looks."""
     m = Mesh()
-    for (z0, y0), (z1, y1) in zip(profile, profile[1:]):
-        m.quad((-ROAD_HALF - 2, y0, z0), (-ROAD_HALF - 2, y1, z1), (ROAD_HALF + 2, y1, z1), (ROAD_HALF + 2, y0, z0),
-               "white", out=(0, 1, 0))
+    _strip(m, profile, (lambda z, y: (-ROAD_HALF - 2, y), lambda z, y: (ROAD_HALF + 2, y)), "white", normal=(0, 1, 0))
+    m.c = []  # never drawn
     return m
 
 
@@ -395,12 +439,69 @@ def lamp(m, x, y, z):
     m.box((x + 1.0, y + 4.2, z), (0.4, 0.3, 0.5), "lamp")
 
 
+DECOR_PALETTE = ["red", "blue", "orange", "teal", "purple", "yellow", "pink", "lime"]
+DECOR_PIECES = "DecorPieces.bin"
+
+
+def _decor_pieces():
+    """Every house, tree and lamp the courses' scenery places, each built once at its origin."""
+    pieces = glb.Pieces(DECOR_PIECES)
+    for k in range(3):
+        for j in range(5):
+            for colour in DECOR_PALETTE:
+                m = Mesh()
+                building(m, 0, 0, 0, 7 + k * 2, 8 + j * 2.4, colour)
+                pieces.add(_house(k, j, colour), m.v, m.n, m.c, m.t)
+    for k in range(3):
+        m = Mesh()
+        tree(m, 0, 0, 0, 0.9 + k * 0.2)
+        pieces.add("Tree%d" % k, m.v, m.n, m.c, m.t)
+    m = Mesh()
+    lamp(m, 0, 0, 0)
+    pieces.add("Lamp", m.v, m.n, m.c, m.t)
+    return pieces
+
+
+def _house(k, j, colour):
+    return "House%d%d%s" % (k, j, colour.capitalize())
+
+
+_PIECES = []
+
+
+def decor_pieces():
+    if not _PIECES:
+        _PIECES.append(_decor_pieces())
+    return _PIECES[0]
+
+
+def write_decor_pieces():
+    path = os.path.join(RES, "Meshes", DECOR_PIECES)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(decor_pieces().data())
+
+
+class Decor(Mesh):
+    """A course's scenery: its own triangles plus shared pieces placed by translation."""
+
+    def __init__(self):
+        super().__init__()
+        self.placed = []
+
+    def write(self, name):
+        path = os.path.join(RES, "Meshes", name + ".glb")
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(glb.encode_placed(name, decor_pieces(), self.placed, self.v, self.n, self.c, [self.t]))
+        return {"$res": "Meshes/" + name}
+
+
 def decor_mesh(level, spec, lamps=None):
     """Scenery behind the road: houses, trees, lamps (their spots added to `lamps`); a touch of
     grass in front."""
-    m = Mesh()
+    m = Decor()
     prof = smooth(spec["profile"])
-    palette = ["red", "blue", "orange", "teal", "purple", "yellow", "pink", "lime"]
     z = -30.0
     i = level * 3
     end = prof[-1][0]
@@ -408,21 +509,20 @@ def decor_mesh(level, spec, lamps=None):
         y = min(height_at(prof, z - 3), height_at(prof, z + 3)) - 0.6
         kind = (i * 5 + level) % 7
         if kind in (0, 3):
-            building(m, -14 - (i % 3) * 3, y - 4, z, 7 + (i % 3) * 2, 8 + (i * 7 % 5) * 2.4, palette[i % len(palette)])
+            m.placed.append((_house(i % 3, i * 7 % 5, DECOR_PALETTE[i % len(DECOR_PALETTE)]),
+                             (-14 - (i % 3) * 3, y - 4, z)))
             z += 12
         elif kind in (1, 4, 6):
-            tree(m, -7 - (i % 2) * 2, y, z, 0.9 + (i % 3) * 0.2)
+            m.placed.append(("Tree%d" % (i % 3), (-7 - (i % 2) * 2, y, z)))
             z += 6
         else:
-            lamp(m, -4.2, y + 0.6, z)
+            m.placed.append(("Lamp", (-4.2, y + 0.6, z)))
             if lamps is not None:
                 lamps.append((-4.2, y + 0.6, z))
             z += 8
         i += 1
     # the backdrop's ground: a green field behind the road, falling away
-    for (z0, y0), (z1, y1) in zip(prof, prof[1:]):
-        m.quad((-40, min(y0, 0) - 4, z0), (-40, min(y1, 0) - 4, z1), (-ROAD_HALF, y1 - 0.02, z1), (-ROAD_HALF, y0 - 0.02, z0),
-               "grassDark", out=(0, 1, 0))
+    _strip(m, prof, (lambda z, y: (-40, min(y, 0) - 4), lambda z, y: (-ROAD_HALF, y - 0.02)), "grassDark")
     return m
 
 
@@ -517,6 +617,12 @@ def shape(mesh, material="Materials/Toy"):
 def write_json(path, doc):
     path = os.path.join(RES if not path.startswith("Scenes/") else ROOT, path)
     os.makedirs(os.path.dirname(path), exist_ok=True)
+    if path.startswith(os.path.join(RES, "Level", "Level")):
+        # Forty courses of thousands of pieces: written without indents, which would more than
+        # double them (python3 -m json.tool prints one readably).
+        with open(path, "w") as f:
+            f.write(json.dumps(doc, separators=(",", ":")) + "\n")
+        return
     text = json.dumps(doc, indent=2)
     # short number lists on one line
     import re
@@ -856,6 +962,7 @@ def bus(n, b):
 def main():
     pictures()
     materials()
+    write_decor_pieces()
     star_mesh().write("Star")
     cash_mesh().write("Cash")
     nitro_mesh().write("Nitro")

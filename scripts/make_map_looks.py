@@ -172,8 +172,10 @@ def split_mesh(path, writable=True, only=None):
     or None when it holds none of the surface colours. With `only`, every surface goes to that one
     material. A mesh split before gives its materials."""
     positions, normals, colours, uvs, submeshes, named = glb.read(path)
-    if named:
+    # A course's scenery names "Toy" for its placed pieces before it is split.
+    if named and named != ["Toy"]:
         return named
+    placed = glb.placements(path)
     if colours is None or len(submeshes) != 1 or not writable:
         return None
     tris = submeshes[0]
@@ -202,8 +204,10 @@ def split_mesh(path, writable=True, only=None):
     name = os.path.splitext(os.path.basename(path))[0]
     materials = (["Toy"] if rest else []) + ["Map" + slot for slot in used]
     glb.write(path, name, [positions[i] for i in index], [normals[i] for i in index], out_c, None,
-              ([rest] if rest else []) + [parts[slot] for slot in used], materials)
-    return materials
+              ([rest] if rest else []) + [parts[slot] for slot in used], materials,
+              placed=(L.decor_pieces(), placed) if placed else None)
+    # The placed pieces draw after the scenery's own sub-meshes, with "Toy".
+    return materials + ["Toy"] if placed and "Toy" not in materials else materials
 
 
 def dress_courses():

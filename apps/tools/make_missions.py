@@ -409,6 +409,7 @@ def course(p):
         laid += ST.stunt_ramp(k + 1, z, L.height_at(prof, z), None if n in ROADS else road)
     for k, (z, w) in enumerate(p["pit_at"]):
         laid += pit(k + 1, z, w, prof, road)
+    road.c = []  # the collider is never drawn: the ramps' and kickers' faces added to it keep no colour
     ground, solid = ground.write("Level%d_Ground" % n), road.write("Level%d_Road" % n)
     lamps = []
     decor = L.decor_mesh(n, p, lamps).write("Level%d_Decor" % n)

@@ -5,6 +5,7 @@
 #include "core/time/TimeManager.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Registration.h"
+#include "engine/scene/ReadAhead.h"
 #include "engine/time/Time.h"
 
 using namespace engine;
@@ -26,6 +27,10 @@ void Loading::StartLoadScene() {
 }
 
 Routine Loading::LoadTarget() {
+    // The scene's build and what its first frames place, one piece a frame while this shows,
+    // so no frame of the load is a long one.
+    ReadAhead::Scene(loadName);
+    while (!ReadAhead::RunFor(Time::unscaledDeltaTime())) co_await NextFrame{};
     async = SceneManager::LoadSceneAsync(loadName);
     if (!async) co_return;  // the scene manager has said why
     async->allowSceneActivation = true;

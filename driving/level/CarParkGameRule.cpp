@@ -32,6 +32,7 @@
 #include "engine/core/Registration.h"
 #include "engine/graph/Blackboard.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/scene/ReadAhead.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
@@ -78,6 +79,23 @@ Transform* FindChildNamed(Transform* root, const std::string& name) {
 const char* const kObserved[] = {"ParkComplete", "BusPeopleGoInOver", "MissionComplete", "GameFail",
                                  "OutSide",      "GoodChange",        "GoodAdd",         "NiceLand",
                                  "CarGetHurt",   "EatStar",           "EatCash",         "EatNos"};
+
+// Ahead of the level scene, behind the loading screen: the course, the vehicle and the view
+// Start places, each read and built in a frame of its own.
+void PlanLevelReadAhead() {
+    auto user = User();
+    if (!user) return;
+    auto ahead = [](const std::string& path) {
+        if (!Resources::Resolve(path, {".json"}).empty()) ReadAhead::Template(path);
+    };
+    ahead("Level/Level" + std::to_string(user->nowlevel()));
+    ahead("Bus/" + CarOwnership::DrivableCar(user->nowcar()));
+    if (auto scene = RecordDataExtensions::TryGetCustom<SceneDataRecord>(user->nowScene())) {
+        ahead("View/" + std::to_string(scene->viewId()));
+        ahead("View/CloudRoot");
+    }
+}
+const bool kLevelReadAheadPlanned = (ReadAhead::Plan("ingame", PlanLevelReadAhead), true);
 
 }  // namespace
 

@@ -88,39 +88,29 @@ bool ReadAccessor(const tinygltf::Model& model, int index, int wantComponents, s
             if (!std::isfinite(v)) return false;
         return true;
     }
-    for (size_t i = 0; i < count; ++i) {
-        const unsigned char* p = data.data() + start + i * stride;
-        for (int c = 0; c < comps; ++c) {
-            const unsigned char* e = p + c * size;
-            float v = 0;
-            switch (acc.componentType) {
-                case TINYGLTF_COMPONENT_TYPE_FLOAT: std::memcpy(&v, e, 4); break;
-                case TINYGLTF_COMPONENT_TYPE_BYTE: {
-                    int8_t b;
-                    std::memcpy(&b, e, 1);
-                    v = acc.normalized ? std::max(b / 127.0f, -1.0f) : b;
-                    break;
-                }
-                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: v = acc.normalized ? *e / 255.0f : *e; break;
-                case TINYGLTF_COMPONENT_TYPE_SHORT: {
-                    int16_t s;
-                    std::memcpy(&s, e, 2);
-                    v = acc.normalized ? std::max(s / 32767.0f, -1.0f) : s;
-                    break;
-                }
-                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
-                    uint16_t s;
-                    std::memcpy(&s, e, 2);
-                    v = acc.normalized ? s / 65535.0f : s;
-                    break;
-                }
-                default: return false;
+    // One loop per component type, each value scaled as glTF says for a normalized integer.
+    auto convert = [&](auto zero, float scale, float lowest) {
+        using T = decltype(zero);
+        const unsigned char* p = data.data() + start;
+        float* o = out.data();
+        for (size_t i = 0; i < count; ++i, p += stride, o += wantComponents)
+            for (int c = 0; c < comps; ++c) {
+                T raw;
+                std::memcpy(&raw, p + c * size, sizeof raw);
+                const float v = acc.normalized ? std::max(static_cast<float>(raw) * scale, lowest) : static_cast<float>(raw);
+                if (!std::isfinite(v)) return false;
+                o[c] = v;
             }
-            if (!std::isfinite(v)) return false;
-            out[i * static_cast<size_t>(wantComponents) + static_cast<size_t>(c)] = v;
-        }
+        return true;
+    };
+    switch (acc.componentType) {
+        case TINYGLTF_COMPONENT_TYPE_FLOAT: return convert(float{}, 1.0f, -INFINITY);
+        case TINYGLTF_COMPONENT_TYPE_BYTE: return convert(int8_t{}, 1 / 127.0f, -1.0f);
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return convert(uint8_t{}, 1 / 255.0f, 0.0f);
+        case TINYGLTF_COMPONENT_TYPE_SHORT: return convert(int16_t{}, 1 / 32767.0f, -1.0f);
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: return convert(uint16_t{}, 1 / 65535.0f, 0.0f);
+        default: return false;
     }
-    return true;
 }
 
 bool ReadIndices(const tinygltf::Model& model, int index, std::vector<uint32_t>& out) {
@@ -159,10 +149,17 @@ struct Gathered {
     std::vector<Color> colors;
     bool hasNormals = true, hasTangents = true, hasUV = false, hasUV2 = false, hasColors = false;
     std::vector<std::vector<int>> parts;
+    std::map<int, size_t> partOfMaterial;  // primitives naming one material share its sub-mesh
 };
 
 bool AddTriangles(const tinygltf::Model& model, const tinygltf::Primitive& prim, const Affine& at, size_t base,
                   size_t count, Gathered& g, std::string& why);
+
+// Room for n, growing by at least double: a file of many small nodes adds to the lists often.
+template <class V>
+void Grow(std::vector<V>& list, size_t n) {
+    if (list.capacity() < n) list.reserve(std::max(n, 2 * list.capacity()));
+}
 
 // Primitives of one mesh that name the same attributes share their vertices (`shared` keeps
 // where each attribute set went).
@@ -215,10 +212,11 @@ bool AddPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& prim,
     };
     const double lin[9] = {m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10]};
     // Lists an earlier primitive lacked are padded up to here first.
-    g.vertices.reserve(base + count);
+    Grow(g.vertices, base + count);
     for (size_t i = 0; i < count; ++i) g.vertices.push_back(point(&pos[i * 3]));
     if (hasN) {
         g.normals.resize(base);
+        Grow(g.normals, base + count);
         for (size_t i = 0; i < count; ++i) g.normals.push_back(dir(cof, &nrm[i * 3]));
     }
     if (hasT) {
@@ -238,6 +236,7 @@ bool AddPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& prim,
     }
     if (!col.empty()) {
         g.colors.resize(base, Color::white());
+        Grow(g.colors, base + count);
         for (size_t i = 0; i < count; ++i) g.colors.emplace_back(col[i * 4], col[i * 4 + 1], col[i * 4 + 2], col[i * 4 + 3]);
     }
     return AddTriangles(model, prim, at, base, count, g, why);
@@ -262,7 +261,14 @@ bool AddTriangles(const tinygltf::Model& model, const tinygltf::Primitive& prim,
             if (idx[i + k] >= count) return why = "an index past its vertices", false;
             tris.push_back(static_cast<int>(base + idx[i + k]));
         }
-    g.parts.push_back(std::move(tris));
+    if (prim.material < 0) {
+        g.parts.push_back(std::move(tris));
+        return true;
+    }
+    auto [it, fresh] = g.partOfMaterial.try_emplace(prim.material, g.parts.size());
+    if (fresh) g.parts.emplace_back();
+    auto& part = g.parts[it->second];
+    part.insert(part.end(), tris.begin(), tris.end());
     return true;
 }
 
@@ -286,14 +292,49 @@ void Visit(const tinygltf::Model& model, int node, const Affine& parent, Gathere
     for (int child : n.children) Visit(model, child, at, g, why, depth + 1);
 }
 
+// Buffers a file names by uri come from beside it and nowhere else: a plain file name in the
+// folder given (none when reading from memory), never a path that climbs out or a home folder.
+bool Beside(const std::string& file, void* folder) {
+    if (!folder) return false;
+    const std::filesystem::path p(file);
+    const std::string leaf = p.filename().string();
+    return !leaf.empty() && leaf[0] != '.' && p.parent_path() == *static_cast<const std::filesystem::path*>(folder);
+}
+bool BesideExists(const std::string& file, void* folder) {
+    std::error_code ec;
+    return Beside(file, folder) && std::filesystem::is_regular_file(file, ec);
+}
+std::string AsWritten(const std::string& file, void*) { return file; }
+bool ReadBeside(std::vector<unsigned char>* out, std::string* err, const std::string& file, void* folder) {
+    if (!BesideExists(file, folder)) {
+        if (err) *err = "not a file beside the mesh";
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+bool NoWrite(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
+    if (err) *err = "meshes are read only";
+    return false;
+}
+
 }  // namespace glb_detail
 
 std::unique_ptr<Mesh> ReadGlb(const unsigned char* bytes, size_t size, const std::string& name) {
+    return ReadGlb(bytes, size, name, {});
+}
+
+std::unique_ptr<Mesh> ReadGlb(const unsigned char* bytes, size_t size, const std::string& name,
+                              const std::filesystem::path& folder) {
     using namespace glb_detail;
     tinygltf::Model model;
     tinygltf::TinyGLTF loader;
+    std::filesystem::path beside = folder.lexically_normal();
+    loader.SetFsCallbacks({&BesideExists, &AsWritten, &ReadBeside, &NoWrite, folder.empty() ? nullptr : &beside});
     std::string err, warn;
-    if (size > UINT32_MAX || !loader.LoadBinaryFromMemory(&model, &err, &warn, bytes, static_cast<unsigned>(size))) {
+    if (size > UINT32_MAX ||
+        !loader.LoadBinaryFromMemory(&model, &err, &warn, bytes, static_cast<unsigned>(size), beside.string())) {
         Log::Error("Mesh '" + name + "': not a readable .glb" + (err.empty() ? "" : " (" + err + ")"));
         return nullptr;
     }
@@ -347,7 +388,7 @@ std::unique_ptr<Mesh> LoadGlbFile(const std::filesystem::path& file, const std::
         Log::Error("Mesh '" + name + "': cannot read " + file.string());
         return nullptr;
     }
-    return ReadGlb(bytes.data(), bytes.size(), name);
+    return ReadGlb(bytes.data(), bytes.size(), name, file.parent_path());
 }
 
 bool WriteGlb(const std::vector<GlbPart>& parts, const std::filesystem::path& file) {

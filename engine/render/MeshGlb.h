@@ -12,8 +12,13 @@
 namespace engine {
 
 // Every triangle primitive of the file's scene, moved by its node's transform, one sub-mesh
-// each. Missing normals are worked out; a broken or unsupported file is null with an error line.
+// each, except that primitives naming the same material share one (shared pieces placed many
+// times draw as one). Missing normals are worked out; a broken or unsupported file is null with
+// an error line. Buffers named by uri are read from `folder` only (a file name there): none
+// without it.
 std::unique_ptr<Mesh> ReadGlb(const unsigned char* bytes, size_t size, const std::string& name);
+std::unique_ptr<Mesh> ReadGlb(const unsigned char* bytes, size_t size, const std::string& name,
+                              const std::filesystem::path& folder);
 std::unique_ptr<Mesh> LoadGlbFile(const std::filesystem::path& file, const std::string& name);
 
 struct GlbPart {

@@ -406,7 +406,8 @@ Json WriteFields(Object* target, const TypeDesc* desc, CloneWriter& w) {
     return out;
 }
 
-Json WriteTree(GameObject* go, CloneWriter& w, bool withRotation = false) {
+// An object's own file form: everything but its children.
+Json WriteOwn(GameObject* go, CloneWriter& w, bool withRotation) {
     Json e = Json::object();
     e["name"] = go->name;
     e["id"] = w.inside[go];
@@ -435,8 +436,13 @@ Json WriteTree(GameObject* go, CloneWriter& w, bool withRotation = false) {
         comps.push_back(cj);
     }
     e["components"] = comps;
+    return e;
+}
+
+Json WriteTree(GameObject* go, CloneWriter& w, bool withRotation = false) {
+    Json e = WriteOwn(go, w, withRotation);
     Json kids = Json::array();
-    for (Transform* child : t->children()) kids.push_back(WriteTree(child->gameObject(), w, withRotation));
+    for (Transform* child : go->transform()->children()) kids.push_back(WriteTree(child->gameObject(), w, withRotation));
     e["children"] = kids;
     return e;
 }
@@ -652,6 +658,56 @@ bool ObjectBuilder::SameForm(const std::vector<GameObject*>& a, const std::vecto
     return true;
 }
 
+// Object by object in the order the whole form is written, so the outside references are met
+// in the same order too: the same answer as SameForm.
+struct ObjectBuilder::FormCheck::Impl {
+    std::vector<Ref<GameObject>> a, b;
+    CloneWriter wa, wb;
+    std::vector<std::pair<Ref<GameObject>, Ref<GameObject>>> todo;
+    bool named = false;
+};
+
+ObjectBuilder::FormCheck::FormCheck(const std::vector<GameObject*>& a, const std::vector<GameObject*>& b)
+    : impl_(std::make_unique<Impl>()) {
+    impl_->a.assign(a.begin(), a.end());
+    impl_->b.assign(b.begin(), b.end());
+}
+
+ObjectBuilder::FormCheck::~FormCheck() = default;
+
+std::optional<bool> ObjectBuilder::FormCheck::Step(size_t objects) {
+    Impl& m = *impl_;
+    size_t done = 0;
+    if (!m.named) {
+        m.named = true;
+        if (m.a.size() != m.b.size()) return false;
+        int ca = 0, cb = 0;
+        for (size_t i = 0; i < m.a.size(); ++i) {
+            if (!m.a[i] || !m.b[i]) return false;
+            NameTree(m.a[i].get(), m.wa, ca);
+            NameTree(m.b[i].get(), m.wb, cb);
+        }
+        if (ca != cb) return false;
+        for (size_t i = m.a.size(); i-- > 0;) m.todo.emplace_back(m.a[i], m.b[i]);
+    }
+    while (!m.todo.empty()) {
+        auto [ra, rb] = m.todo.back();
+        m.todo.pop_back();
+        GameObject* x = ra.get();
+        GameObject* y = rb.get();
+        if (!x || !y || !x->IsAlive() || !y->IsAlive()) return false;
+        const auto& kx = x->transform()->children();
+        const auto& ky = y->transform()->children();
+        if (kx.size() != ky.size() || WriteOwn(x, m.wa, true) != WriteOwn(y, m.wb, true)) return false;
+        for (size_t i = kx.size(); i-- > 0;) m.todo.emplace_back(kx[i]->gameObject(), ky[i]->gameObject());
+        if (++done >= objects && !m.todo.empty()) return std::nullopt;
+    }
+    if (m.wa.external.size() != m.wb.external.size()) return false;
+    for (size_t i = 0; i < m.wa.external.size(); ++i)
+        if (m.wa.external[i].get() != m.wb.external[i].get()) return false;
+    return true;
+}
+
 namespace {
 // Copies trees with one map, so references between them go to the copies. The first root's
 // copy; all of them, in order up to where the load stopped, into roots when given. Given
@@ -742,6 +798,10 @@ GameObject* ObjectBuilder::CloneThroughFileForm(GameObject* original, Scene* sce
 
 // ---- prototypes ----
 
+// Objects one step of a spread check compares: a few milliseconds for the level scene's. A
+// count, not a time, so a load takes the same frames on any machine.
+constexpr size_t kCheckObjects = 24;
+
 KeptPrototype::~KeptPrototype() { Drop(); }
 
 void KeptPrototype::Drop() {
@@ -749,30 +809,100 @@ void KeptPrototype::Drop() {
     for (auto& r : roots_)
         if (GameObject* p = r.get()) DestroyImmediate(p);
     roots_.clear();
+    DropPending();
     way_ = Way::Unknown;
 }
 
+void KeptPrototype::DropPending() {
+    check_.reset();
+    for (auto* list : {&trial_, &pending_}) {
+        for (auto& r : *list)
+            if (GameObject* p = r.get()) DestroyImmediate(p);
+        list->clear();
+    }
+    step_ = Step::Build;
+}
+
+bool KeptPrototype::Current() {
+    const unsigned generation = TypeRegistry::Get().Generation();
+    const int limit = ObjectBuilder::ObjectLimit();
+    const unsigned resources = Resources::Generation();
+    if (generation_ == generation && limit_ == limit && resources_ == resources) return true;
+    Drop();
+    generation_ = generation;
+    limit_ = limit;
+    resources_ = resources;
+    return false;
+}
+
 void KeptPrototype::Prepare(const Builder& build) {
-    if (way_ != Way::Unknown && generation_ == TypeRegistry::Get().Generation() &&
-        limit_ == ObjectBuilder::ObjectLimit() && resources_ == Resources::Generation())
-        return;
-    // What this first Place gives (the trial copy, or the build itself) lands in the hidden
-    // scene and goes again at once; the decision and any prototype stay.
-    placedOnce_ = true;
-    for (GameObject* go : Place(World::Get().HiddenScene(), build)) DestroyImmediate(go);
+    while (!PrepareStep(build)) {
+    }
+}
+
+bool KeptPrototype::PrepareStep(const Builder& build) {
+    Current();
+    if (way_ != Way::Unknown) return true;
+    World& world = World::Get();
+    auto alive = [](const std::vector<Ref<GameObject>>& refs, std::vector<GameObject*>& out) {
+        out.clear();
+        for (auto& r : refs)
+            if (GameObject* p = r.get(); p && p->IsAlive()) out.push_back(p);
+        return out.size() == refs.size();
+    };
+    std::vector<GameObject*> built, copies;
+    switch (step_) {
+        case Step::Build: {
+            Log::Capture capture;
+            capture.PassThrough();
+            built = build(world.HiddenScene());
+            clean_ = capture.Count(LogLevel::Warning) == 0 && capture.Count(LogLevel::Error) == 0;
+            pending_.assign(built.begin(), built.end());
+            step_ = Step::Copy;
+            return false;
+        }
+        case Step::Copy:
+            if (!alive(pending_, built)) break;
+            // Kept only when a copy of it is what a fresh build gives (setters with side effects,
+            // such as one renaming its object, run again on a copy) and copies every value
+            // directly: the file form cannot hold them all (an infinite default reads back as null).
+            if (!built.empty() && clean_ &&
+                std::all_of(built.begin(), built.end(), [](GameObject* go) { return ObjectBuilder::CopiesDirectly(go); })) {
+                bool direct = false;
+                copies = ObjectBuilder::CloneAll(built, world.HiddenScene(), nullptr, &direct);
+                trial_.assign(copies.begin(), copies.end());
+                if (direct) {
+                    step_ = Step::Compare;
+                    return false;
+                }
+            }
+            break;
+        case Step::Compare: {
+            if (!alive(pending_, built) || !alive(trial_, copies)) break;
+            if (!check_) check_ = std::make_unique<ObjectBuilder::FormCheck>(built, copies);
+            const std::optional<bool> same = check_->Step(kCheckObjects);
+            if (!same) return false;
+            check_.reset();
+            if (*same) {
+                roots_ = std::move(pending_);
+                pending_.clear();
+                DropPending();
+                way_ = Way::Copy;
+                return true;
+            }
+            break;
+        }
+    }
+    // Building it is then the way every time.
+    DropPending();
+    way_ = Way::Build;
+    return true;
 }
 
 std::vector<GameObject*> KeptPrototype::Place(Scene* scene, const Builder& build) {
     World& world = World::Get();
-    const unsigned generation = TypeRegistry::Get().Generation();
-    const int limit = ObjectBuilder::ObjectLimit();
-    const unsigned resources = Resources::Generation();
-    if (generation_ != generation || limit_ != limit || resources_ != resources) {
-        Drop();
-        generation_ = generation;
-        limit_ = limit;
-        resources_ = resources;
-    }
+    Current();
+    DropPending();  // a step-wise preparation cut short: this place decides
     if (way_ == Way::Copy) {
         std::vector<GameObject*> originals;
         originals.reserve(roots_.size());
@@ -792,9 +922,6 @@ std::vector<GameObject*> KeptPrototype::Place(Scene* scene, const Builder& build
     const bool clean = capture.Count(LogLevel::Warning) == 0 && capture.Count(LogLevel::Error) == 0;
     if (!built.empty() && clean &&
         std::all_of(built.begin(), built.end(), [](GameObject* go) { return ObjectBuilder::CopiesDirectly(go); })) {
-        // Kept only when a copy of it is what a fresh build gives (setters with side effects,
-        // such as one renaming its object, run again on a copy) and copies every value
-        // directly: the file form cannot hold them all (an infinite default reads back as null).
         bool direct = false;
         std::vector<GameObject*> copies = ObjectBuilder::CloneAll(built, scene, nullptr, &direct);
         if (direct && ObjectBuilder::SameForm(built, copies)) {

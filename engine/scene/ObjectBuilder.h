@@ -1,5 +1,7 @@
 #pragma once
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,18 @@ public:
     static bool SameForm(GameObject* a, GameObject* b);
     // The same for lists of trees taken as one, root by root (references between them included).
     static bool SameForm(const std::vector<GameObject*>& a, const std::vector<GameObject*>& b);
+    // SameForm a piece at a time, for a check spread over frames: each Step compares up to
+    // `objects` objects (at least one), and gives the answer once it has one.
+    class FormCheck {
+    public:
+        FormCheck(const std::vector<GameObject*>& a, const std::vector<GameObject*>& b);
+        ~FormCheck();
+        std::optional<bool> Step(size_t objects);
+
+    private:
+        struct Impl;
+        std::unique_ptr<Impl> impl_;
+    };
     // The same copy made by writing the file form and building it (tools, and tests of Clone).
     static GameObject* CloneThroughFileForm(GameObject* original, Scene* scene, Transform* parent);
 };
@@ -86,10 +100,22 @@ public:
     void Drop();
     // Builds and decides now, so the first Place only copies (nothing is placed).
     void Prepare(const Builder& build);
+    // Prepare a piece at a time, for a loading screen's frames: the build, the trial copy, then
+    // the check of the copy against the build two dozen objects a call. True once decided (at
+    // once when it was already).
+    bool PrepareStep(const Builder& build);
 
 private:
     enum class Way { Unknown, Copy, Build };
+    enum class Step { Build, Copy, Compare };
+    // False (having dropped what was kept) when types, the object limit or resources changed.
+    bool Current();
+    void DropPending();
     std::vector<Ref<GameObject>> roots_;
+    std::vector<Ref<GameObject>> pending_, trial_;  // between steps: the build and its trial copy
+    std::unique_ptr<ObjectBuilder::FormCheck> check_;
+    Step step_ = Step::Build;
+    bool clean_ = false;
     Way way_ = Way::Unknown;
     unsigned generation_ = 0;
     int limit_ = 0;

@@ -76,6 +76,10 @@ void Template::Prepare() const {
     prototype_->Prepare([this](Scene* into) { return BuildTemplate(path_, *entry_, into); });
 }
 
+bool Template::PrepareStep() const {
+    return prototype_->PrepareStep([this](Scene* into) { return BuildTemplate(path_, *entry_, into); });
+}
+
 std::string Template::GetName() const {
     auto slash = path_.find_last_of('/');
     return slash == std::string::npos ? path_ : path_.substr(slash + 1);

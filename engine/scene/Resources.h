@@ -35,6 +35,8 @@ public:
     GameObject* Place(Scene* scene) const;
     // Builds the kept prototype ahead (while a scene loads), so the first Place only copies.
     void Prepare() const;
+    // The same a third at a time (KeptPrototype::PrepareStep); true once done.
+    bool PrepareStep() const;
 
 private:
     std::string path_;

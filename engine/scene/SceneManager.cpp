@@ -11,7 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/ObjectBuilder.h"
-#include "engine/scene/Resources.h"
+#include "engine/scene/ReadAhead.h"
 #include "engine/scene/Resources.h"
 
 namespace engine {
@@ -56,6 +56,28 @@ void NotifyUnloaded(const std::string& name) {
     for (auto& [id, cb] : copy) cb(name);
 }
 
+// The object entries of a scene document (source.path set to where they are), or null with
+// the error line.
+const Json* ObjectsOf(const Json& doc, ObjectBuilder::Source& source) {
+    if (doc.is_object() && doc.contains("objects")) {
+        source.path = "/objects";
+        return &doc["objects"];
+    }
+    if (doc.is_array()) return &doc;
+    Log::Error(source.file + ": a scene file holds {\"objects\": [...]}; nothing was built");
+    return nullptr;
+}
+
+// The prototype kept for a scene file, forgotten when its document has changed.
+KeptPrototype& Kept(const std::string& path, const std::shared_ptr<const Json>& doc) {
+    State::KeptScene& kept = S().kept[path];
+    if (kept.doc != doc) {
+        kept.prototype.Drop();
+        kept.doc = doc;
+    }
+    return kept.prototype;
+}
+
 // shared: the document as ReadScene keeps it, so a later load of the same text may copy this one.
 Scene* Apply(const std::string& name, const Json& doc, LoadSceneMode mode,
              const std::shared_ptr<const Json>& shared = nullptr) {
@@ -75,28 +97,11 @@ Scene* Apply(const std::string& name, const Json& doc, LoadSceneMode mode,
     if (mode == LoadSceneMode::Single || !world.ActiveScene() || world.ActiveScene()->isPersistent)
         world.SetActiveScene(scene);
     ObjectBuilder::Source source{scene->path, "", ""};
-    const Json* objects = nullptr;
-    if (doc.is_object() && doc.contains("objects")) {
-        objects = &doc["objects"];
-        source.path = "/objects";
-    } else if (doc.is_array()) {
-        objects = &doc;
-    } else {
-        Log::Error(scene->path + ": a scene file holds {\"objects\": [...]}; nothing was built");
-    }
+    const Json* objects = ObjectsOf(doc, source);
     std::vector<GameObject*> roots;
     if (objects) {
         auto build = [&](Scene* into) { return ObjectBuilder::BuildAll(*objects, into, nullptr, source); };
-        if (shared) {
-            State::KeptScene& kept = S().kept[scene->path];
-            if (kept.doc != shared) {
-                kept.prototype.Drop();
-                kept.doc = shared;
-            }
-            roots = kept.prototype.Place(scene, build);
-        } else {
-            roots = build(scene);
-        }
+        roots = shared ? Kept(scene->path, shared).Place(scene, build) : build(scene);
     }
     std::vector<Ref<GameObject>> keep(roots.begin(), roots.end());
     for (auto& r : keep)
@@ -104,7 +109,10 @@ Scene* Apply(const std::string& name, const Json& doc, LoadSceneMode mode,
     auto copy = S().loaded;
     for (auto& [id, cb] : copy) cb(scene, mode);
     // What only the scenes just unloaded used goes now; the new scene holds what it needs.
-    if (mode == LoadSceneMode::Single) Resources::ReleaseUnused();
+    if (mode == LoadSceneMode::Single) {
+        ReadAhead::SceneChanged();
+        Resources::ReleaseUnused();
+    }
     return scene;
 }
 
@@ -123,7 +131,8 @@ std::optional<std::filesystem::path> SceneFile(const std::string& name) {
     return file;
 }
 
-std::shared_ptr<const Json> ReadScene(const std::string& name) {
+// parsedNow (when given) says whether the file was parsed this time.
+std::shared_ptr<const Json> ReadScene(const std::string& name, bool* parsedNow = nullptr) {
     auto file = SceneFile(name);
     if (!file) return nullptr;
     const std::string key = file->string();
@@ -147,6 +156,7 @@ std::shared_ptr<const Json> ReadScene(const std::string& name) {
             return nullptr;
         }
         it = parsed.try_emplace(key).first;
+        if (parsedNow) *parsedNow = true;
         it->second.text = std::move(text);
         it->second.doc = std::make_shared<const Json>(std::move(doc));
     }
@@ -229,6 +239,23 @@ Scene* SceneManager::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
     return Apply(name, *doc, mode, doc);
 }
 
+void SceneManager::Prepare(const std::string& name) {
+    while (!PrepareStep(name)) {
+    }
+}
+
+bool SceneManager::PrepareStep(const std::string& name) {
+    bool parsed = false;
+    auto doc = ReadScene(name, &parsed);
+    if (!doc) return true;
+    if (parsed) return false;  // reading the file was this step
+    const std::string path = (S().scenesDir / (name + ".json")).string();
+    ObjectBuilder::Source source{path, "", ""};
+    const Json* objects = ObjectsOf(*doc, source);
+    return !objects ||
+           Kept(path, doc).PrepareStep([&](Scene* into) { return ObjectBuilder::BuildAll(*objects, into, nullptr, source); });
+}
+
 Scene* SceneManager::LoadSceneFromJson(const std::string& name, const Json& doc, LoadSceneMode mode) {
     return Apply(name, doc, mode);
 }
@@ -304,6 +331,7 @@ void SceneManager::ProcessPending() {
 }
 
 void SceneManager::Reset() {
+    ReadAhead::Release();
     S().kept.clear();
     S().ops.clear();
     S().loaded.clear();

@@ -50,6 +50,12 @@ public:
     static std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name);
     // Loads at once (start-up, tools, tests). Null when the scene cannot be read.
     static Scene* LoadSceneNow(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+    // Reads the scene's file and builds its objects once, out of every scene, so that its load
+    // only copies them (a loading screen calls it ahead; see ReadAhead).
+    static void Prepare(const std::string& name);
+    // The same a piece at a time (the file read and parsed, then KeptPrototype::PrepareStep);
+    // true once done.
+    static bool PrepareStep(const std::string& name);
     // Loads a scene from a JSON document (tests and tools).
     static Scene* LoadSceneFromJson(const std::string& name, const nlohmann::json& doc,
                                     LoadSceneMode mode = LoadSceneMode::Single);

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -110,6 +111,40 @@ TEST(MeshGlbTest, GeneratedMeshesLoadFrontFacingWithTheirColours) {
     }
     EXPECT_LT(vertices * 3, corners * 2);  // flat faces still share their corners
     Resources::SetRoot("data/Resources");
+}
+
+// A course's scenery: its own field plus houses, trees and lamps kept once in a .bin beside it,
+// one node each: one sub-mesh per material (the field's map ground, then every piece in the toy
+// look). The .bin comes from beside the file only: a uri that climbs out, or a read from
+// memory, finds nothing.
+TEST(MeshGlbTest, PlacedPiecesComeFromTheBinBesideTheFile) {
+    const fs::path meshes = fs::path(GAME_SOURCE_DIR) / "data" / "Resources" / "Meshes";
+    const fs::path dir = Scratch("placed");
+    fs::create_directories(dir);
+    fs::copy_file(meshes / "DecorPieces.bin", dir / "DecorPieces.bin", fs::copy_options::overwrite_existing);
+    const auto good = Bytes(meshes / "Level1_Decor.glb");
+    auto placed = ReadGlb(good.data(), good.size(), "Level1_Decor", dir);
+    ASSERT_TRUE(placed);
+    ASSERT_EQ(placed->subMeshCount(), 2);
+    EXPECT_GT(placed->GetTriangles(1).size(), 5 * placed->GetTriangles(0).size());
+    EXPECT_GT(placed->vertexCount(), 5000);
+    // The houses stand behind the road, up to 20 m back, and rise well above it.
+    EXPECT_LT(placed->bounds().min().x, -15.0f);
+    EXPECT_GT(placed->bounds().max().y, 8.0f);
+
+    const std::string uri = "DecorPieces.bin", climbing = "../corPieces.bi";
+    auto bad = good;
+    auto at = std::search(bad.begin(), bad.end(), uri.begin(), uri.end());
+    ASSERT_NE(at, bad.end());
+    std::copy(climbing.begin(), climbing.end(), at);
+    fs::copy_file(meshes / "DecorPieces.bin", dir.parent_path() / "corPieces.bi", fs::copy_options::overwrite_existing);
+    Log::Capture log;
+    EXPECT_FALSE(ReadGlb(bad.data(), bad.size(), "Climbing", dir));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Mesh 'Climbing'"));
+    EXPECT_FALSE(ReadGlb(good.data(), good.size(), "FromMemory"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Mesh 'FromMemory'"));
+    fs::remove(dir.parent_path() / "corPieces.bi");
+    fs::remove_all(dir);
 }
 
 TEST(MeshGlbTest, BrokenFilesAreRefusedWithALine) {

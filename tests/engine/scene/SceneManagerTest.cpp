@@ -7,6 +7,7 @@
 #include "engine/core/Registration.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/ObjectBuilder.h"
+#include "engine/scene/ReadAhead.h"
 #include "engine/scene/ResourceWatch.h"
 #include "tests/support/EngineFixture.h"
 
@@ -388,7 +389,66 @@ TEST_F(SceneManagerTest, ASceneLoadedAgainFollowsItsFileTheWorldAndTheResources)
     }
 }
 
-// A scene whose build warns, or whose copy would differ from its build, is built on every load.
+// Behind a loading screen: the scene and what its plan names are read and built a piece a
+// call, nothing wakes, and its load then copies what was built. What was read ahead is held
+// through the change into that scene and let go at the next one.
+TEST_F(SceneManagerTest, ReadAheadBuildsASceneAPieceAtATimeAndHoldsItForOneChange) {
+    Write("Resources/Notes.txt", "first");
+    Write("Scenes/Lot.json", kLotScene);
+    Write("Resources/Cars/van.json", R"({"name": "van", "components": [{"type": "Marker", "value": 5}]})");
+    ReadAhead::Plan("Lot", [] { ReadAhead::Template("Cars/van"); });
+    SceneManager::LoadSceneNow("A");
+    ReadAhead::Scene("Lot");
+    int calls = 1;
+    while (!ReadAhead::RunOne()) ++calls;
+    EXPECT_GE(calls, 6);  // the file, the build, the trial copy, the check; the van read and built
+    EXPECT_TRUE(ReadAhead::Done());
+    EXPECT_EQ(Marker::awakes, 1);  // only scene A's
+    EXPECT_EQ(GameObject::Find("Lot"), nullptr);
+    EXPECT_EQ(World::Get().HiddenScene()->GetRootGameObjects().size(), 1u + 4u + 1u);  // kept: A, the Lot, the van
+    const uint64_t van = Resources::Load<Template>("Cars/van")->GetInstanceID();
+
+    ExpectLotAsBuilt(dir / "Scenes/Lot.json", SceneManager::LoadSceneNow("Lot"), 1, "first");
+    EXPECT_EQ(Resources::Load<Template>("Cars/van")->GetInstanceID(), van);
+    GameObject* placed = Instantiate(Resources::Load<Template>("Cars/van"));
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->GetComponent<Marker>()->value, 5);
+    SceneManager::LoadSceneNow("A");
+    EXPECT_NE(Resources::Load<Template>("Cars/van")->GetInstanceID(), van);
+    ReadAhead::Plan("Lot", nullptr);
+
+    // A slow frame runs a step for every sixtieth of a second it took: the car read, built,
+    // copied and checked (four), then read and found built (two).
+    ReadAhead::Template("Cars/car");
+    ReadAhead::Template("Cars/car");
+    EXPECT_FALSE(ReadAhead::RunFor(5.0 / 60));
+    EXPECT_TRUE(ReadAhead::RunFor(1.0 / 60));
+}
+
+// The check spread over calls gives SameForm's answer, for a copy that matches and one that
+// does not.
+TEST_F(SceneManagerTest, AFormCheckInStepsAgreesWithTheWholeCheck) {
+    Write("Resources/Notes.txt", "first");
+    Write("Scenes/Lot.json", kLotScene);
+    const Json lot = (*ReadJsonFile(dir / "Scenes/Lot.json"))["objects"];
+    Scene* scratch = World::Get().CreateScene("Scratch");
+    auto a = ObjectBuilder::BuildAll(lot, scratch, nullptr);
+    auto same = ObjectBuilder::CloneAll(a, scratch, nullptr);
+    auto other = ObjectBuilder::CloneAll(a, scratch, nullptr);
+    other[2]->transform()->SetLocalPosition({1, 2, 4});
+    for (const auto* b : {&same, &other}) {
+        ObjectBuilder::FormCheck check(a, *b);
+        std::optional<bool> answer;
+        int steps = 0;
+        while (!(answer = check.Step(1))) ++steps;
+        EXPECT_EQ(*answer, ObjectBuilder::SameForm(a, *b));
+        EXPECT_GT(steps, b == &same ? 4 : 1);  // an object a step
+    }
+    World::Get().UnloadScene(scratch);
+}
+
+// A scene whose build warns, or whose copy would differ from its build, is built on every load,
+// prepared a piece at a time ahead or not.
 TEST_F(SceneManagerTest, ASceneThatCannotBeCopiedIsBuiltEveryLoad) {
     const struct {
         const char* file;
@@ -399,21 +459,27 @@ TEST_F(SceneManagerTest, ASceneThatCannotBeCopiedIsBuiltEveryLoad) {
         {R"({"objects": [{"name": "Sign", "components": [{"type": "Marker", "value": 4}, {"type": "Relabel", "label": "x"}]},
                          {"name": "Plain"}]})", 0, "Sign/x"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
-        Write("Scenes/Odd.json", c.file);
-        for (int load = 0; load < 3; ++load) {
-            Log::Capture capture;
-            Scene* s = SceneManager::LoadSceneNow("Odd");
-            ASSERT_NE(s, nullptr);
-            EXPECT_EQ(capture.Count(LogLevel::Warning), c.warnings) << "load " << load;
-            ASSERT_FALSE(s->GetRootGameObjects().empty());
-            GameObject* sign = s->GetRootGameObjects().front();
-            EXPECT_EQ(sign->name, c.name) << "load " << load;
-            EXPECT_EQ(sign->GetComponent<Marker>()->value, 4);
+    for (const auto& c : cases)
+        for (bool ahead : {true, false}) {
+            SCOPED_TRACE(std::string(c.file) + (ahead ? " prepared ahead" : ""));
+            Write("Scenes/Odd.json", c.file);
+            if (ahead) {
+                Log::Capture quiet;
+                while (!SceneManager::PrepareStep("Odd")) {
+                }
+            }
+            for (int load = 0; load < 3; ++load) {
+                Log::Capture capture;
+                Scene* s = SceneManager::LoadSceneNow("Odd");
+                ASSERT_NE(s, nullptr);
+                EXPECT_EQ(capture.Count(LogLevel::Warning), c.warnings) << "load " << load;
+                ASSERT_FALSE(s->GetRootGameObjects().empty());
+                GameObject* sign = s->GetRootGameObjects().front();
+                EXPECT_EQ(sign->name, c.name) << "load " << load;
+                EXPECT_EQ(sign->GetComponent<Marker>()->value, 4);
+            }
+            EXPECT_TRUE(World::Get().HiddenScene()->GetRootGameObjects().empty());
         }
-        EXPECT_TRUE(World::Get().HiddenScene()->GetRootGameObjects().empty());
-    }
 }
 
 }  // namespace
