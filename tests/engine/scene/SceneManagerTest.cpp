@@ -405,7 +405,8 @@ TEST_F(SceneManagerTest, ReadAheadBuildsASceneAPieceAtATimeAndHoldsItForOneChang
     EXPECT_TRUE(ReadAhead::Done());
     EXPECT_EQ(Marker::awakes, 1);  // only scene A's
     EXPECT_EQ(GameObject::Find("Lot"), nullptr);
-    EXPECT_EQ(World::Get().HiddenScene()->GetRootGameObjects().size(), 1u + 4u + 1u);  // kept: A, the Lot, the van
+    // kept: the Lot and the van, read ahead; A, loaded once, keeps no prototype
+    EXPECT_EQ(World::Get().HiddenScene()->GetRootGameObjects().size(), 4u + 1u);
     const uint64_t van = Resources::Load<Template>("Cars/van")->GetInstanceID();
 
     ExpectLotAsBuilt(dir / "Scenes/Lot.json", SceneManager::LoadSceneNow("Lot"), 1, "first");
