@@ -319,6 +319,7 @@ DANGER_FROM = 4       # pits marked as dangerous stretches
 FIRE_FROM = 13        # fire bursts over the pits
 RAMP_FIRE_FROM = 7    # flame jets beside the stunt ramps' run-ups
 BOARDS_FROM, BOARDS = 20, 3  # breakable boards on the later race levels
+BOARD_LENGTH = 6.0    # long enough that a bus at speed stands on it the half second it takes
 
 
 def segments(prof, pits):
@@ -384,20 +385,22 @@ def nozzle_mesh():
 
 
 def board_mesh(broken):
-    """A wooden board across the road, whole or snapped in two halves sagging into the middle."""
+    """A deck of loose boards across the road, whole or snapped and sagging in two halves."""
     m = L.Mesh()
     w = 2 * L.ROAD_HALF
     if not broken:
-        m.box((0, 0.08, 0), (w, 0.16, 1.2), "dirt")
-        m.box((0, 0.17, 0), (w, 0.02, 0.2), "yellow")
+        for j in range(5):
+            zz = -BOARD_LENGTH / 2 + (j + 0.5) * BOARD_LENGTH / 5
+            m.box((0, 0.08, zz), (w, 0.16, BOARD_LENGTH / 5 - 0.08), "dirt" if j % 2 == 0 else "trunk")
+        m.box((0, 0.17, -BOARD_LENGTH / 2 + 0.3), (w, 0.02, 0.2), "yellow")
         return m
     for sx in (-1, 1):
-        m.box((sx * w / 4, 0.05, 0), (w / 2 - 0.3, 0.1, 1.2), "dirtDark")
+        m.box((sx * w / 4, 0.05, 0), (w / 2 - 0.3, 0.1, BOARD_LENGTH), "dirtDark")
     return m
 
 
 def board(k, z, prof):
-    """A board that gives way once the wheels have been on it half a second: it sinks into the road."""
+    """Boards that give way once the wheels have been on them half a second: they sink into the road."""
     oid = "board%d" % k
     whole = L.obj("Whole", L.shape(board_mesh(False).write("Board")), oid=oid + "_whole")
     broken = L.obj("Broken", L.shape(board_mesh(True).write("BoardBroken")), oid=oid + "_broken")
@@ -405,9 +408,9 @@ def board(k, z, prof):
                                                                     "startLifetime": 0.8, "startSpeed": 4.0, "startSize": 0.3,
                                                                     "startColor": [0.75, 0.5, 0.25, 1.0]},
                                  "emission": {"rateOverTime": 120},
-                                 "shape": {"boxSize": [2 * L.ROAD_HALF, 0.2, 1.0], "direction": [0, 1, 0], "randomDirection": 0.5}}],
+                                 "shape": {"boxSize": [2 * L.ROAD_HALF, 0.2, BOARD_LENGTH], "direction": [0, 1, 0], "randomDirection": 0.5}}],
                   pos=(0, 0.6, 0), oid=oid + "_chips")
-    return L.obj("Board%d" % k, [{"type": "BoxCollider", "size": [2 * L.ROAD_HALF, 0.16, 1.2], "center": [0, 0.08, 0]},
+    return L.obj("Board%d" % k, [{"type": "BoxCollider", "size": [2 * L.ROAD_HALF, 0.16, BOARD_LENGTH], "center": [0, 0.08, 0]},
                                  {"type": "CarItem", "normalState": {"$ref": oid + "_whole"},
                                   "breakState": {"$ref": oid + "_broken"},
                                   "par": {"$ref": oid + "_chips", "component": "ParticleSystem"}}],
@@ -694,6 +697,15 @@ def pieces_of(p):
         out.append("bay %.1f m" % p["bay"])
     if p["crate_at"] is not None:
         out.append("%d crates, yard" % p["crates"])
+    n = p["level"]
+    if p["stop_at"] and n >= DOORS_FROM:
+        out.append("station doors")
+    if p["pit_at"] and n >= FIRE_FROM:
+        out.append("pit fire")
+    if p["kind"] == "stunt" and n >= RAMP_FIRE_FROM:
+        out.append("ramp flames")
+    if p["boards"]:
+        out.append("%d breakable boards" % len(p["boards"]))
     return ", ".join(out)
 
 
