@@ -319,6 +319,7 @@ DANGER_FROM = 4       # pits marked as dangerous stretches
 FIRE_FROM = 13        # fire bursts over the pits
 RAMP_FIRE_FROM = 7    # flame jets beside the stunt ramps' run-ups
 BOARDS_FROM, BOARDS = 20, 3  # breakable boards on the later race levels
+CRASH_FROM = 9        # parking levels whose road ends in a crash past the bay
 BOARD_LENGTH = 6.0    # long enough that a bus at speed stands on it the half second it takes
 
 
@@ -538,6 +539,10 @@ def course(p):
     # The area: out beyond the walls, a death zone under the whole course.
     pieces.append(trigger_box("OutSideBack", (2 * h + 6, 40, 4), (0, 10, start - 4), [{"type": "OutSideTriger"}]))
     pieces.append(trigger_box("OutSideAhead", (2 * h + 6, 40, 4), (0, 10, end + 4), [{"type": "OutSideTriger"}]))
+    if p["kind"] == "park" and n >= CRASH_FROM:
+        # Past the bay the bus runs into the end wall: the camera lets it go as it crashes.
+        pieces.append(trigger_box("CrashAhead", (2 * h + 6, 12, 12), (0, L.height_at(prof, end - 8) + 4, end - 8),
+                                  [{"type": "FinishToDeath"}]))
     mid = (prof[0][0] + prof[-1][0]) / 2
     pieces.append(trigger_box("DeadZone", (2 * h + 20, 4, prof[-1][0] - prof[0][0] + 40), (0, L.GROUND_BOTTOM - 6, mid),
                               [{"type": "DeadZone"}]))
@@ -706,6 +711,8 @@ def pieces_of(p):
         out.append("ramp flames")
     if p["boards"]:
         out.append("%d breakable boards" % len(p["boards"]))
+    if p["kind"] == "park" and n >= CRASH_FROM:
+        out.append("crash past the bay")
     return ", ".join(out)
 
 

@@ -456,6 +456,7 @@ TEST_F(LevelTest, LaterLevelsCarryEveryCoursePiece) {
         {7, "DangerTriger", [] { return FindObjectsOfType<DangerTriger>(true).size(); }},
         {7, "AccelerateFireTriger", [] { return FindObjectsOfType<AccelerateFireTriger>(true).size(); }},
         {8, "StationDoor", [] { return FindObjectsOfType<StationDoor>(true).size(); }},
+        {9, "FinishToDeath", [] { return FindObjectsOfType<FinishToDeath>(true).size(); }},
         {13, "FireTriger", [] { return FindObjectsOfType<FireTriger>(true).size(); }},
         {20, "CarItem", [] { return FindObjectsOfType<CarItem>(true).size(); }},
     };
