@@ -162,7 +162,8 @@ def plan(n):
         finish = round(end - 100, 1)  # on the last flat, away from the end wall
     d = (n - FIRST) / float(LAST - FIRST)
     p = dict(r, profile=profile, ramp_at=ramp_at, pit_at=pit_at, finish=finish, stop_at=stop_at, crate_at=crate_at,
-             stars=L.along(30, 30 - 6 * d, 200), cash=L.along(45, 45, 200), nitro=L.along(150, 200, 10), safe=None)
+             stars=L.along(30, 30 - 6 * d, 200), cash=L.along(45, 45, 200), nitro=L.along(150, 200, 10), safe=None,
+             flats=[z for z, _ in flats])
     return finish_plan(p)
 
 
@@ -214,6 +215,10 @@ def finish_plan(p):
             zz += 90
         safe += [z - 30 for z in p["ramp_at"] if z - 30 > 20] + [z - 45 for z, _ in p["pit_at"]]
         p["safe"] = sorted(set(round(z, 1) for z in safe if free(z, 4)))
+    # Breakable boards across the road on the first flats clear of everything else.
+    p["boards"] = []
+    if p["kind"] == "finish" and p["level"] >= BOARDS_FROM:
+        p["boards"] = [round(z, 1) for z in p.get("flats", []) if 80 < z < fin - 40 and free(z, 6)][:BOARDS]
     p["end"] = p["profile"][-1][0]
     p["goal"] = goal_text(p)
     return p
@@ -280,10 +285,42 @@ def bus_stop(k, z, y):
     people = [person_mesh(j, colours[j % len(colours)], "%s_p%d" % (oid, j)) for j in range(5)]
     stop["components"].append({"type": "BusParkMission",
                                "list": [{"$ref": "%s_p%d" % (oid, j), "component": "DancePeople"} for j in range(5)]})
-    return [stop, L.obj("BusStop%dShelter" % (k + 1), L.shape(stop_mesh().write("BusStop")), people, pos=(0, y, z))]
+    shelter = people + ([station_doors(oid)] if plan_now[0]["level"] >= DOORS_FROM else [])
+    return [stop, L.obj("BusStop%dShelter" % (k + 1), L.shape(stop_mesh().write("BusStop")), shelter, pos=(0, y, z))]
+
+
+def door_mesh():
+    m = L.Mesh()
+    m.box((0, 1.1, 0), (0.12, 2.2, 1.4), "teal", faces={"+x": L.col("teal", 0.8)})
+    m.box((0.07, 1.1, 0), (0.02, 1.2, 0.9), "white")
+    return m
+
+
+def station_doors(oid):
+    """The shelter's two sliding doors, shut until something drives into the stop: they fold back
+    to a sliver on their hinges. The door trigger sits under a frame and lifts itself to the shelter."""
+    door = door_mesh().write("StationDoor")
+    doors = []
+    for j, zz in enumerate((-0.7, 0.7)):
+        did = "%s_door%d" % (oid, j)
+        leaf = L.obj("Leaf", L.shape(door), pos=(0, 0, zz))
+        doors.append(L.obj("Door%d" % (j + 1), [
+            {"type": "UITween", "tweenType": "uiScale", "showTime": 0.5, "hideTime": 0.5,
+             "showStartScale": [1, 1, 1], "showTargetScale": [1, 1, 0.12], "hideScale": [1, 1, 1]}],
+            [leaf], pos=(-L.ROAD_HALF - 0.9, 0, -1.4 if j == 0 else 1.4), oid=did))
+    trigger = trigger_box("DoorTrigger", (2 * L.ROAD_HALF, 3, 10.0), (0, 1.5, 0), [
+        {"type": "StationDoor", "doors": [{"$ref": "%s_door%d" % (oid, j), "component": "UITween"} for j in range(2)]}])
+    return L.obj("Doors", children=doors + [L.obj("DoorFrame", children=[trigger])])
 
 
 plan_now = [None]
+DOORS_FROM = 8        # bus stops with station doors
+DANGER_FROM = 4       # pits marked as dangerous stretches
+FIRE_FROM = 13        # fire bursts over the pits
+RAMP_FIRE_FROM = 7    # flame jets beside the stunt ramps' run-ups
+BOARDS_FROM, BOARDS = 20, 3  # breakable boards on the later race levels
+CRASH_FROM = 9        # parking levels whose road ends in a crash past the bay
+BOARD_LENGTH = 6.0    # long enough that a bus at speed stands on it the half second it takes
 
 
 def segments(prof, pits):
@@ -322,10 +359,87 @@ def pit(k, z, width, prof, road):
     kick, lip = ST.kicker(k, z, y, road)
     mid = lip + width / 2
     mesh = pit_mesh(width).write("Pit%d" % int(round(width * 10)))
-    hole = L.obj("Pit%d" % k, L.shape(mesh), [
-        trigger_box("DeadZone", (2 * L.ROAD_HALF + 6, 4, width + 0.4), (0, -5, 0), [{"type": "DeadZone"}])],
-        pos=(0, L.height_at(prof, mid), mid))
+    inside = [trigger_box("DeadZone", (2 * L.ROAD_HALF + 6, 4, width + 0.4), (0, -5, 0), [{"type": "DeadZone"}])]
+    n = plan_now[0]["level"]
+    if n >= DANGER_FROM:
+        inside.append(trigger_box("Danger", (2 * L.ROAD_HALF, 12, width + 4), (0, 0, 0), [{"type": "DangerTriger"}]))
+    if n >= FIRE_FROM:
+        inside.append(pit_fire(k, width))
+    hole = L.obj("Pit%d" % k, L.shape(mesh), inside, pos=(0, L.height_at(prof, mid), mid))
     return [kick, hole]
+
+
+def flame(name, oid, pos, burst):
+    """Flames rising from a nozzle: one short burst, or a steady jet while switched on."""
+    main = {"playOnAwake": not burst, "loop": not burst, "duration": 0.6, "startLifetime": 0.7, "startSpeed": 5.0,
+            "startSize": 0.7, "startColor": [1.0, 0.55, 0.1, 1.0]}
+    shape = {"boxSize": [2 * L.ROAD_HALF + 1.6 if burst else 0.3, 0.2, 0.3], "direction": [0, 1, 0], "randomDirection": 0.15}
+    return L.obj(name, [{"type": "ParticleSystem", "main": main, "emission": {"rateOverTime": 80 if burst else 40},
+                        "shape": shape}], pos=pos, oid=oid, active=burst)
+
+
+def nozzle_mesh():
+    m = L.Mesh()
+    m.box((0, 0.3, 0), (0.5, 0.6, 0.5), "navy")
+    m.box((0, 0.65, 0), (0.36, 0.1, 0.36), "orange")
+    return m
+
+
+def board_mesh(broken):
+    """A deck of loose boards across the road, whole or snapped and sagging in two halves."""
+    m = L.Mesh()
+    w = 2 * L.ROAD_HALF
+    if not broken:
+        for j in range(5):
+            zz = -BOARD_LENGTH / 2 + (j + 0.5) * BOARD_LENGTH / 5
+            m.box((0, 0.08, zz), (w, 0.16, BOARD_LENGTH / 5 - 0.08), "dirt" if j % 2 == 0 else "trunk")
+        m.box((0, 0.17, -BOARD_LENGTH / 2 + 0.3), (w, 0.02, 0.2), "yellow")
+        return m
+    for sx in (-1, 1):
+        m.box((sx * w / 4, 0.05, 0), (w / 2 - 0.3, 0.1, BOARD_LENGTH), "dirtDark")
+    return m
+
+
+def board(k, z, prof):
+    """Boards that give way once the wheels have been on them half a second: they sink into the road."""
+    oid = "board%d" % k
+    whole = L.obj("Whole", L.shape(board_mesh(False).write("Board")), oid=oid + "_whole")
+    broken = L.obj("Broken", L.shape(board_mesh(True).write("BoardBroken")), oid=oid + "_broken")
+    chips = L.obj("Splinters", [{"type": "ParticleSystem", "main": {"playOnAwake": False, "loop": False, "duration": 0.3,
+                                                                    "startLifetime": 0.8, "startSpeed": 4.0, "startSize": 0.3,
+                                                                    "startColor": [0.75, 0.5, 0.25, 1.0]},
+                                 "emission": {"rateOverTime": 120},
+                                 "shape": {"boxSize": [2 * L.ROAD_HALF, 0.2, BOARD_LENGTH], "direction": [0, 1, 0], "randomDirection": 0.5}}],
+                  pos=(0, 0.6, 0), oid=oid + "_chips")
+    return L.obj("Board%d" % k, [{"type": "BoxCollider", "size": [2 * L.ROAD_HALF, 0.16, BOARD_LENGTH], "center": [0, 0.08, 0]},
+                                 {"type": "CarItem", "normalState": {"$ref": oid + "_whole"},
+                                  "breakState": {"$ref": oid + "_broken"},
+                                  "par": {"$ref": oid + "_chips", "component": "ParticleSystem"}}],
+                 [whole, broken, chips], pos=(0, L.height_at(prof, z), z))
+
+
+def pit_fire(k, width):
+    """Fire leaps from both lips as the vehicle flies over the pit."""
+    oid = "pitFire%d" % k
+    nozzle = nozzle_mesh().write("FireNozzle")
+    x = L.ROAD_HALF + 0.8
+    out = [L.obj("Nozzle%d" % j, L.shape(nozzle), pos=(sx * x, 0, 0)) for j, sx in enumerate((-1, 1))]
+    out.append(flame("Burst", oid, (0, 0.7, 0), True))
+    out.append(trigger_box("FireTrigger", (2 * L.ROAD_HALF, 8, width), (0, 4, 0), [
+        {"type": "FireTriger", "par": {"$ref": oid, "component": "ParticleSystem"}}]))
+    return L.obj("PitFire", children=out, pos=(0, 0, 0))
+
+
+def ramp_fire(k, z, prof):
+    """Flame jets beside a stunt ramp's run-up, burning while the vehicle is on it."""
+    oid = "rampFire%d" % k
+    y = L.height_at(prof, z - 15)
+    nozzle = nozzle_mesh().write("FireNozzle")
+    x = -L.ROAD_HALF - 1.2
+    return L.obj("RampFire%d" % k, [{"type": "BoxCollider", "isTrigger": True, "size": [2 * L.ROAD_HALF, 6, 20],
+                                     "center": [0, 3, 0]},
+                                    {"type": "AccelerateFireTriger", "fire": {"$ref": oid, "component": "ParticleSystem"}}], [
+        L.obj("Nozzle", L.shape(nozzle), pos=(x, 0, 0)), flame("Jet", oid, (x, 0.7, 0), False)], pos=(0, y, z - 15))
 
 
 def people(prefix, count, pos, spacing, comp):
@@ -409,6 +523,8 @@ def course(p):
         laid += ST.stunt_ramp(k + 1, z, L.height_at(prof, z), None if n in ROADS else road)
     for k, (z, w) in enumerate(p["pit_at"]):
         laid += pit(k + 1, z, w, prof, road)
+    if n >= RAMP_FIRE_FROM and p["kind"] == "stunt":
+        laid += [ramp_fire(k + 1, z, prof) for k, z in enumerate(p["ramp_at"])]
     road.c = []  # the collider is never drawn: the ramps' and kickers' faces added to it keep no colour
     ground, solid = ground.write("Level%d_Ground" % n), road.write("Level%d_Road" % n)
     lamps = []
@@ -423,6 +539,10 @@ def course(p):
     # The area: out beyond the walls, a death zone under the whole course.
     pieces.append(trigger_box("OutSideBack", (2 * h + 6, 40, 4), (0, 10, start - 4), [{"type": "OutSideTriger"}]))
     pieces.append(trigger_box("OutSideAhead", (2 * h + 6, 40, 4), (0, 10, end + 4), [{"type": "OutSideTriger"}]))
+    if p["kind"] == "park" and n >= CRASH_FROM:
+        # Past the bay the bus runs into the end wall: the camera lets it go as it crashes.
+        pieces.append(trigger_box("CrashAhead", (2 * h + 6, 12, 12), (0, L.height_at(prof, end - 8) + 4, end - 8),
+                                  [{"type": "FinishToDeath"}]))
     mid = (prof[0][0] + prof[-1][0]) / 2
     pieces.append(trigger_box("DeadZone", (2 * h + 20, 4, prof[-1][0] - prof[0][0] + 40), (0, L.GROUND_BOTTOM - 6, mid),
                               [{"type": "DeadZone"}]))
@@ -446,6 +566,7 @@ def course(p):
             pos=(0, L.height_at(prof, z) + 1.6, z)))
     pieces.append(L.obj("Pickups", children=items))
     pieces += laid
+    pieces += [board(k + 1, z, prof) for k, z in enumerate(p["boards"])]
     # Bus stops: a bay with waiting passengers on the near kerb.
     for k, z in enumerate(p["stop_at"]):
         pieces += bus_stop(k, z, L.height_at(prof, z))
@@ -581,6 +702,17 @@ def pieces_of(p):
         out.append("bay %.1f m" % p["bay"])
     if p["crate_at"] is not None:
         out.append("%d crates, yard" % p["crates"])
+    n = p["level"]
+    if p["stop_at"] and n >= DOORS_FROM:
+        out.append("station doors")
+    if p["pit_at"] and n >= FIRE_FROM:
+        out.append("pit fire")
+    if p["kind"] == "stunt" and n >= RAMP_FIRE_FROM:
+        out.append("ramp flames")
+    if p["boards"]:
+        out.append("%d breakable boards" % len(p["boards"]))
+    if p["kind"] == "park" and n >= CRASH_FROM:
+        out.append("crash past the bay")
     return ", ".join(out)
 
 

@@ -122,7 +122,9 @@ void CarItem::Reflect(TypeInfo<CarItem>& t) {
         .field("hitCount", &CarItem::hitCount)
         .field("keeTime", &CarItem::keeTime)
         .field("par", &CarItem::par)
-        .field("hasbreak", &CarItem::hasbreak);
+        .field("hasbreak", &CarItem::hasbreak)
+        .method("OnWheelHitEnter", &CarItem::OnWheelHitEnter)
+        .method("OnWheelHitExit", &CarItem::OnWheelHitExit);
 }
 
 ENGINE_COMPONENT(CarItem)

@@ -56,6 +56,9 @@ public:
     void Start() override;
     void Update() override;
     void Break();
+    // Sent by each wheel that comes onto or leaves this object.
+    void OnWheelHitEnter() { hitCount += 1; }
+    void OnWheelHitExit() { hitCount -= 1; }
     static void Reflect(engine::TypeInfo<CarItem>& t);
 };
 

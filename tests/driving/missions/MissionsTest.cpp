@@ -445,6 +445,50 @@ TEST_F(LevelTest, WorldItemTipShowsOncePerInstallAndFreezesUntilATapAfterOneSeco
 
 namespace {
 
+// The course pieces the later levels bring, each with the first level that has it.
+TEST_F(LevelTest, LaterLevelsCarryEveryCoursePiece) {
+    struct Case {
+        int level;
+        const char* piece;
+        size_t (*count)();
+    };
+    const Case cases[] = {
+        {7, "DangerTriger", [] { return FindObjectsOfType<DangerTriger>(true).size(); }},
+        {7, "AccelerateFireTriger", [] { return FindObjectsOfType<AccelerateFireTriger>(true).size(); }},
+        {8, "StationDoor", [] { return FindObjectsOfType<StationDoor>(true).size(); }},
+        {9, "FinishToDeath", [] { return FindObjectsOfType<FinishToDeath>(true).size(); }},
+        {13, "FireTriger", [] { return FindObjectsOfType<FireTriger>(true).size(); }},
+        {20, "CarItem", [] { return FindObjectsOfType<CarItem>(true).size(); }},
+    };
+    for (const Case& c : cases) {
+        Play(c.level);
+        Frames(1);
+        EXPECT_GT(c.count(), 0u) << c.piece << " on level " << c.level;
+    }
+    Play(3);
+    Frames(1);
+    EXPECT_TRUE(FindObjectsOfType<DangerTriger>(true).empty()) << "the first levels stay as they were timed";
+}
+
+// A board on the road gives way once the bus has stood on it long enough, counted by its wheels.
+TEST_F(LevelTest, ABoardOnTheRoadBreaksUnderTheBus) {
+    CarParkGameRule* rules = Play(20);
+    PastCountDown();
+    auto boards = FindObjectsOfType<CarItem>();
+    ASSERT_FALSE(boards.empty());
+    CarItem* board = boards.front();
+    const Vector3 at = board->transform()->position();
+    auto* body = rules->player->GetComponent<Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    const Vector3 before = at + Vector3(0, 1.2f, -10);
+    rules->player->transform()->SetPosition(before);
+    body->SetPosition(before);
+    body->SetVelocity(Vector3(0, 0, 6));
+    Seconds(3);
+    EXPECT_TRUE(board->hasbreak);
+    EXPECT_LT(board->transform()->position().y, at.y - 0.5f);
+}
+
 TEST_F(LevelTest, CoursesDrawTheirRoadAndTargetsOnTheCornerMap) {
     Play(12);
     Frames(2);
