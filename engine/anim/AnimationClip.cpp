@@ -87,7 +87,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& j, 
     };
     if (!j.is_object()) return fail("a clip is an object");
     auto clip = std::make_shared<AnimationClip>();
-    clip->name = j.value("name", std::string());
+    if (!ReadText(j, "name", clip->name)) return fail("/name: expected a text");
     auto len = j.find("length");
     if (len == j.end() || !len->is_number() || !(len->get<float>() > 0) || !std::isfinite(len->get<float>()))
         return fail("/length: a positive number of seconds is needed");

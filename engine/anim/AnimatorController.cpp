@@ -36,7 +36,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
     };
     if (!j.is_object()) return fail("a graph is an object");
     auto c = std::make_shared<AnimatorController>();
-    c->name = j.value("name", std::string());
+    if (!ReadText(j, "name", c->name)) return fail("/name: expected a text");
     static const std::map<std::string, AnimatorParameterType> kinds = {{"Float", AnimatorParameterType::Float},
                                                                         {"Int", AnimatorParameterType::Int},
                                                                         {"Bool", AnimatorParameterType::Bool},
@@ -49,7 +49,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
             if (!p.is_object() || !p.contains("name") || !p["name"].is_string()) return fail(where + ": needs a name");
             AnimatorParameter par;
             par.name = p["name"].get<std::string>();
-            auto k = kinds.find(p.value("type", std::string("Float")));
+            std::string type = "Float";
+            auto k = ReadText(p, "type", type) ? kinds.find(type) : kinds.end();
             if (k == kinds.end()) return fail(where + "/type: Float, Int, Bool or Trigger");
             par.type = k->second;
             if (auto d = p.find("default"); d != p.end()) {
@@ -146,7 +147,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
                         std::string pn = cj["parameter"].get<std::string>();
                         cond.parameter = c->FindParameter(pn);
                         if (cond.parameter < 0) return bad(cw + "/parameter: no parameter '" + pn + "'");
-                        auto m = modes.find(cj.value("mode", std::string("If")));
+                        std::string mode = "If";
+                        auto m = ReadText(cj, "mode", mode) ? modes.find(mode) : modes.end();
                         if (m == modes.end()) return bad(cw + "/mode: If, IfNot, Greater, Less, Equals or NotEqual");
                         cond.mode = m->second;
                         if (auto th = cj.find("threshold"); th != cj.end()) {

@@ -38,6 +38,10 @@ bool ReadTextFile(const std::filesystem::path& file, std::string& out, std::stri
                   std::size_t maxBytes = JsonLimits{}.maxBytes);
 
 // JSON Pointer paths ("/objects/0/components/1/speed") for messages about a value.
+// An object's text field into `out`, which keeps its value when the field is absent; false when
+// the field is there but not a text.
+bool ReadText(const nlohmann::json& object, const char* key, std::string& out);
+
 struct JsonPath {
     static std::string Child(std::string_view parent, std::string_view key);
     static std::string Index(std::string_view parent, std::size_t index);

@@ -259,6 +259,11 @@ TEST_F(AnimationGraphTest, GraphsNamingMissingStatesParametersOrClipsAreRefused)
          "/layers/0/defaultState: no state 'Walk'"},
         {"layer weight out of range", [](json& g) { g["layers"][0]["weight"] = 2; }, "/layers/0/weight"},
         {"layer without states", [](json& g) { g["layers"][0].erase("states"); }, "/layers/0/states"},
+        // Fields of the wrong kind are refused, not thrown out of the reader.
+        {"name not a text", [](json& g) { g["name"] = 2221111; }, "/name: expected a text"},
+        {"parameter type not a text", [](json& g) { g["parameters"][0]["type"] = 3; }, "/parameters/0/type"},
+        {"condition mode not a text", [](json& g) { g["transitions"][0]["conditions"][0]["mode"] = true; },
+         "/transitions/0/conditions/0/mode"},
     };
     for (const auto& c : cases) {
         json g = LayeredGraph();
@@ -267,6 +272,9 @@ TEST_F(AnimationGraphTest, GraphsNamingMissingStatesParametersOrClipsAreRefused)
         EXPECT_FALSE(AnimatorController::FromJson(g, "Guy.controller.json", Loader(), &error)) << c.what;
         EXPECT_NE(error.find(std::string("Guy.controller.json: ") + c.error), std::string::npos) << c.what << ": " << error;
     }
+    std::string clipError;
+    EXPECT_FALSE(AnimationClip::FromJson(json{{"name", 2221111}, {"length", 1}}, "Idle.anim.json", &clipError));
+    EXPECT_EQ(clipError, "Idle.anim.json: /name: expected a text");
     // A clip naming a bone the skeleton lacks: the animator refuses the graph and says which.
     Animator* a = MakeGuy(false);
     json g = Graph();
