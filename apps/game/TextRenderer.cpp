@@ -241,28 +241,31 @@ const TextRenderer::Glyph* TextRenderer::GlyphFor(Batch2D& batch, int face, int 
     int w = x1 - x0, h = y1 - y0;
     Glyph g{0, 0, 0, 0, x0, y0, x1, y1, w <= 0 || h <= 0};
     if (!g.empty) {
-        if (w + 2 > atlasSize_ || h + 2 > atlasSize_) return nullptr;
+        // Each glyph goes up inside a cleared one-pixel border: after an atlas reset the old glyphs stay in
+        // the texture, and linear filtering at a quad's edge would pick them up as faint lines.
+        const int pw = w + 2, ph = h + 2;
+        if (pw > atlasSize_ || ph > atlasSize_) return nullptr;
         for (int attempt = 0; attempt < 2; ++attempt) {
-            if (shelfX_ + w + 1 > atlasSize_) {
+            if (shelfX_ + pw > atlasSize_) {
                 shelfX_ = 0;
-                shelfY_ += shelfH_ + 1;
+                shelfY_ += shelfH_;
                 shelfH_ = 0;
             }
-            if (shelfY_ + h + 1 <= atlasSize_) break;
+            if (shelfY_ + ph <= atlasSize_) break;
             ResetAtlas(batch);
         }
-        std::vector<unsigned char> bitmap(static_cast<size_t>(w) * h);
-        stbtt_MakeCodepointBitmap(&f.info, bitmap.data(), w, h, w, scale, scale, static_cast<int>(code));
+        std::vector<unsigned char> bitmap(static_cast<size_t>(pw) * ph, 0);
+        stbtt_MakeCodepointBitmap(&f.info, bitmap.data() + pw + 1, w, h, pw, scale, scale, static_cast<int>(code));
         glBindTexture(GL_TEXTURE_2D, atlas_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, shelfX_, shelfY_, w, h, GL_RED, GL_UNSIGNED_BYTE, bitmap.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, shelfX_, shelfY_, pw, ph, GL_RED, GL_UNSIGNED_BYTE, bitmap.data());
         float inv = 1.0f / atlasSize_;
-        g.u0 = shelfX_ * inv;
-        g.v0 = shelfY_ * inv;  // the bitmap's top row
-        g.u1 = (shelfX_ + w) * inv;
-        g.v1 = (shelfY_ + h) * inv;
-        shelfX_ += w + 1;
-        shelfH_ = std::max(shelfH_, h);
+        g.u0 = (shelfX_ + 1) * inv;
+        g.v0 = (shelfY_ + 1) * inv;  // the bitmap's top row
+        g.u1 = (shelfX_ + 1 + w) * inv;
+        g.v1 = (shelfY_ + 1 + h) * inv;
+        shelfX_ += pw;
+        shelfH_ = std::max(shelfH_, ph);
     }
     return &glyphs_.emplace(key, g).first->second;
 }
