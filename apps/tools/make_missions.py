@@ -101,6 +101,8 @@ def row(n):
 def goal_text(r):
     if r["kind"] == "bus" and r["stops"] == 1:
         return "Pick up the passengers at the stop"
+    if r["kind"] == "stunt" and r["ramps"] == 1:
+        return "Land the stunt"
     g = GOALS[r["kind"]]
     count = {"bus": r["stops"], "cargo": r["crates"], "stunt": r["ramps"]}.get(r["kind"])
     return g % count if count is not None else g
