@@ -15,7 +15,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "driving/level/Tip.h"
 #include "driving/missions/ParkArea.h"
 #include "driving/stunts/StuntButton.h"
 #include "engine/core/Random.h"
@@ -115,18 +114,6 @@ protected:
         }
     }
 
-    // A course tip holds the game until it is tapped; the bot taps once it may be closed. The
-    // stunt lesson is the stunt buttons' business.
-    bool TapReadTip(StuntUIControl* stunts) {
-        for (Tip* tip : FindObjectsOfType<Tip>()) {
-            if (!tip->gameObject()->activeInHierarchy() || (stunts && tip == stunts->stuntButtonTip.get())) continue;
-            if (tip->readOver) Click({640, 360});
-            else Seconds(0.05);
-            return true;
-        }
-        return false;
-    }
-
     BotRun Play(const Case& c) {
         BotRun run;
         Random::InitState(static_cast<uint32_t>(c.level));  // the stops' passengers drawn alike in every run
@@ -144,7 +131,7 @@ protected:
         StuntUIControl* stunts = rules->stuntUIControl.get();
         int held = 0;
         for (int step = 0; step < 100000 && !rules->isWin && !rules->isFail && rules->time > 0; ++step) {
-            if (TapReadTip(stunts)) continue;
+            if (TapShownTip(stunts ? stunts->stuntButtonTip.get() : nullptr)) continue;
             Transform* car = rules->player ? rules->player->transform() : nullptr;
             auto* body = car ? rules->player->GetComponent<Rigidbody>() : nullptr;
             if (!body) break;
