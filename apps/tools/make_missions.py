@@ -613,7 +613,7 @@ def tips(p, prof):
 
 
 # Metres before the can and the ramp: the can is on screen ahead of the bus when its tip shows.
-NITRO_TIP_AHEAD, RAMP_TIP_AHEAD = 17.0, 20.0
+NITRO_TIP_AHEAD, RAMP_TIP_AHEAD = 14.0, 20.0
 
 
 def map_scale(p):

@@ -55,7 +55,7 @@ expect-inactive Canvas/HUD/Fail
 // After the continue: the run goes on past the course's tips (tapped away) and ends at the finish.
 const char* const kOnToTheWin = R"(wait 0.5
 expect-inactive Canvas/HUD/Fail
-wait 4
+wait 5
 click-at 640 360          # the nitro tip
 wait 4
 click-at 640 360          # the ramp tip
