@@ -592,6 +592,8 @@ def course(p):
 
 
 TIPPED_CAN = "tipNitro"
+# Metres before the can and the ramp: the can is on screen ahead of the bus when its tip shows.
+NITRO_TIP_AHEAD, RAMP_TIP_AHEAD = 14.0, 20.0
 
 
 def tips(p, prof):
@@ -610,10 +612,6 @@ def tips(p, prof):
                                                    "alwaysTrack": True}),
         volume("RampTip", ramp - RAMP_TIP_AHEAD, {"type": "TipTrigrt", "tip": "TipRamp"}),
     ]
-
-
-# Metres before the can and the ramp: the can is on screen ahead of the bus when its tip shows.
-NITRO_TIP_AHEAD, RAMP_TIP_AHEAD = 14.0, 20.0
 
 
 def map_scale(p):

@@ -37,9 +37,16 @@ std::vector<std::vector<float>> Printed(const std::string& out, const std::strin
 
 const char* const kBus = "car1(Clone)";
 
+// What the nitro tip, the can, the bus and the clock show.
+const std::string kLookAtTheNitroTip = R"(print screen TipNitro(Clone)/Pointer
+print screen Level1(Clone)/Pickups/Nitro1
+print position car1(Clone)
+print text Canvas/HUD/TimePlate/Time
+)";
+
 // A fresh save: the title's Play goes straight to level 1. The bus meets the nitro tip's volume
 // 11.5-12 s after the gas and the ramp tip's 1-1.5 s after the nitro tip is tapped.
-const char* const kFirstRun = R"(wait 2.5
+const std::string kFirstRun = R"(wait 2.5
 click Canvas/Cover/PlayButton
 wait 3.2
 expect-scene ingame
@@ -51,18 +58,10 @@ wait 11.5
 expect-inactive TipNitro(Clone)
 wait 0.5
 expect-active TipNitro(Clone)
-print screen TipNitro(Clone)/Pointer
-print screen Level1(Clone)/Pickups/Nitro1
-print position car1(Clone)
-print text Canvas/HUD/TimePlate/Time
-click-at 640 360          # too soon: a tip takes no tap in its first second
+)" + kLookAtTheNitroTip + R"(click-at 640 360          # too soon: a tip takes no tap in its first second
 wait 2
 expect-active TipNitro(Clone)
-print screen TipNitro(Clone)/Pointer
-print screen Level1(Clone)/Pickups/Nitro1
-print position car1(Clone)
-print text Canvas/HUD/TimePlate/Time
-click-at 640 360
+)" + kLookAtTheNitroTip + R"(click-at 640 360
 expect-inactive TipNitro(Clone)
 expect-pref WorldItemTipTrigger_TipNitro 1
 wait 0.5
