@@ -391,26 +391,68 @@ def saveme_panel(green):
     ], oid="saveme")
 
 
-def tip(write_json):
-    lines = [("Up / W", "drive"), ("Down / S", "brake, reverse"), ("Left / A", "lean back"), ("Right / D", "lean forward")]
+def tip_template(name, children):
+    """A tip: its own canvas over the HUD, a shade that takes the tap, and the card."""
+    return {"name": name, "transform": {"type": "RectTransform"},
+            "components": [{"type": "Canvas", "sortingOrder": 10},
+                           {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1280, 720]},
+                           {"type": "Tip", "tipRoot": {"$ref": "tipRoot"}}],
+            "children": children}
+
+
+def key_rows(lines, top, key_width=220, what_width=240, mid=0):
+    """Key and what it does, a line each, either side of `mid`."""
     rows = []
     for i, (key, what) in enumerate(lines):
-        rows.append(el("Key%d" % i, rt((0.5, 1), pivot=(0.5, 1), pos=(-110, -120 - 46 * i), size=(220, 40)),
+        rows.append(el("Key%d" % i, rt((0.5, 1), pivot=(0.5, 1), pos=(mid - key_width // 2, top - 46 * i), size=(key_width, 40)),
                        [text(key, 28, "#3d6cff", "MiddleRight", "Bold")]))
-        rows.append(el("What%d" % i, rt((0.5, 1), pivot=(0.5, 1), pos=(130, -120 - 46 * i), size=(240, 40)),
+        rows.append(el("What%d" % i, rt((0.5, 1), pivot=(0.5, 1), pos=(mid + what_width // 2 + 10, top - 46 * i), size=(what_width, 40)),
                        [text(what, 28, "#2b3a67", "MiddleLeft")]))
-    card = el("Card", rt(size=(620, 400)), [image(UI + "Rounded", "#fdfdfd", imageType="Sliced")], [
-        el("Title", rt((0.5, 1), pivot=(0.5, 1), pos=(0, -24), size=(560, 70)), [text("How to drive", 46, "#2b3a67", style="Bold")]),
+    return rows
+
+
+def tip_card(title, rows, footer, tap, size):
+    return el("Card", rt(size=size), [image(UI + "Rounded", "#fdfdfd", imageType="Sliced")], [
+        el("Title", rt((0.5, 1), pivot=(0.5, 1), pos=(0, -24), size=(size[0] - 60, 70)), [text(title, 46, "#2b3a67", style="Bold")]),
     ] + rows + [
-        el("Touch", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 64), size=(560, 36)),
-           [text("or hold the pedals and arrows on the screen", 22, "#6c7a9c")]),
-        el("Tap", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 20), size=(560, 36)), [text("Tap to start", 26, "#2fb55a", style="Bold")]),
+        el("Touch", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 64), size=(size[0] - 60, 36)), [text(footer, 22, "#6c7a9c")]),
+        el("Tap", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 20), size=(size[0] - 60, 36)), [text(tap, 26, "#2fb55a", style="Bold")]),
     ], oid="tipRoot")
-    write_json("Tip1.json", {"name": "Tip1", "transform": {"type": "RectTransform"},
-                             "components": [{"type": "Canvas", "sortingOrder": 10},
-                                            {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1280, 720]},
-                                            {"type": "Tip", "tipRoot": {"$ref": "tipRoot"}}],
-                             "children": [el("Shade", rt((0, 0), (1, 1), size=(0, 0)), [image("UI/White", "#10183090", True)]), card]})
+
+
+def shade(colour="#10183090"):
+    return el("Shade", rt((0, 0), (1, 1), size=(0, 0)), [image("UI/White", colour, True)])
+
+
+def world_item_tip(name, title, what):
+    """A tip pinned over a world object: the pointer goes to the object's screen point, a ring
+    round it and a card above; the light shade keeps the course readable and takes the tap."""
+    # The items wait ahead of the bus, on the right: the card hangs up and to the left of them.
+    card = el("Card", rt((0.5, 0), pivot=(1, 0), pos=(70, 96), size=(440, 128)),
+              [image(UI + "Rounded", "#2b3a67e8", imageType="Sliced")], [
+        el("Title", rt((0.5, 1), pivot=(0.5, 1), pos=(0, -10), size=(410, 46)), [text(title, 36, "#ffc83d", style="Bold")]),
+        el("What", rt((0.5, 1), pivot=(0.5, 1), pos=(0, -56), size=(410, 32)), [text(what, 24)]),
+        el("Tap", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 8), size=(410, 28)), [text("Tap to go on", 21, "#7ee89a", style="Bold")]),
+    ])
+    pointer = el("Pointer", rt(size=(0, 0)), children=[
+        el("Halo", rt(size=(120, 120)), [image(UI + "Ring", "#ffc83d")]),
+        el("Stem", rt((0.5, 0.5), pivot=(0.5, 0), pos=(0, 56), size=(8, 42)), [image("UI/White", "#ffc83d")]),
+        card,
+    ], oid="tipRoot")
+    return tip_template(name, [shade("#10183040"), pointer])
+
+
+def tip(write_json):
+    drive = [("Up / W", "drive"), ("Down / S", "brake, reverse"), ("Left / A", "lean back"), ("Right / D", "lean forward")]
+    write_json("Tip1.json", tip_template("Tip1", [
+        shade(), tip_card("How to drive", key_rows(drive, -120), "or hold the pedals and arrows on the screen",
+                          "Tap to start", (620, 400))]))
+    # Level 1's course tips, at the nitro can and before the ramp.
+    write_json("TipNitro.json", world_item_tip("TipNitro", "Nitro!", "Grab the can: stunts need nitro"))
+    ramp = [("Gas", "hold it to take off"), ("Left / Right", "lean, land on the wheels"), ("1 2 3", "tap as each ring closes")]
+    write_json("TipRamp.json", tip_template("TipRamp", [
+        shade(), tip_card("Ramp ahead!", key_rows(ramp, -120, 200, 360, -80), "a clean landing and quick taps score the cups",
+                          "Tap to go on", (640, 372))]))
 
 
 def main(obj, write_json):

@@ -16,6 +16,7 @@
 #include "engine/input/PointerEvents.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/loop/GameLoop.h"
 #include "engine/scene/SceneManager.h"
@@ -336,11 +337,11 @@ struct ScriptCommands {
         const std::string& what = l.args[0];
         if ((what == "scene" || what == "draw-calls" || what == "music") && l.args.size() == 1) return kFits;
         if ((what == "pref" || what == "text" || what == "active" || what == "position" || what == "velocity" ||
-             what == "rotation") &&
+             what == "rotation" || what == "screen") &&
             l.args.size() == 2)
             return kFits;
         return "print takes 'scene', 'draw-calls', 'music', 'pref KEY', 'text PATH', 'active PATH', 'position PATH', "
-               "'rotation PATH' or 'velocity PATH'";
+               "'rotation PATH', 'velocity PATH' or 'screen PATH'";
     }
     static bool Print(ScriptDriver& d, const Line& l) {
         const std::string& what = l.args[0];
@@ -369,6 +370,20 @@ struct ScriptCommands {
                                                          : body->velocity();
                 d.out_ << v.x << " " << v.y << " " << v.z << "\n";
             }
+        } else if (what == "screen") {
+            // Where the object is seen, in pixels from the bottom left: a canvas element's middle,
+            // anything else through the main camera.
+            engine::GameObject* go = ScriptDriver::FindByPath(l.args[1]);
+            std::optional<engine::Vector2> p;
+            if (go && engine::ScriptHooks::screenPoint) p = engine::ScriptHooks::screenPoint(go);
+            engine::Camera* camera = engine::Camera::main();
+            if (go && !p && camera) {
+                engine::Vector3 s = camera->WorldToScreenPoint(go->transform()->position());
+                p = engine::Vector2(s.x, s.y);
+            }
+            d.out_ << "screen " << l.args[1] << " = ";
+            if (p) d.out_ << p->x << " " << p->y << "\n";
+            else d.out_ << (go ? "(not seen)" : "(missing)") << "\n";
         } else {
             engine::GameObject* go = ScriptDriver::FindByPath(l.args[1]);
             d.out_ << "active " << l.args[1] << " = " << (!go ? "(missing)" : go->activeInHierarchy() ? "yes" : "no")

@@ -565,7 +565,7 @@ def course(p):
         items.append(L.obj("Nitro%d" % (k + 1), L.shape({"$res": "Meshes/Nitro"}) + [
             {"type": "SphereCollider", "isTrigger": True, "radius": 1.2},
             {"type": "EatItem", "postMessage": "EatNos", "eatSound": "good", "itemType": "Nos"}],
-            pos=(0, L.height_at(prof, z) + 1.6, z)))
+            pos=(0, L.height_at(prof, z) + 1.6, z), oid=TIPPED_CAN if n == 1 and k == 0 else None))
     pieces.append(L.obj("Pickups", children=items))
     pieces += laid
     pieces += [board(k + 1, z, prof) for k, z in enumerate(p["boards"])]
@@ -584,12 +584,36 @@ def course(p):
             {"type": "EndTriger"},
             marker("StarBig", "#ffc21a", 20, p)], pos=(0, fy, fz), tag="MissionPoint"))
     pieces.append(L.obj("CarStartPoint", pos=(0, 1.5, 0)))
+    pieces += tips(p, prof)
     pieces.append(crowds(p, prof))
     pieces.append(minimap(p))
     pieces.append(make_dressing.level_dressing(n, prof, L.height_at, lamps, fz, h))
     # What the count-down states as the level's goal.
     pieces.append(L.obj("Goal", [{"type": "LevelGoal", "text": p["goal"]}]))
     return L.obj("Level%d" % n, children=pieces)
+
+
+TIPPED_CAN = "tipNitro"
+# Metres before the can and the ramp: the can is on screen ahead of the bus when its tip shows.
+NITRO_TIP_AHEAD, RAMP_TIP_AHEAD = 14.0, 20.0
+
+
+def tips(p, prof):
+    """Level 1 teaches as it goes: a tip pinned over the first nitro can (once per save) and one
+    before the ramp. The volumes span the road, so the bus meets them whatever it does."""
+    if p["level"] != 1:
+        return []
+    h = L.ROAD_HALF
+    can, ramp = p["nitro"][0], p["ramp_at"][0]
+
+    def volume(name, z, comp):
+        return trigger_box(name, (2 * h, 8, 1.0), (0, L.height_at(prof, z) + 4, z), [comp])
+    return [
+        volume("NitroTip", can - NITRO_TIP_AHEAD, {"type": "WorldItemTipTrigger", "onlyFirstTimeShowTip": True,
+                                                   "worldItem": {"$ref": TIPPED_CAN}, "tipName": "TipNitro",
+                                                   "alwaysTrack": True}),
+        volume("RampTip", ramp - RAMP_TIP_AHEAD, {"type": "TipTrigrt", "tip": "TipRamp"}),
+    ]
 
 
 def map_scale(p):
@@ -692,7 +716,7 @@ def cups(p):
 def pieces_of(p):
     out = ["safe points", "pickups", "minimap", "crowds"]
     if p["level"] == 1:
-        out.append("driving tip")
+        out.append("driving tips")
     if p["level"] == 2:
         out.append("stunt lesson")
     out.append("%d stunt ramp%s" % (len(p["ramp_at"]), "s" if len(p["ramp_at"]) > 1 else ""))

@@ -35,7 +35,11 @@ click-at 640 360          # the driving tip
 wait 3.5
 expect-text Canvas/HUD/TimePlate/Time "Time: 01:59"
 axis Vertical 1
-wait 30
+wait 13.5
+click-at 640 360          # the nitro tip, up since about 11.7 s
+wait 4
+click-at 640 360          # the ramp tip
+wait 17
 expect-active Canvas/HUD/Win
 expect-inactive Canvas/HUD/Fail
 expect-text Canvas/HUD/Win/Card/CoinsRow/Bonus "70"

@@ -52,7 +52,11 @@ wait 1.5
 click-at 640 360
 wait 3.5
 axis Vertical 1
-wait 30
+wait 12.5
+click-at 640 360          # the nitro tip
+wait 3.5
+click-at 640 360          # the ramp tip
+wait 17
 expect-active Canvas/HUD/Win
 wait 4
 click AdNetworkInterstitial/Close

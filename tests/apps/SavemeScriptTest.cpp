@@ -52,10 +52,14 @@ expect-text Canvas/HUD/Saveme/Card/CoinButton/Price "200"
 expect-inactive Canvas/HUD/Fail
 )";
 
-// After the continue: 30 s more, the run goes on and ends at the finish.
+// After the continue: the run goes on past the course's tips (tapped away) and ends at the finish.
 const char* const kOnToTheWin = R"(wait 0.5
 expect-inactive Canvas/HUD/Fail
-wait 30
+wait 5
+click-at 640 360          # the nitro tip
+wait 4
+click-at 640 360          # the ramp tip
+wait 25
 expect-active Canvas/HUD/Win
 expect-inactive Canvas/HUD/Fail
 )";

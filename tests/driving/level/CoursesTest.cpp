@@ -30,6 +30,7 @@ TEST_P(CoursesTest, IsWonByHoldingTheGasWithEachBus) {
         float clock = rules->time;
         double t = 0;
         while (!rules->isWin && !rules->isFail && t < 90) {
+            if (TapShownTip()) continue;
             Seconds(1);
             t += 1;
         }

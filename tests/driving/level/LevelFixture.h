@@ -12,6 +12,7 @@
 #include "core/time/TimeManager.h"
 #include "driving/hud/CarParkUICtrl.h"
 #include "driving/level/CarParkGameRule.h"
+#include "driving/level/Tip.h"
 #include "driving/stunts/StuntUIControl.h"
 #include "engine/canvas/Text.h"
 #include "engine/device/Screen.h"
@@ -60,6 +61,18 @@ protected:
     }
     // Runs to the moment the player has control (3.3 s of game time after the scene started).
     void PastCountDown() { Seconds(3.5); }
+
+    // A course tip holds the game until it is tapped: true while one is up, which is tapped as a
+    // player does once it may close. `skip` is a tip someone else closes (the stunt lesson).
+    bool TapShownTip(const Tip* skip = nullptr) {
+        for (Tip* tip : engine::FindObjectsOfType<Tip>()) {
+            if (tip == skip || !tip->gameObject()->activeInHierarchy()) continue;
+            if (tip->readOver) Click({640, 360});
+            else Seconds(0.05);
+            return true;
+        }
+        return false;
+    }
 
     void Post(const std::string& name) { NotificationCenter::DefaultCenter()->PostNotification(nullptr, name); }
     std::shared_ptr<UserDataRecord> User() { return Main::Sington()->GetUserData(); }

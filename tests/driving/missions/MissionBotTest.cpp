@@ -15,7 +15,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "driving/level/Tip.h"
 #include "driving/missions/ParkArea.h"
 #include "driving/stunts/StuntButton.h"
 #include "engine/core/Random.h"
@@ -132,6 +131,7 @@ protected:
         StuntUIControl* stunts = rules->stuntUIControl.get();
         int held = 0;
         for (int step = 0; step < 100000 && !rules->isWin && !rules->isFail && rules->time > 0; ++step) {
+            if (TapShownTip(stunts ? stunts->stuntButtonTip.get() : nullptr)) continue;
             Transform* car = rules->player ? rules->player->transform() : nullptr;
             auto* body = car ? rules->player->GetComponent<Rigidbody>() : nullptr;
             if (!body) break;
