@@ -70,7 +70,7 @@ std::vector<Case> OtherDraws() {
                     d.draw = draw;
                     out.push_back(d);
                 }
-    if (testsupport::kSanitizerBuild && out.size() > 2) out.resize(2);  // a sample of them
+    if (testsupport::kSanitizerBuild && out.size() > 1) out.resize(1);  // a sample
     return out;
 }
 

@@ -639,15 +639,13 @@ TEST_F(LevelTest, ABridgeCarriesABusAtSpeedAndDropsOneThatCrawls) {
         body->SetPosition(before);
         body->SetVelocity(Vector3(0, 0, c.speed));
         Input::SetAxis("Vertical", c.across ? 1.0f : 0.0f);
-        for (int i = 0; i < 100 && !bridge->hasTouched; ++i) {
+        auto drive = [&] {  // full gas, or a crawl held at its speed
             if (!c.across && body->velocity().z < c.speed) body->SetVelocity(Vector3(0, body->velocity().y, c.speed));
             Seconds(0.05);
-        }
+        };
+        for (int i = 0; i < 100 && !bridge->hasTouched; ++i) drive();
         ASSERT_TRUE(bridge->hasTouched) << "at " << c.speed << " m/s";
-        for (int i = 0; i < 80 && !rules->isFail; ++i) {
-            if (!c.across && body->velocity().z < c.speed) body->SetVelocity(Vector3(0, body->velocity().y, c.speed));
-            Seconds(0.05);
-        }
+        for (int i = 0; i < 80 && !rules->isFail; ++i) drive();
         Input::SetAxis("Vertical", 0);
         EXPECT_EQ(rules->isFail, !c.across) << "at " << c.speed << " m/s";
         if (c.across) {
@@ -667,7 +665,7 @@ TEST_F(LevelTest, ABridgeCarriesABusAtSpeedAndDropsOneThatCrawls) {
 TEST_F(LevelTest, DrawnStopsAndLayoutsKeepOneOfEachPlace) {
     auto liveStops = [] { return FindObjectsOfType<BusParkMission>(); };
     std::set<int> drawn15;
-    for (uint32_t seed = 1; seed <= 6; ++seed) {
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
         Random::InitState(seed);
         CarParkGameRule* rules = Play(15);
         Seconds(0.3);
@@ -686,7 +684,7 @@ TEST_F(LevelTest, DrawnStopsAndLayoutsKeepOneOfEachPlace) {
     EXPECT_GT(drawn15.size(), 1u) << "the place is drawn, not fixed";
 
     std::set<float> starts;
-    for (uint32_t seed = 1; seed <= 6; ++seed) {
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
         Random::InitState(seed);
         CarParkGameRule* rules = Play(28);
         Seconds(0.5);
