@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <random>
 #include <sstream>
 
 #include "apps/game/FrameStats.h"
@@ -127,6 +128,12 @@ std::optional<GameOptions> ParseOptions(int argc, char** argv, std::string* erro
     return o;
 }
 
+std::optional<unsigned> SessionSeed(const GameOptions& o) {
+    if (o.seed) return o.seed;
+    if (!o.script.empty() || o.frames >= 0) return std::nullopt;
+    return std::random_device{}();
+}
+
 int RunGame(const GameOptions& o) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -148,7 +155,7 @@ int RunGame(const GameOptions& o) {
 
     engine::Device::Configure({o.dataDir, o.saveDir, {}});
     engine::Screen::SetSize(o.width, o.height);
-    if (o.seed) engine::Random::InitState(*o.seed);
+    if (auto seed = SessionSeed(o)) engine::Random::InitState(*seed);
     std::optional<engine::Prefs::OpenProblem> saveProblem;
     if (!engine::Prefs::Open(engine::Folders::Save() / "prefs.db")) {
         engine::Log::Warning("preferences could not be opened; progress will not be kept this run");

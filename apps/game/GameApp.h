@@ -27,6 +27,10 @@ struct GameOptions {
 std::optional<GameOptions> ParseOptions(int argc, char** argv, std::string* error);
 const char* Usage();
 
+// The seed of this run's random draws: the one given; none for a scripted or counted run, which
+// replays alike; a fresh one for a player's session, so drawn layouts differ between sessions.
+std::optional<unsigned> SessionSeed(const GameOptions& options);
+
 // What the player is told when the save cannot be kept this run; empty for None.
 std::string SaveProblemText(engine::Prefs::OpenProblem problem);
 

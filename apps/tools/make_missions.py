@@ -115,7 +115,7 @@ def plan(n):
         road = ROADS[n]
         p = dict(r, profile=road["profile"], ramp_at=list(road["ramps"]), pit_at=[], finish=road["finish"],
                  stars=list(road["stars"]), cash=list(road["cash"]), nitro=list(road["nitro"]), stop_at=[], crate_at=None,
-                 safe=road.get("safe"))
+                 safe=road.get("safe"), stop_places={}, layout=None)
         return finish_plan(p)
     # The road: a run-up, then hills; after hill k a flat, a stunt stretch or a jump over a pit.
     moves = [60]
@@ -155,15 +155,28 @@ def plan(n):
     profile = L.road(*moves)
     end = profile[-1][0]
     finish = round(end - 60, 1)
-    stop_at = []
+    stop_at, stop_places, layout = [], {}, None
     if r["stops"]:
         usable = [f for f in flats if f[1] >= 24 and 60 < f[0] < finish - 40]
         step = max(1, len(usable) // r["stops"])
         stop_at = [round(usable[i][0], 1) for i in range(0, len(usable), step)][:r["stops"]]
+        spare = [round(f[0], 1) for f in usable if round(f[0], 1) not in stop_at]
+        if n in STOP_PLACES:
+            # the last stop stands at one of these, drawn when the level is made
+            last = stop_at[-1]
+            near = sorted(spare, key=lambda z: abs(z - last))[:STOP_PLACES[n] - 1]
+            stop_places = {len(stop_at) - 1: sorted([last] + near)}
+        if n in LAYOUTS:
+            # a drawn layout: so many of these stops, one of two finishes, a start spot
+            places = [round(f[0], 1) for f in usable if f[0] < finish - 60][:LAYOUTS[n]]
+            layout = {"stops": places, "keep": r["stops"], "finishes": [round(finish - 40, 1), finish],
+                      "starts": [-8.0 + 6 * k for k in range(len(places))]}
+            stop_at = places
     if r["bay"]:
         finish = round(end - 100, 1)  # on the last flat, away from the end wall
     d = (n - FIRST) / float(LAST - FIRST)
     p = dict(r, profile=profile, ramp_at=ramp_at, pit_at=pit_at, finish=finish, stop_at=stop_at, crate_at=crate_at,
+             stop_places=stop_places, layout=layout,
              stars=L.along(30, 30 - 6 * d, 200), cash=L.along(45, 45, 200), nitro=L.along(150, 200, 10), safe=None,
              flats=[z for z, _ in flats])
     return finish_plan(p)
@@ -176,18 +189,33 @@ def blocked(p):
     out += [(z - 2, z + 12 + w + 8) for z, w in p["pit_at"]]
     if p["crate_at"] is not None:
         out.append((p["crate_at"] - 6, p["finish"]))
+    out += [(z - BRIDGE_GAP / 2 - 10, z + BRIDGE_GAP / 2 + 10) for z in p.get("bridges", [])]
     return out
+
+
+def stop_spots(p):
+    """Every place a stop may stand, drawn or not."""
+    return p["stop_at"] + [z for zs in p["stop_places"].values() for z in zs]
 
 
 def finish_plan(p):
     fin = p["finish"]
+    p["bridges"] = []
+    if p["level"] in BRIDGE_LEVELS:
+        # A bridge over a gap on the last flat it fits, clear of everything else and well before
+        # the finish (and a cargo level's crates).
+        first_bad = blocked(p)
+        until = min(fin, p["crate_at"] if p["crate_at"] is not None else fin) - 80
+        room = BRIDGE_GAP / 2 + 14
+        fits = [z for z in p.get("flats", []) if 150 < z < until and all(not (a - room <= z <= b + room) for a, b in first_bad)]
+        p["bridges"] = [round(fits[-1], 1)] if fits else []
     bad = blocked(p)
 
     def free(z, margin=0):
         return all(not (a - margin <= z <= b + margin) for a, b in bad)
 
     def clear(zs, room):
-        return [z for z in zs if z < fin - room and free(z) and all(abs(z - s) > 12 for s in p["stop_at"])]
+        return [z for z in zs if z < fin - room and free(z) and all(abs(z - s) > 12 for s in stop_spots(p))]
     # Pickups over a ramp move on past its touch-down, so a level keeps its count.
     def moved(zs):
         out = []
@@ -278,10 +306,10 @@ def bay(name, oid, z, y, length, message):
     return L.obj(name, comps, children, pos=(0, y, z), tag="MissionPoint", oid=oid)
 
 
-def bus_stop(k, z, y):
+def bus_stop(k, z, y, oid=None):
     """Stop k: its bay with the stop's paint, and beside it the shelter, the sign and the waiting
     passengers (a stop shrinks away once the bus stands in it, so they must not be its children)."""
-    oid = "stop%d" % (k + 1)
+    oid = oid or "stop%d" % (k + 1)
     stop = bay("BusStop%d" % (k + 1), oid, z, y, 12.0, "ParkComplete")
     colours = ["red", "orange", "purple", "teal", "pink"]
     people = [person_mesh(j, colours[j % len(colours)], "%s_p%d" % (oid, j)) for j in range(5)]
@@ -289,6 +317,73 @@ def bus_stop(k, z, y):
                                "list": [{"$ref": "%s_p%d" % (oid, j), "component": "DancePeople"} for j in range(5)]})
     shelter = people + ([station_doors(oid)] if plan_now[0]["level"] >= DOORS_FROM else [])
     return [stop, L.obj("BusStop%dShelter" % (k + 1), L.shape(stop_mesh().write("BusStop")), shelter, pos=(0, y, z))]
+
+
+def stop_places(k, zs, prof):
+    """Stop k at one of several places: each waits switched off until one is kept."""
+    ids = ["stop%d_at%d" % (k + 1, j + 1) for j in range(len(zs))]
+    places = [L.obj("BusStop%dPlace%d" % (k + 1, j + 1), children=bus_stop(k, z, L.height_at(prof, z), ids[j] + "_s"),
+                    active=False, oid=ids[j]) for j, z in enumerate(zs)]
+    return L.obj("BusStop%dPlaces" % (k + 1), [{"type": "RandomStopPosition", "stopPoints": [{"$ref": i} for i in ids]}], places)
+
+
+def finish_line(name, z, y, p, oid=None):
+    return L.obj(name, L.shape({"$res": "Meshes/Finish"}) + [
+        {"type": "BoxCollider", "isTrigger": True, "size": [2 * L.ROAD_HALF, 8, 1.0], "center": [0, 4, 0]},
+        {"type": "EndTriger"},
+        marker("StarBig", "#ffc21a", 20, p)], pos=(0, y, z), tag="MissionPoint", oid=oid)
+
+
+def drawn_layout(p, prof):
+    """A layout drawn when the level starts: each candidate is a start spot near the start wall
+    with its stop down the road; so many stops are kept, a spot of one that is not gives the
+    bus its start, and one of the finishes stays. The scene's clip calls the draw, then moves
+    the bus to its spot, while the count-down runs."""
+    lay = p["layout"]
+    cands = []
+    for j, (start, z) in enumerate(zip(lay["starts"], lay["stops"])):
+        y0 = L.height_at(prof, start) - LIFT_BELOW
+        cands.append(L.obj("Place%d" % (j + 1), children=bus_stop(j, z, L.height_at(prof, z), "lay%d" % (j + 1)),
+                           pos=(0, y0, start), oid="place%d" % (j + 1)))
+        # the stop's own pieces stand where the road is, not where the spot is
+        for c in cands[-1]["children"]:
+            c["transform"]["localPosition"] = [0, L.height_at(prof, z) - y0, z - start]
+    finals = [finish_line("Finish%d" % (j + 1), z, L.height_at(prof, z), p, "final%d" % (j + 1))
+              for j, z in enumerate(lay["finishes"])]
+    start = L.obj("LayoutStart", pos=(0, 1.2, 0), oid="layoutStart")
+    flag = L.obj("Flag", L.shape(flag_mesh().write("DrawFlag")), pos=(-L.ROAD_HALF - 1.0, L.height_at(prof, -14), -14))
+    return L.obj("Layout", [
+        {"type": "LevelCreator", "missionlist": [{"$ref": "place%d" % (j + 1)} for j in range(len(cands))],
+         "finallist": [{"$ref": "final%d" % (j + 1)} for j in range(len(finals))],
+         "startpoint": {"$ref": "layoutStart", "component": "Transform"}, "number": lay["keep"]},
+        {"type": "BackPostion", "vPostion": {"$ref": "layoutStart"}},
+        {"type": "Animator", "controller": LAYOUT_GRAPH, "defaultState": "Draw"}], cands + finals + [start, flag])
+
+
+def flag_mesh():
+    """The starter's flag on its pole beside the start wall, its cloth hung from the top."""
+    m = L.Mesh()
+    m.box((0, 2.2, 0), (0.12, 4.4, 0.12), "navy")
+    for r in range(3):
+        for c in range(4):
+            m.box((0, 3.95 - r * 0.5, 0.3 + c * 0.5), (0.04, 0.5, 0.5), "white" if (r + c) % 2 == 0 else "black")
+    return m
+
+
+# A spot lies this far under the bus's resting height: the draw lifts the start 2.5 above it.
+LIFT_BELOW = 2.5 - 1.2
+LAYOUT_GRAPH = "Course/Layout"
+
+
+def layout_graph():
+    """The clip that plays once as a drawn layout's level starts: the draw, then the bus moved."""
+    # the starter's flag dips once as the places are drawn
+    wave = [[0.0, 0, 0, 0], [0.1, -35, 0, 0], [0.2, 0, 0, 0]]
+    clip = {"name": "Draw", "length": 0.2, "loop": False, "bones": {"Flag": {"rotation": wave}},
+            "events": [{"time": 0.0, "function": "CreartLevel"}, {"time": 0.1, "function": "Back"}]}
+    P.write_course_anim("Draw", clip, "clip")
+    P.write_course_anim("Layout", {"name": "Layout", "parameters": [], "defaultState": "Draw",
+                                   "states": [{"name": "Draw", "clip": "Course/Draw"}], "transitions": []}, "controller")
 
 
 def door_mesh():
@@ -323,11 +418,17 @@ RAMP_FIRE_FROM = 7    # flame jets beside the stunt ramps' run-ups
 BOARDS_FROM, BOARDS = 20, 3  # breakable boards on the later race levels
 CRASH_FROM = 9        # parking levels whose road ends in a crash past the bay
 BOARD_LENGTH = 6.0    # long enough that a bus at speed stands on it the half second it takes
+BRIDGE_LEVELS = (16, 30, 40)  # a plank bridge over a gap that gives way two seconds after it is touched
+BRIDGE_GAP = 9.0      # a bus at speed is across before it breaks; a crawling one falls in
+STOP_PLACES = {15: 3, 22: 2}  # levels whose last stop stands at one of so many places, drawn at the start
+LAYOUTS = {28: 6}     # levels whose stops are drawn from so many places, with the finish and the start
+DRAW_MARGIN = 3.0     # seconds over the slowest draw the bot has played of such a level
 
 
-def segments(prof, pits):
-    """The road's pieces between the pits, each a profile of its own."""
-    cuts = sorted((z + ST.KICKER_LENGTH + 0.8, z + ST.KICKER_LENGTH + 0.8 + w) for z, w in pits)
+def segments(prof, pits, gaps=()):
+    """The road's pieces between the pits and the bridges' gaps, each a profile of its own."""
+    cuts = sorted([(z + ST.KICKER_LENGTH + 0.8, z + ST.KICKER_LENGTH + 0.8 + w) for z, w in pits] +
+                  [(z - BRIDGE_GAP / 2, z + BRIDGE_GAP / 2) for z in gaps])
     out, start = [], prof[0][0]
     for a, b in cuts + [(prof[-1][0], None)]:
         seg = [(start, L.height_at(prof, start))] + [pt for pt in prof if start < pt[0] < a] + [(a, L.height_at(prof, a))]
@@ -336,9 +437,9 @@ def segments(prof, pits):
     return out
 
 
-def road_meshes(prof, pits):
+def road_meshes(prof, pits, gaps=()):
     ground, solid = L.Mesh(), L.Mesh()
-    for seg in segments(prof, pits):
+    for seg in segments(prof, pits, gaps):
         ground.merge(L.ground_mesh(seg))
         solid.merge(L.collider_mesh(seg))
     return ground, solid
@@ -418,6 +519,42 @@ def board(k, z, prof):
                                   "breakState": {"$ref": oid + "_broken"},
                                   "par": {"$ref": oid + "_chips", "component": "ParticleSystem"}}],
                  [whole, broken, chips], pos=(0, L.height_at(prof, z), z))
+
+
+PLANKS = 6
+
+
+def plank_mesh(j):
+    """One plank of a bridge deck, its ends on rope rails' posts."""
+    m = L.Mesh()
+    w, length = 2 * L.ROAD_HALF, (BRIDGE_GAP + 2) / PLANKS
+    m.box((0, -0.12, 0), (w, 0.24, length - 0.1), "trunk" if j % 2 == 0 else "dirt")
+    for sx in (-1, 1):
+        m.box((sx * (L.ROAD_HALF - 0.15), 0.5, 0), (0.14, 1.0, 0.14), "trunk")
+        m.box((sx * (L.ROAD_HALF - 0.15), 0.95, 0), (0.06, 0.06, length), "yellow")
+    return m
+
+
+def bridge(k, z, prof):
+    """Planks across a gap: the first touch of the vehicle sets them trembling, and two seconds
+    later they fall loose into the pit, whose floor is a death zone."""
+    y = L.height_at(prof, z)
+    oid = "bridge%d" % k
+    length = BRIDGE_GAP + 2
+    planks = []
+    for j in range(PLANKS):
+        zz = -length / 2 + (j + 0.5) * length / PLANKS
+        planks.append(L.obj("Plank%d" % (j + 1), L.shape(plank_mesh(j).write("BridgePlank%d" % (j % 2))) + [
+            {"type": "BoxCollider", "size": [2 * L.ROAD_HALF, 0.24, length / PLANKS - 0.1], "center": [0, -0.12, 0]},
+            {"type": "Rigidbody", "mass": 40, "isKinematic": True}], pos=(0, 0, zz), oid="%s_plank%d" % (oid, j)))
+    deck = L.obj("Bridge%d" % k, [
+        {"type": "BoxCollider", "isTrigger": True, "size": [2 * L.ROAD_HALF, 3, length], "center": [0, 1.5, 0]},
+        {"type": "BreakBridge", "breakTime": 2.0,
+         "bodys": [{"$ref": "%s_plank%d" % (oid, j), "component": "Transform"} for j in range(PLANKS)]}], planks, pos=(0, y, z))
+    hole = L.obj("Gap%d" % k, L.shape(pit_mesh(BRIDGE_GAP).write("Pit%d" % int(round(BRIDGE_GAP * 10)))), [
+        trigger_box("DeadZone", (2 * L.ROAD_HALF + 6, 4, BRIDGE_GAP + 0.4), (0, -5, 0), [{"type": "DeadZone"}])],
+        pos=(0, y, z))
+    return [hole, deck]
 
 
 def pit_fire(k, width):
@@ -518,7 +655,7 @@ def course(p):
     prof = L.smooth(p["profile"])
     h = L.ROAD_HALF
     pieces = []
-    ground, road = road_meshes(prof, p["pit_at"])
+    ground, road = road_meshes(prof, p["pit_at"], p["bridges"])
     # the hand-made roads keep the ramp they were timed on, its slope a body of its own
     laid = []
     for k, z in enumerate(p["ramp_at"]):
@@ -569,20 +706,25 @@ def course(p):
     pieces.append(L.obj("Pickups", children=items))
     pieces += laid
     pieces += [board(k + 1, z, prof) for k, z in enumerate(p["boards"])]
+    for k, z in enumerate(p["bridges"]):
+        pieces += bridge(k + 1, z, prof)
     # Bus stops: a bay with waiting passengers on the near kerb.
-    for k, z in enumerate(p["stop_at"]):
-        pieces += bus_stop(k, z, L.height_at(prof, z))
+    if p["layout"] is None:
+        for k, z in enumerate(p["stop_at"]):
+            if k in p["stop_places"]:
+                pieces.append(stop_places(k, p["stop_places"][k], prof))
+            else:
+                pieces += bus_stop(k, z, L.height_at(prof, z))
     if p["crate_at"] is not None:
         pieces.append(cargo(p, prof))
     fz = p["finish"]
     fy = L.height_at(prof, fz)
     if p["kind"] == "park":
         pieces.append(bay("ParkFinish", "park", fz, fy, p["bay"], "MissionComplete"))
+    elif p["layout"] is None:
+        pieces.append(finish_line("Finish", fz, fy, p))
     else:
-        pieces.append(L.obj("Finish", L.shape({"$res": "Meshes/Finish"}) + [
-            {"type": "BoxCollider", "isTrigger": True, "size": [2 * h, 8, 1.0], "center": [0, 4, 0]},
-            {"type": "EndTriger"},
-            marker("StarBig", "#ffc21a", 20, p)], pos=(0, fy, fz), tag="MissionPoint"))
+        pieces.append(drawn_layout(p, prof))
     pieces.append(L.obj("CarStartPoint", pos=(0, 1.5, 0)))
     pieces += tips(p, prof)
     pieces.append(crowds(p, prof))
@@ -693,6 +835,10 @@ def clock(p, runs):
     run = runs.get(n, {}).get("time")
     if run is None:  # no bot run yet: from the road's length and the stops
         run = p["finish"] / 16.0 + 14 * len(p["stop_at"]) + (12 if p["bay"] else 0) + 3 * len(p["ramp_at"]) + 6
+    if p["stop_places"] or p["layout"]:
+        # Drawn places: the slowest of the bot's draws, and a margin for a draw it has not met.
+        draws = list(runs.get(n, {}).get("draws", {}).values())
+        run = max([run] + draws) + (DRAW_MARGIN if draws else 8.0 * (len(p["stop_places"]) + bool(p["layout"])))
     share = 0.5 + 0.3 * (n - 3) / float(LAST - 3)
     return float(math.ceil(run / share))
 
@@ -722,8 +868,14 @@ def pieces_of(p):
     out.append("%d stunt ramp%s" % (len(p["ramp_at"]), "s" if len(p["ramp_at"]) > 1 else ""))
     if p["pit_at"]:
         out.append("%d pit%s" % (len(p["pit_at"]), "s" if len(p["pit_at"]) > 1 else ""))
-    if p["stop_at"]:
+    if p["layout"]:
+        lay = p["layout"]
+        out.append("%d of %d bus stops, one of %d finishes and a start spot drawn" % (
+            lay["keep"], len(lay["stops"]), len(lay["finishes"])))
+    elif p["stop_at"]:
         out.append("%d bus stop%s" % (len(p["stop_at"]), "s" if len(p["stop_at"]) > 1 else ""))
+    for k, zs in sorted(p["stop_places"].items()):
+        out.append("stop %d at one of %d places" % (k + 1, len(zs)))
     if p["bay"]:
         out.append("bay %.1f m" % p["bay"])
     if p["crate_at"] is not None:
@@ -737,13 +889,16 @@ def pieces_of(p):
         out.append("ramp flames")
     if p["boards"]:
         out.append("%d breakable boards" % len(p["boards"]))
+    if p["bridges"]:
+        out.append("breaking bridge")
     if p["kind"] == "park" and n >= CRASH_FROM:
         out.append("crash past the bay")
     return ", ".join(out)
 
 
 def shape_key(p):
-    text = json.dumps([p["profile"], p["ramp_at"], p["pit_at"], p["stop_at"], p["finish"]])
+    text = json.dumps([p["profile"], p["ramp_at"], p["pit_at"], p["stop_at"], p["finish"]] + (
+        [p["bridges"]] if p["bridges"] else []) + ([sorted(p["stop_places"].items())] if p["stop_places"] else []))
     return hashlib.sha1(text.encode()).hexdigest()[:8]
 
 
@@ -811,6 +966,8 @@ def outputs(res, docs):
         missions.append({"level": n, "kind": p["kind"], "goal": p["goal"], "finish": p["finish"], "stops": p["stop_at"],
                          "bay": p["bay"], "ramps": p["ramp_at"], "pits": [z for z, _ in p["pit_at"]],
                          "crates": p["crates"], "crates_at": p["crate_at"], "clock": p["clock"], "cups": list(p["cups"])})
+        if p["stop_places"] or p["layout"]:
+            missions[-1]["drawn"] = True
     L.write_json("ParkInfo.json", park_info())
     L.write_json("Level/Missions.json", {"levels": missions})
     text = game_data(real_data, plans)
@@ -823,12 +980,17 @@ def outputs(res, docs):
 
 def record(lines_file):
     """Turns the lines a bot run wrote (level, seconds, cups) into the recorded runs."""
-    runs = {}
+    runs, draws = {}, {}
     with open(lines_file) as f:
         for line in f:
             parts = line.split()
             if len(parts) == 3:
                 runs[int(parts[0])] = {"time": float(parts[1]), "cups": int(parts[2])}
+            elif len(parts) == 4:  # another draw of a level with drawn places
+                draws.setdefault(int(parts[0]), {})[parts[3]] = float(parts[1])
+    for n, times in draws.items():
+        if n in runs:
+            runs[n]["draws"] = {k: times[k] for k in sorted(times)}
     with open(BOT_RUNS, "w") as f:
         f.write(json.dumps({str(k): runs[k] for k in sorted(runs)}, indent=2) + "\n")
 
@@ -841,6 +1003,7 @@ def main():
     if "--check" not in sys.argv:
         outputs(res, DOCS)
         P.passenger_graph()  # under data/anim/, which scripts/make-data --check compares
+        layout_graph()
         return 0
     # Write into a scratch folder and compare with the committed files.
     import filecmp

@@ -112,6 +112,10 @@ def write_anim(name, doc, kind):
     F.write_anim(name, doc, kind, ANIM)
 
 
+def write_course_anim(name, doc, kind):
+    F.write_anim(name, doc, kind, os.path.join(L.ROOT, "anim", "Course"))
+
+
 def cycle(length, poses):
     """Rotation keys [t, x, y, z] spread evenly over a looping clip, the first pose again at the end."""
     n = len(poses)

@@ -1,6 +1,6 @@
-// The game executable played by a script on the early courses of the campaign: the stunt lesson
-// of level 2 read and tapped, and the pit of level 3 that a bus crawling up to it falls into,
-// with the one continue that drives on to the win.
+// The game executable played by a script on courses of the campaign: the stunt lesson of level 2
+// read and tapped, the pit of level 3 that a bus crawling up to it falls into, with the one
+// continue that drives on to the win, and the bridge of level 16 crossed at full gas.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -89,6 +89,21 @@ wait 8
 expect-inactive Canvas/HUD/Fail
 wait 20
 expect-active Canvas/HUD/Win
+expect-inactive Canvas/HUD/Fail
+)", &out);
+    EXPECT_EQ(code, 0) << out;
+}
+
+TEST(CampaignScriptTest, ABusAtFullGasCrossesTheBridgeBeforeItFallsIntoTheGap) {
+    // The plank bridge of level 16 halfway down the road: it stands until the bus is on it, gives
+    // way two seconds later, by then behind the bus, and is gone once its planks have fallen.
+    std::string out;
+    int code = PlayLevel(16, R"(expect-active Level16(Clone)/Bridge1
+axis Vertical 1
+wait 30
+expect-active Level16(Clone)/Bridge1
+wait 20
+expect-inactive Level16(Clone)/Bridge1
 expect-inactive Canvas/HUD/Fail
 )", &out);
     EXPECT_EQ(code, 0) << out;

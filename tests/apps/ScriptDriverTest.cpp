@@ -9,6 +9,9 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "apps/game/GameApp.h"
 #include "apps/game/ScriptDriver.h"
@@ -319,6 +322,29 @@ TEST_F(ScriptDriverTest, ASaveThatCannotBeKeptIsLeftInPlaceAndThePlayerIsTold) {
             EXPECT_EQ(entries, 0);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A player's sessions draw their random places afresh; a given seed, a script or a counted run
+// replay the same draws every time.
+TEST(GameSessionSeed, PlayersDrawAfreshWhileScriptedAndSeededRunsReplay) {
+    auto seedOf = [](std::vector<std::string> args) {
+        args.insert(args.begin(), "game");
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        std::string error;
+        auto o = game::ParseOptions(static_cast<int>(argv.size()), argv.data(), &error);
+        return o ? game::SessionSeed(*o) : std::nullopt;
+    };
+    EXPECT_EQ(seedOf({"--seed", "7", "--script", "s.txt"}), 7u);
+    EXPECT_EQ(seedOf({"--headless", "--script", "s.txt"}), std::nullopt);
+    EXPECT_EQ(seedOf({"--headless", "--frames", "10"}), std::nullopt);
+    const auto first = seedOf({"--window"}), second = seedOf({"--window"});
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(*first, *second);
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ struct Case {
     std::string kind;
     int crates = 0;
     float cratesAt = 0;  // where a cargo level's crates stand
+    uint32_t draw = 0;   // another draw of a level whose places are drawn (0: the recorded one)
 };
 
 nlohmann::json ReadJson(const std::filesystem::path& file) {
@@ -40,7 +41,10 @@ nlohmann::json ReadJson(const std::filesystem::path& file) {
     return nlohmann::json::parse(in, nullptr, false);
 }
 
-void PrintTo(const Case& c, std::ostream* os) { *os << "level " << c.level << " (" << c.kind << ")"; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << "level " << c.level << " (" << c.kind << ")";
+    if (c.draw) *os << " draw " << c.draw;
+}
 
 std::vector<Case> Campaign() {
     std::vector<Case> out;
@@ -48,6 +52,24 @@ std::vector<Case> Campaign() {
     if (!doc.is_object()) return out;
     for (const auto& l : doc["levels"]) out.push_back({l.value("level", 0), l.value("kind", ""), l.value("crates", 0),
                         l["crates_at"].is_number() ? l["crates_at"].get<float>() : 0.0f});
+    return out;
+}
+
+// The levels whose stops, start or finish are drawn, each with other draws than the recorded
+// one: the clock must hold whichever places are kept.
+std::vector<Case> OtherDraws() {
+    std::vector<Case> out;
+    nlohmann::json doc = ReadJson(leveltest::kData / "Resources/Level/Missions.json");
+    if (!doc.is_object()) return out;
+    for (const Case& c : Campaign())
+        for (const auto& l : doc["levels"])
+            if (l.value("level", 0) == c.level && l.value("drawn", false))
+                for (uint32_t draw : {1u, 2u, 3u, 4u}) {
+                    Case d = c;
+                    d.draw = draw;
+                    out.push_back(d);
+                }
+    if (testsupport::kSanitizerBuild && out.size() > 1) out.resize(1);  // a sample
     return out;
 }
 
@@ -116,7 +138,8 @@ protected:
 
     BotRun Play(const Case& c) {
         BotRun run;
-        Random::InitState(static_cast<uint32_t>(c.level));  // the stops' passengers drawn alike in every run
+        // the stops' passengers (and drawn places) alike in every run
+        Random::InitState(c.draw ? 1000u * c.draw + static_cast<uint32_t>(c.level) : static_cast<uint32_t>(c.level));
         CarParkGameRule* rules = LevelTest::Play(c.level);
         if (!rules || !rules->player) {
             run.why = "no vehicle";
@@ -206,6 +229,28 @@ TEST_P(MissionBot, WinsWithinTheClockAndReachesItsCups) {
 INSTANTIATE_TEST_SUITE_P(Levels, MissionBot, ::testing::ValuesIn(LevelsToPlay()),
                          [](const ::testing::TestParamInfo<Case>& info) {
                              return "Level" + std::to_string(info.param.level);
+                         });
+
+using MissionBotDraws = MissionBot;
+
+// Levels whose places are drawn: their clocks come from the slowest of these draws.
+TEST_P(MissionBotDraws, AreWonWithinTheClockWhicheverPlacesAreKept) {
+    const Case& c = GetParam();
+    const BotRun run = Play(c);
+    ASSERT_GE(run.seconds, 0) << "level " << c.level << " draw " << c.draw << " not won: " << run.why;
+    CarParkGameRule* rules = CarParkGameRule::single.get();
+    EXPECT_EQ(rules->nowGoods, rules->totalGood) << "level " << c.level << " draw " << c.draw << ": every stop served";
+    if (const char* record = std::getenv("MISSION_BOT_RECORD")) {
+        if (std::FILE* f = std::fopen(record, "a")) {
+            std::fprintf(f, "%d %.1f %d %u\n", c.level, run.seconds, run.cups, c.draw);
+            std::fclose(f);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, MissionBotDraws, ::testing::ValuesIn(OtherDraws()),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return "Level" + std::to_string(info.param.level) + "Draw" + std::to_string(info.param.draw);
                          });
 
 }  // namespace

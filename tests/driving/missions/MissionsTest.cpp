@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "driving/hud/MiniMap.h"
 #include "driving/level/SavemePanel.h"
 #include "driving/level/WorldItemTipTrigger.h"
+#include "driving/props/EatItem.h"
 #include "driving/missions/BusParkMission.h"
 #include "driving/missions/ParkArea.h"
 #include "driving/props/Props.h"
@@ -459,6 +461,9 @@ TEST_F(LevelTest, LaterLevelsCarryEveryCoursePiece) {
         {9, "FinishToDeath", [] { return FindObjectsOfType<FinishToDeath>(true).size(); }},
         {13, "FireTriger", [] { return FindObjectsOfType<FireTriger>(true).size(); }},
         {20, "CarItem", [] { return FindObjectsOfType<CarItem>(true).size(); }},
+        {16, "BreakBridge", [] { return FindObjectsOfType<BreakBridge>(true).size(); }},
+        {22, "RandomStopPosition", [] { return FindObjectsOfType<RandomStopPosition>(true).size(); }},
+        {28, "LevelCreator", [] { return FindObjectsOfType<LevelCreator>(true).size(); }},
     };
     for (const Case& c : cases) {
         Play(c.level);
@@ -608,6 +613,90 @@ TEST_F(LevelTest, AStopWithTooFewPassengersIsLeftEmptyAndEndsAtOnce) {
     Frames(2);
     EXPECT_FALSE(alive);
     EXPECT_EQ(rules->nowGoods, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A plank bridge over a gap: a bus at speed is across before it gives way, one that crawls onto
+// it falls with the planks into the pit.
+TEST_F(LevelTest, ABridgeCarriesABusAtSpeedAndDropsOneThatCrawls) {
+    struct Case {
+        float speed;
+        bool across;
+    };
+    for (const Case c : {Case{16, true}, Case{2.5f, false}}) {
+        CarParkGameRule* rules = Play(16);
+        PastCountDown();
+        auto bridges = FindObjectsOfType<BreakBridge>();
+        ASSERT_EQ(bridges.size(), 1u);
+        BreakBridge* bridge = bridges.front();
+        const Vector3 at = bridge->transform()->position();
+        auto* body = rules->player->GetComponent<Rigidbody>();
+        const Vector3 before = at + Vector3(0, 1.2f, -14);
+        rules->player->transform()->SetPosition(before);
+        body->SetPosition(before);
+        body->SetVelocity(Vector3(0, 0, c.speed));
+        Input::SetAxis("Vertical", c.across ? 1.0f : 0.0f);
+        auto drive = [&] {  // full gas, or a crawl held at its speed
+            if (!c.across && body->velocity().z < c.speed) body->SetVelocity(Vector3(0, body->velocity().y, c.speed));
+            Seconds(0.05);
+        };
+        for (int i = 0; i < 100 && !bridge->hasTouched; ++i) drive();
+        ASSERT_TRUE(bridge->hasTouched) << "at " << c.speed << " m/s";
+        for (int i = 0; i < 80 && !rules->isFail; ++i) drive();
+        Input::SetAxis("Vertical", 0);
+        EXPECT_EQ(rules->isFail, !c.across) << "at " << c.speed << " m/s";
+        if (c.across) {
+            EXPECT_GT(rules->player->transform()->position().z, at.z + 20);
+        }
+        ASSERT_FALSE(bridge->bodys.empty());
+        EXPECT_FALSE(bridge->bodys.front()->GetComponent<Rigidbody>()->isKinematic()) << "the planks fall loose";
+        if (c.across) {
+            Seconds(4);
+            EXPECT_FALSE(bridge->gameObject()->activeSelf()) << "the fallen bridge is gone";
+        }
+    }
+}
+
+// Places drawn as a level starts: a stop kept at one of its places, or a whole layout of stops,
+// finish and start spot; every draw keeps exactly what the level counts on.
+TEST_F(LevelTest, DrawnStopsAndLayoutsKeepOneOfEachPlace) {
+    auto liveStops = [] { return FindObjectsOfType<BusParkMission>(); };
+    std::set<int> drawn15;
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+        Random::InitState(seed);
+        CarParkGameRule* rules = Play(15);
+        Seconds(0.3);
+        EXPECT_EQ(liveStops().size(), 2u) << "seed " << seed;
+        EXPECT_EQ(rules->totalGood, 2) << "seed " << seed;
+        int kept = 0;
+        for (int j = 1; j <= 3; ++j) {
+            GameObject* place = GameObject::Find("BusStop2Place" + std::to_string(j));
+            if (place && place->activeInHierarchy() && !place->transform()->parent()) {
+                ++kept;
+                drawn15.insert(j);
+            }
+        }
+        EXPECT_EQ(kept, 1) << "seed " << seed;
+    }
+    EXPECT_GT(drawn15.size(), 1u) << "the place is drawn, not fixed";
+
+    std::set<float> starts;
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+        Random::InitState(seed);
+        CarParkGameRule* rules = Play(28);
+        Seconds(0.5);
+        EXPECT_EQ(liveStops().size(), 3u) << "seed " << seed;
+        EXPECT_EQ(FindObjectsOfType<EndTriger>().size(), 1u) << "seed " << seed;
+        EXPECT_EQ(rules->totalGood, 3) << "seed " << seed;
+        const Vector3 bus = rules->player->transform()->position();
+        starts.insert(std::round(bus.z));
+        EXPECT_LT(std::fabs(bus.z), 40) << "the bus starts by the start wall";
+        for (BusParkMission* stop : liveStops()) EXPECT_GT(stop->transform()->position().z, bus.z + 100);
+    }
+    EXPECT_GT(starts.size(), 1u) << "the start spot is drawn";
 }
 
 }  // namespace

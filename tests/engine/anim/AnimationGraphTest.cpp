@@ -41,9 +41,11 @@ json HoldClip(float pitch, float length = 1, bool loop = true) {
 std::map<std::string, json> Clips() {
     json walk = HoldClip(40);
     walk["events"] = {{{"time", 0.5}, {"function", "OnStep"}, {"string", "left"}}};
+    json once = HoldClip(0, 1, false);
+    once["events"] = {{{"time", 0.2}, {"function", "OnStep"}, {"string", "once"}}};
     json wave = HoldClip(60);
     wave["bones"]["Shin"] = {{"rotation", {{0, 30, 0, 0}, {1, 30, 0, 0}}}};
-    return {{"Idle", HoldClip(0)}, {"Wave", wave}, {"Walk", walk}, {"Jump", HoldClip(90, 1, false)}, {"Ghost",
+    return {{"Idle", HoldClip(0)}, {"Wave", wave}, {"Walk", walk}, {"Jump", HoldClip(90, 1, false)}, {"Once", once}, {"Ghost",
             {{"length", 1}, {"bones", {{"Tail", {{"position", {{0, 0, 0, 0}}}}}}}}}};
 }
 
@@ -237,6 +239,15 @@ TEST_F(AnimationGraphTest, ClipEventsAreCalledOncePerPassAcrossLoops) {
     Frames(1, 2.0 / 3);  // the longest step the clock takes
     a->Step(2.0f);
     EXPECT_EQ(counter->steps, 4);
+
+    // A clip that plays once calls its event once, though its state stays on long after.
+    Animator* b = MakeGuy(true, {{"defaultState", "Once"}, {"states", {{{"name", "Once"}, {"clip", "Once"}}}}});
+    Seconds(0.3);
+    EXPECT_EQ(counter->steps, 1);
+    EXPECT_EQ(counter->last, "once");
+    Seconds(3);
+    b->Step(2.0f);
+    EXPECT_EQ(counter->steps, 1);
 }
 
 TEST_F(AnimationGraphTest, GraphsNamingMissingStatesParametersOrClipsAreRefused) {
