@@ -6,8 +6,8 @@ test plays from, each level's clock and cup scores in GameData.json, and docs/le
 The courses reuse the toy look and mesh helpers of scripts/make_level_data.py and the stunt
 pieces of scripts/make_stunt_course.py. Run it after changing the plan:
     python3 apps/tools/make_missions.py
-The files it writes are committed; a test checks they are current (--check). The bot's times
-and cups in the table come from apps/tools/mission_bot_runs.json, which the bot test checks
+The files it writes are committed; a test checks they are current (--check). The bot's times,
+cups and flips in the table come from apps/tools/mission_bot_runs.json, which the bot test checks
 against its own runs (MISSION_BOT_RECORD=<file> makes it write a fresh one)."""
 import hashlib
 import json
@@ -725,17 +725,19 @@ def levels_doc(plans, runs, stunts):
     lines = ["# The campaign", "",
              "Written by `apps/tools/make_missions.py` from its course plan; the bot columns are the mission bot's",
              "runs (`tests/driving/missions/MissionBotTest.cpp`, recorded in `apps/tools/mission_bot_runs.json`).",
-             "The bot holds the gas, stops in the bays and taps every stunt button at its best moment. Cups are",
-             "the stunt score's cups (a perfect stunt scores 1000).", "",
-             "| Level | Map | Mission | Goal | Pieces | Length (m) | Clock (s) | Bot (s) | Cup scores | Bot's cups | Course |",
-             "|---|---|---|---|---|---|---|---|---|---|---|"]
+             "The bot holds the gas, stops in the bays, taps every stunt button at its best moment and holds the",
+             "forward lean button through a flip wherever the air left lasts a whole turn. Cups are the stunt",
+             "score's cups (a perfect stunt scores 1000, a flip in the air 100); flips are the ones it scored.", "",
+             "| Level | Map | Mission | Goal | Pieces | Length (m) | Clock (s) | Bot (s) | Cup scores | Bot's cups | Bot's flips | Course |",
+             "|---|---|---|---|---|---|---|---|---|---|---|---|"]
     for p in plans:
         run = runs.get(p["level"], {})
         t = "%.1f" % run["time"] if "time" in run else "-"
         c = str(run["cups"]) if "cups" in run else "-"
+        fl = str(run["flips"]) if "flips" in run else "-"
         g = "/".join("%d" % v for v in p["cups"])
-        lines.append("| %d | %s | %s | %s | %s | %.0f | %.0f | %s | %s | %s | %s |" % (
-            p["level"], p["map"], p["kind"], p["goal"], pieces_of(p), p["finish"], p["clock"], t, g, c, shape_key(p)))
+        lines.append("| %d | %s | %s | %s | %s | %.0f | %.0f | %s | %s | %s | %s | %s |" % (
+            p["level"], p["map"], p["kind"], p["goal"], pieces_of(p), p["finish"], p["clock"], t, g, c, fl, shape_key(p)))
     # Stars are the cups: where the bot's campaign opens each stunt that stars unlock.
     total, opened = 0, []
     for p in plans:
@@ -796,13 +798,13 @@ def outputs(res, docs):
 
 
 def record(lines_file):
-    """Turns the lines a bot run wrote (level, seconds, cups) into the recorded runs."""
+    """Turns the lines a bot run wrote (level, seconds, cups, flips) into the recorded runs."""
     runs = {}
     with open(lines_file) as f:
         for line in f:
             parts = line.split()
-            if len(parts) == 3:
-                runs[int(parts[0])] = {"time": float(parts[1]), "cups": int(parts[2])}
+            if len(parts) == 4:
+                runs[int(parts[0])] = {"time": float(parts[1]), "cups": int(parts[2]), "flips": int(parts[3])}
     with open(BOT_RUNS, "w") as f:
         f.write(json.dumps({str(k): runs[k] for k in sorted(runs)}, indent=2) + "\n")
 
