@@ -113,22 +113,23 @@ double AirLeft(Rigidbody* body, const Vector3& foot) {
 // which steers the vehicle itself.
 class Leaner {
 public:
-    void Step(CarParkGameRule* rules, Rigidbody* body, double dt, bool stuntTime) {
-        auto* counter = rules->player->GetComponent<VehicleFlipCounter>();
+    void Step(CarParkGameRule* rules, double dt, bool stuntTime) {
+        auto* body = rules->player ? rules->player->GetComponent<Rigidbody>() : nullptr;
+        auto* counter = rules->player ? rules->player->GetComponent<VehicleFlipCounter>() : nullptr;
         StuntUIControl* stunts = rules->stuntUIControl.get();
-        const bool air = !rules->onground && !stuntTime && rules->foot && counter && stunts;
+        const bool air = !rules->onground && !stuntTime && rules->foot && body && counter && stunts;
         if (rules->onground) tried_ = false;  // one try per throw
         if (!air) {
             Let(stunts);
             return;
         }
+        if (!finger_ && tried_) return;
         const double left = AirLeft(body, rules->foot->position());
-        const double cap = std::max(0.1f, body->maxAngularVelocity());
-        if (!finger_ && !tried_) {
+        if (!finger_) {
+            tried_ = true;
             // the counter adds the spin in rad/s every physics step
             const double turn = std::max(2 * M_PI, static_cast<double>(counter->flipThresholdValue * Time::fixedDeltaTime()));
-            tried_ = true;
-            if (left < turn / cap + kSpare) return;
+            if (left < turn / std::max(0.1f, body->maxAngularVelocity()) + kSpare) return;
             auto at = LeanButton(1);
             if (!at) return;
             finger_ = at;
@@ -139,7 +140,6 @@ public:
             rewardScore_ = counter->rewardScore;
             return;
         }
-        if (!finger_) return;
         const double w = std::fabs(body->angularVelocity().x);
         turned_ += w * dt;
         // Once the flip's score shows, let go where the spin carries the vehicle round by the touch-down.
@@ -246,7 +246,7 @@ protected:
             const double dt = stunt ? 1.0 / 60 : 0.05;
             Seconds(dt);
             TapStunts(stunts, held);
-            lean.Step(rules, body, dt, stunt);
+            lean.Step(rules, dt, stunt);
         }
         lean.Let(rules->stuntUIControl.get());  // the finger off the button
         run.flips = lean.flips;
