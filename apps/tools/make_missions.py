@@ -745,7 +745,8 @@ def levels_doc(plans, runs, stunts):
         for key, need in stunts:
             if need <= total and key not in [k for k, _ in opened]:
                 opened.append((key, p["level"]))
-    lines += ["", "The bot's campaign collects %d of %d stars." % (total, 3 * len(plans))]
+    flips = sum(runs.get(p["level"], {}).get("flips", 0) for p in plans)
+    lines += ["", "The bot's campaign collects %d of %d stars and scores %d flips." % (total, 3 * len(plans), flips)]
     if opened:
         lines.append("Stunts its stars unlock, with the level where they are reached: " +
                      ", ".join("%s (level %d)" % (k, n) for k, n in opened) + ".")
