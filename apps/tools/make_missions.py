@@ -87,6 +87,12 @@ ROADS = {
     6: {"profile": L.road(150, 560), "stars": L.along(20, 40, 3) + L.along(180, 40, 8), "cash": [60, 240, 360],
         "nitro": [80], "finish": 520, "ramps": [110], "safe": [6.0, 16.0, 200.0, 290.0, 380.0, 470.0]},
 }
+# A flip jump before the finish of every stunt course, with no stunt area over it: a run-up, the
+# kicker (a stunt ramp's face) and a flat landing past the longest throw, about 3 s in the air.
+FLIP_RUNUP = 40.0
+FLIP_KICKER = ST.curve(ST.RAMP_LENGTH * math.sin(math.radians(ST.RAMP_ANGLE)))[-1][0]
+FLIP_FLIGHT = 75.0   # from the lip to past the touch-down
+FLIP_LANDING = FLIP_FLIGHT + 30.0
 # Seconds the first two levels give whatever the bot needs: time to learn the bus and the stunts.
 LEARNING_CLOCKS = {1: 120.0, 2: 123.0}
 
@@ -113,7 +119,7 @@ def plan(n):
         road = ROADS[n]
         p = dict(r, profile=road["profile"], ramp_at=list(road["ramps"]), pit_at=[], finish=road["finish"],
                  stars=list(road["stars"]), cash=list(road["cash"]), nitro=list(road["nitro"]), stop_at=[], crate_at=None,
-                 safe=road.get("safe"))
+                 safe=road.get("safe"), flip_at=[])
         return finish_plan(p)
     # The road: a run-up, then hills; after hill k a flat, a stunt stretch or a jump over a pit.
     moves = [60]
@@ -149,7 +155,13 @@ def plan(n):
         z += 70
     else:
         crate_at = None
-    moves += [80, 70]
+    flip_at = []
+    if r["kind"] == "stunt":
+        # the flip jump on the way to the finish
+        flip_at.append(z + FLIP_RUNUP)
+        moves += [FLIP_RUNUP + FLIP_KICKER + FLIP_LANDING, 70]
+    else:
+        moves += [80, 70]
     profile = L.road(*moves)
     end = profile[-1][0]
     finish = round(end - 60, 1)
@@ -163,7 +175,7 @@ def plan(n):
     d = (n - FIRST) / float(LAST - FIRST)
     p = dict(r, profile=profile, ramp_at=ramp_at, pit_at=pit_at, finish=finish, stop_at=stop_at, crate_at=crate_at,
              stars=L.along(30, 30 - 6 * d, 200), cash=L.along(45, 45, 200), nitro=L.along(150, 200, 10), safe=None,
-             flats=[z for z, _ in flats])
+             flats=[z for z, _ in flats], flip_at=flip_at)
     return finish_plan(p)
 
 
@@ -172,6 +184,7 @@ def blocked(p):
     span = ST.RAMP_SPAN if p["level"] in ROADS else ST.CURVED_SPAN
     out = [(z - 2, z + span - 8) for z in p["ramp_at"]]
     out += [(z - 2, z + 12 + w + 8) for z, w in p["pit_at"]]
+    out += [(z - 2, z + FLIP_KICKER + FLIP_FLIGHT) for z in p["flip_at"]]
     if p["crate_at"] is not None:
         out.append((p["crate_at"] - 6, p["finish"]))
     return out
@@ -523,6 +536,8 @@ def course(p):
         laid += ST.stunt_ramp(k + 1, z, L.height_at(prof, z), None if n in ROADS else road)
     for k, (z, w) in enumerate(p["pit_at"]):
         laid += pit(k + 1, z, w, prof, road)
+    for k, z in enumerate(p["flip_at"]):
+        laid.append(ST.curved_ramp("FlipKicker%d" % (k + 1), z, L.height_at(prof, z), road)[0])
     if n >= RAMP_FIRE_FROM and p["kind"] == "stunt":
         laid += [ramp_fire(k + 1, z, prof) for k, z in enumerate(p["ramp_at"])]
     road.c = []  # the collider is never drawn: the ramps' and kickers' faces added to it keep no colour
@@ -694,6 +709,8 @@ def pieces_of(p):
     if p["level"] == 2:
         out.append("stunt lesson")
     out.append("%d stunt ramp%s" % (len(p["ramp_at"]), "s" if len(p["ramp_at"]) > 1 else ""))
+    if p["flip_at"]:
+        out.append("flip jump")
     if p["pit_at"]:
         out.append("%d pit%s" % (len(p["pit_at"]), "s" if len(p["pit_at"]) > 1 else ""))
     if p["stop_at"]:
@@ -726,7 +743,8 @@ def levels_doc(plans, runs, stunts):
              "Written by `apps/tools/make_missions.py` from its course plan; the bot columns are the mission bot's",
              "runs (`tests/driving/missions/MissionBotTest.cpp`, recorded in `apps/tools/mission_bot_runs.json`).",
              "The bot holds the gas, stops in the bays, taps every stunt button at its best moment and holds the",
-             "forward lean button through a flip wherever the air left lasts a whole turn. Cups are the stunt",
+             "forward lean button through a flip wherever the air left lasts a whole turn (the back one to land",
+             "flat). Every stunt course has a flip jump before its finish. Cups are the stunt",
              "score's cups (a perfect stunt scores 1000, a flip in the air 100); flips are the ones it scored.", "",
              "| Level | Map | Mission | Goal | Pieces | Length (m) | Clock (s) | Bot (s) | Cup scores | Bot's cups | Bot's flips | Course |",
              "|---|---|---|---|---|---|---|---|---|---|---|---|"]

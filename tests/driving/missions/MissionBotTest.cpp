@@ -2,7 +2,7 @@
 // Level/Missions.json describes it: it holds the gas, stops in the bays of parking and bus levels
 // (waiting for the passengers), pushes the crates of cargo levels, taps every stunt button at its
 // best moment (the first at a perfect rating, the rest at once) and leans into a flip with the
-// on-screen lean button wherever the air left lasts a whole turn. It must win each level within
+// on-screen lean buttons wherever the air left lasts a whole turn. It must win each level within
 // its clock, reach at least one cup (all three on a stunt course), have the cups counted as
 // stars, and match the run recorded in docs/levels.md (apps/tools/mission_bot_runs.json).
 #include <algorithm>
@@ -109,8 +109,9 @@ double AirLeft(Rigidbody* body, const Vector3& foot) {
 // A flip: the forward lean button pressed at the take-off only when the air left (the throw's
 // path against the ground below it) lasts a whole turn at the vehicle's capped spin, or the part
 // the counter needs if longer; let go once the flip's score shows and the spin carries the vehicle
-// round onto its wheels by the touch-down, or just before the touch-down. Never in stunt time,
-// which steers the vehicle itself.
+// round onto its wheels by the touch-down, or just before the touch-down. Then the back lean
+// button, held as the wheels come round, stops the spin so the vehicle lands flat. Never in stunt
+// time, which steers the vehicle itself.
 class Leaner {
 public:
     void Step(CarParkGameRule* rules, double dt, bool stuntTime) {
@@ -118,9 +119,20 @@ public:
         auto* counter = rules->player ? rules->player->GetComponent<VehicleFlipCounter>() : nullptr;
         StuntUIControl* stunts = rules->stuntUIControl.get();
         const bool air = !rules->onground && !stuntTime && rules->foot && body && counter && stunts;
-        if (rules->onground) tried_ = false;  // one try per throw
+        if (rules->onground) tried_ = stopping_ = false;  // one try per throw
         if (!air) {
             Let(stunts);
+            return;
+        }
+        const double w = std::fabs(body->angularVelocity().x);
+        if (finger_ || stopping_) turned_ += w * dt;
+        if (stopping_) {
+            // the spin eases off about a fifth of its rate in radians once the back lean holds
+            if (!finger_ && 2 * M_PI - turned_ <= w / 5) Press(-1);
+            if (finger_ && w < 0.3) {
+                Let(stunts);
+                stopping_ = false;
+            }
             return;
         }
         if (!finger_ && tried_) return;
@@ -129,36 +141,43 @@ public:
             tried_ = true;
             // the counter adds the spin in rad/s every physics step
             const double turn = std::max(2 * M_PI, static_cast<double>(counter->flipThresholdValue * Time::fixedDeltaTime()));
-            if (left < turn / std::max(0.1f, body->maxAngularVelocity()) + kSpare) return;
-            auto at = LeanButton(1);
-            if (!at) return;
-            finger_ = at;
+            if (left < turn / std::max(0.1f, body->maxAngularVelocity()) + kSpare || !Press(1)) return;
             turned_ = 0;
             scoreAtPress_ = stunts->stuntTotalScore;
-            Input::SetMousePosition(*finger_);
-            Input::SetMouseButton(0, true);
             rewardScore_ = counter->rewardScore;
             return;
         }
-        const double w = std::fabs(body->angularVelocity().x);
-        turned_ += w * dt;
         // Once the flip's score shows, let go where the spin carries the vehicle round by the touch-down.
         const bool scored = stunts->stuntTotalScore > scoreAtPress_;
-        if ((scored && turned_ + w * left >= 2 * M_PI) || left < kSpare) Let(stunts);
+        if ((scored && turned_ + w * left >= 2 * M_PI) || left < kSpare) {
+            Let(stunts);
+            stopping_ = scored;
+        }
     }
     void Let(StuntUIControl* stunts) {
         if (!finger_) return;
         Input::SetMousePosition(*finger_);
         Input::SetMouseButton(0, false);
         finger_.reset();
-        if (stunts && rewardScore_ > 0) flips += static_cast<int>((stunts->stuntTotalScore - scoreAtPress_) / rewardScore_);
+        if (dir_ > 0 && stunts && rewardScore_ > 0)
+            flips += static_cast<int>((stunts->stuntTotalScore - scoreAtPress_) / rewardScore_);
     }
     int flips = 0;
 
 private:
+    bool Press(int dir) {
+        auto at = LeanButton(dir);
+        if (!at) return false;
+        finger_ = at;
+        dir_ = dir;
+        Input::SetMousePosition(*finger_);
+        Input::SetMouseButton(0, true);
+        return true;
+    }
     static constexpr double kSpare = 0.2;  // s of air kept in hand
     std::optional<Vector2> finger_;
-    bool tried_ = false;
+    int dir_ = 0;
+    bool tried_ = false, stopping_ = false;
     double turned_ = 0;
     float scoreAtPress_ = 0;
     int rewardScore_ = 0;
