@@ -2,48 +2,19 @@
 // with the forward lean button held through the air scores a flip; let go too early, none.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "engine/prefs/Prefs.h"
 #include "tests/support/GameProcess.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
 // Level 7 from the garage as a player goes, the gas held to the flip jump.
 std::string PlayLevel7(const std::string& atTheJump, int* code) {
-    fs::path dir = fs::temp_directory_path() / ("flip-jump-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    EXPECT_TRUE(engine::Prefs::Open(dir / "save/prefs.db"));
-    engine::Prefs::SetInt("level7_isunlcok", 1);
-    engine::Prefs::SetInt("FristTime", 1);
-    engine::Prefs::Close();
-    fs::path script = dir / "flip.txt";
-    std::ofstream(script) << R"(wait 2.5
-expect-scene Cover
-click Canvas/Cover/PlayButton
-wait 3.2
-expect-scene Garage
-click Canvas/GarageScreen/Play
-frames 2
-click Canvas/LevelPanel/Pages/Level_6
-wait 3.2
-expect-scene ingame
-click AdNetworkInterstitial/Close
-wait 3.5
-axis Vertical 1
-)" << atTheJump;
     std::string out;
-    std::string data = (fs::path(GAME_SOURCE_DIR) / "data").string();
-    *code = testsupport::RunGame("--headless --data " + data + " --save " + (dir / "save").string() + " --script " +
-                                     script.string(),
-                                 &out);
-    fs::remove_all(dir);
+    *code = testsupport::PlayOnSave("flip-jump", {{"level7_isunlcok", 1}, {"FristTime", 1}},
+                                    testsupport::TitleToLevel(7) + R"(wait 3.5
+axis Vertical 1
+)" + atTheJump, &out);
     return out;
 }
 
