@@ -19,7 +19,7 @@ WHEEL_TINTS = ["#ffffff", "#f2c84b", "#e25b4b", "#4f8fe6", "#5ccf7a"]
 WHEEL_SIZE = [1.0, 1.04, 1.08, 1.0, 1.12]
 # The stat bars' empty and full values (the buses' speed and handling in data/Resources/GameData.json).
 SPEED_BAR_RANGE = [60, 185]
-HANDLE_BAR_RANGE = [0.8, 2.2]
+HANDLE_BAR_RANGE = [24000, 66000]
 # Wheel positions of the buses (x, z), as in Bus/carN.
 WHEELS = [("FL", 1.05, 1.9, "front"), ("FR", -1.05, 1.9, "front"), ("RL", 1.05, -1.9, "back"), ("RR", -1.05, -1.9, "back")]
 

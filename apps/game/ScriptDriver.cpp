@@ -337,11 +337,11 @@ struct ScriptCommands {
         const std::string& what = l.args[0];
         if ((what == "scene" || what == "draw-calls" || what == "music") && l.args.size() == 1) return kFits;
         if ((what == "pref" || what == "text" || what == "active" || what == "position" || what == "velocity" ||
-             what == "rotation" || what == "screen") &&
+             what == "rotation" || what == "scale" || what == "screen") &&
             l.args.size() == 2)
             return kFits;
         return "print takes 'scene', 'draw-calls', 'music', 'pref KEY', 'text PATH', 'active PATH', 'position PATH', "
-               "'rotation PATH', 'velocity PATH' or 'screen PATH'";
+               "'rotation PATH', 'scale PATH', 'velocity PATH' or 'screen PATH'";
     }
     static bool Print(ScriptDriver& d, const Line& l) {
         const std::string& what = l.args[0];
@@ -357,7 +357,7 @@ struct ScriptCommands {
         } else if (what == "text") {
             auto text = TextAt(l.args[1]);
             d.out_ << "text " << l.args[1] << " = " << (text ? "\"" + *text + "\"" : "(none)") << "\n";
-        } else if (what == "position" || what == "rotation" || what == "velocity") {
+        } else if (what == "position" || what == "rotation" || what == "scale" || what == "velocity") {
             // World position, Euler angles or the rigid body's velocity: three numbers, for a test to read.
             engine::GameObject* go = ScriptDriver::FindByPath(l.args[1]);
             auto* body = go ? go->GetComponent<engine::Rigidbody>() : nullptr;
@@ -367,6 +367,7 @@ struct ScriptCommands {
             } else {
                 engine::Vector3 v = what == "position"   ? go->transform()->position()
                                     : what == "rotation" ? go->transform()->eulerAngles()
+                                    : what == "scale"    ? go->transform()->localScale()
                                                          : body->velocity();
                 d.out_ << v.x << " " << v.y << " " << v.z << "\n";
             }

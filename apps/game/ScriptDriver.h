@@ -18,8 +18,9 @@ namespace game {
 //   wait 2.5 | frames 10 | click Canvas/Play | key Escape | axis Horizontal 1
 //   expect-scene Garage | expect-active Canvas/Win | expect-text Canvas/HUD/Time "Time: 00:50"
 //   expect-pref UserData_money 175 | print pref KEY | print scene | print text PATH | screenshot out.png
-//   print position PATH | print rotation PATH | print velocity PATH (world position, Euler angles,
-//   rigid-body velocity: "x y z") | print screen PATH (where it is seen on the screen: "x y")
+//   print position PATH | print rotation PATH | print scale PATH | print velocity PATH (world
+//   position, Euler angles, local scale, rigid-body velocity: "x y z") | print screen PATH (where it
+//   is seen on the screen: "x y")
 //   click-at 640 360 (press and release the primary button at a screen pixel, origin bottom-left)
 //   drag 600 360 700 360 [steps] (press, move over steps frames, release) | scroll -1 (wheel steps, + away)
 class ScriptDriver {

@@ -6,8 +6,8 @@ test plays from, each level's clock and cup scores in GameData.json, and docs/le
 The courses reuse the toy look and mesh helpers of scripts/make_level_data.py and the stunt
 pieces of scripts/make_stunt_course.py. Run it after changing the plan:
     python3 apps/tools/make_missions.py
-The files it writes are committed; a test checks they are current (--check). The bot's times
-and cups in the table come from apps/tools/mission_bot_runs.json, which the bot test checks
+The files it writes are committed; a test checks they are current (--check). The bot's times,
+cups and flips in the table come from apps/tools/mission_bot_runs.json, which the bot test checks
 against its own runs (MISSION_BOT_RECORD=<file> makes it write a fresh one)."""
 import hashlib
 import json
@@ -87,6 +87,12 @@ ROADS = {
     6: {"profile": L.road(150, 560), "stars": L.along(20, 40, 3) + L.along(180, 40, 8), "cash": [60, 240, 360],
         "nitro": [80], "finish": 520, "ramps": [110], "safe": [6.0, 16.0, 200.0, 290.0, 380.0, 470.0]},
 }
+# A flip jump before the finish of every stunt course, with no stunt area over it: a run-up, the
+# kicker (a stunt ramp's face) and a flat landing past the longest throw, about 3 s in the air.
+FLIP_RUNUP = 40.0
+FLIP_KICKER = ST.curve(ST.RAMP_LENGTH * math.sin(math.radians(ST.RAMP_ANGLE)))[-1][0]
+FLIP_FLIGHT = 75.0   # from the lip to past the touch-down
+FLIP_LANDING = FLIP_FLIGHT + 30.0
 # Seconds the first two levels give whatever the bot needs: time to learn the bus and the stunts.
 LEARNING_CLOCKS = {1: 120.0, 2: 123.0}
 
@@ -115,7 +121,7 @@ def plan(n):
         road = ROADS[n]
         p = dict(r, profile=road["profile"], ramp_at=list(road["ramps"]), pit_at=[], finish=road["finish"],
                  stars=list(road["stars"]), cash=list(road["cash"]), nitro=list(road["nitro"]), stop_at=[], crate_at=None,
-                 safe=road.get("safe"), stop_places={}, layout=None)
+                 safe=road.get("safe"), stop_places={}, layout=None, flip_at=[])
         return finish_plan(p)
     # The road: a run-up, then hills; after hill k a flat, a stunt stretch or a jump over a pit.
     moves = [60]
@@ -151,7 +157,13 @@ def plan(n):
         z += 70
     else:
         crate_at = None
-    moves += [80, 70]
+    flip_at = []
+    if r["kind"] == "stunt":
+        # the flip jump on the way to the finish
+        flip_at.append(z + FLIP_RUNUP)
+        moves += [FLIP_RUNUP + FLIP_KICKER + FLIP_LANDING, 70]
+    else:
+        moves += [80, 70]
     profile = L.road(*moves)
     end = profile[-1][0]
     finish = round(end - 60, 1)
@@ -178,7 +190,7 @@ def plan(n):
     p = dict(r, profile=profile, ramp_at=ramp_at, pit_at=pit_at, finish=finish, stop_at=stop_at, crate_at=crate_at,
              stop_places=stop_places, layout=layout,
              stars=L.along(30, 30 - 6 * d, 200), cash=L.along(45, 45, 200), nitro=L.along(150, 200, 10), safe=None,
-             flats=[z for z, _ in flats])
+             flats=[z for z, _ in flats], flip_at=flip_at)
     return finish_plan(p)
 
 
@@ -187,6 +199,7 @@ def blocked(p):
     span = ST.RAMP_SPAN if p["level"] in ROADS else ST.CURVED_SPAN
     out = [(z - 2, z + span - 8) for z in p["ramp_at"]]
     out += [(z - 2, z + 12 + w + 8) for z, w in p["pit_at"]]
+    out += [(z - 2, z + FLIP_KICKER + FLIP_FLIGHT) for z in p["flip_at"]]
     if p["crate_at"] is not None:
         out.append((p["crate_at"] - 6, p["finish"]))
     out += [(z - BRIDGE_GAP / 2 - 10, z + BRIDGE_GAP / 2 + 10) for z in p.get("bridges", [])]
@@ -662,6 +675,8 @@ def course(p):
         laid += ST.stunt_ramp(k + 1, z, L.height_at(prof, z), None if n in ROADS else road)
     for k, (z, w) in enumerate(p["pit_at"]):
         laid += pit(k + 1, z, w, prof, road)
+    for k, z in enumerate(p["flip_at"]):
+        laid.append(ST.curved_ramp("FlipKicker%d" % (k + 1), z, L.height_at(prof, z), road)[0])
     if n >= RAMP_FIRE_FROM and p["kind"] == "stunt":
         laid += [ramp_fire(k + 1, z, prof) for k, z in enumerate(p["ramp_at"])]
     road.c = []  # the collider is never drawn: the ramps' and kickers' faces added to it keep no colour
@@ -866,6 +881,8 @@ def pieces_of(p):
     if p["level"] == 2:
         out.append("stunt lesson")
     out.append("%d stunt ramp%s" % (len(p["ramp_at"]), "s" if len(p["ramp_at"]) > 1 else ""))
+    if p["flip_at"]:
+        out.append("flip jump")
     if p["pit_at"]:
         out.append("%d pit%s" % (len(p["pit_at"]), "s" if len(p["pit_at"]) > 1 else ""))
     if p["layout"]:
@@ -906,17 +923,20 @@ def levels_doc(plans, runs, stunts):
     lines = ["# The campaign", "",
              "Written by `apps/tools/make_missions.py` from its course plan; the bot columns are the mission bot's",
              "runs (`tests/driving/missions/MissionBotTest.cpp`, recorded in `apps/tools/mission_bot_runs.json`).",
-             "The bot holds the gas, stops in the bays and taps every stunt button at its best moment. Cups are",
-             "the stunt score's cups (a perfect stunt scores 1000).", "",
-             "| Level | Map | Mission | Goal | Pieces | Length (m) | Clock (s) | Bot (s) | Cup scores | Bot's cups | Course |",
-             "|---|---|---|---|---|---|---|---|---|---|---|"]
+             "The bot holds the gas, stops in the bays, taps every stunt button at its best moment and holds the",
+             "forward lean button through a flip wherever the air left lasts a whole turn (the back one to land",
+             "flat). Every stunt course has a flip jump before its finish. Cups are the stunt",
+             "score's cups (a perfect stunt scores 1000, a flip in the air 100); flips are the ones it scored.", "",
+             "| Level | Map | Mission | Goal | Pieces | Length (m) | Clock (s) | Bot (s) | Cup scores | Bot's cups | Bot's flips | Course |",
+             "|---|---|---|---|---|---|---|---|---|---|---|---|"]
     for p in plans:
         run = runs.get(p["level"], {})
         t = "%.1f" % run["time"] if "time" in run else "-"
         c = str(run["cups"]) if "cups" in run else "-"
+        fl = str(run["flips"]) if "flips" in run else "-"
         g = "/".join("%d" % v for v in p["cups"])
-        lines.append("| %d | %s | %s | %s | %s | %.0f | %.0f | %s | %s | %s | %s |" % (
-            p["level"], p["map"], p["kind"], p["goal"], pieces_of(p), p["finish"], p["clock"], t, g, c, shape_key(p)))
+        lines.append("| %d | %s | %s | %s | %s | %.0f | %.0f | %s | %s | %s | %s | %s |" % (
+            p["level"], p["map"], p["kind"], p["goal"], pieces_of(p), p["finish"], p["clock"], t, g, c, fl, shape_key(p)))
     # Stars are the cups: where the bot's campaign opens each stunt that stars unlock.
     total, opened = 0, []
     for p in plans:
@@ -924,7 +944,8 @@ def levels_doc(plans, runs, stunts):
         for key, need in stunts:
             if need <= total and key not in [k for k, _ in opened]:
                 opened.append((key, p["level"]))
-    lines += ["", "The bot's campaign collects %d of %d stars." % (total, 3 * len(plans))]
+    flips = sum(runs.get(p["level"], {}).get("flips", 0) for p in plans)
+    lines += ["", "The bot's campaign collects %d of %d stars and scores %d flips." % (total, 3 * len(plans), flips)]
     if opened:
         lines.append("Stunts its stars unlock, with the level where they are reached: " +
                      ", ".join("%s (level %d)" % (k, n) for k, n in opened) + ".")
@@ -979,15 +1000,16 @@ def outputs(res, docs):
 
 
 def record(lines_file):
-    """Turns the lines a bot run wrote (level, seconds, cups) into the recorded runs."""
+    """Turns the lines a bot run wrote (level, seconds, cups, flips; or level, seconds, cups, "draw" and
+    the draw's number for another draw of a level with drawn places) into the recorded runs."""
     runs, draws = {}, {}
     with open(lines_file) as f:
         for line in f:
             parts = line.split()
-            if len(parts) == 3:
-                runs[int(parts[0])] = {"time": float(parts[1]), "cups": int(parts[2])}
-            elif len(parts) == 4:  # another draw of a level with drawn places
-                draws.setdefault(int(parts[0]), {})[parts[3]] = float(parts[1])
+            if len(parts) == 4:
+                runs[int(parts[0])] = {"time": float(parts[1]), "cups": int(parts[2]), "flips": int(parts[3])}
+            elif len(parts) == 5 and parts[3] == "draw":
+                draws.setdefault(int(parts[0]), {})[parts[4]] = float(parts[1])
     for n, times in draws.items():
         if n in runs:
             runs[n]["draws"] = {k: times[k] for k in sorted(times)}

@@ -56,7 +56,11 @@ void CarParkGameRule::SetCameraTarget(Transform* target) {
 }
 
 bool CarParkGameRule::ProbeGround(const Vector3& from) const {
-    return Physics::Raycast(from, Vector3(0, -1, 0), 0.4f, Physics::DefaultRaycastLayers);
+    // The vehicle's own body is no ground: upside down in the air its roof lies under the foot.
+    Rigidbody* own = player ? player->GetComponent<Rigidbody>() : nullptr;
+    for (const RaycastHit& hit : Physics::RaycastAll(from, Vector3(0, -1, 0), 0.4f, Physics::DefaultRaycastLayers))
+        if (!own || hit.rigidbody() != own) return true;
+    return false;
 }
 
 void CarParkGameRule::TipVehicleOver() {

@@ -63,7 +63,7 @@ expect-pref car2_Paint2_isunlcok 1
 expect-pref UserData_money 400
 )";
 
-// The second bus's bars: speed 90 (+4 a level) over 60..185, handling 1.1 (+0.05) over 0.8..2.2.
+// The second bus's bars: speed 90 (+4 a level) over 60..185, handling 33000 (+1500) over 24000..66000.
 const char* kBarsAtLevelZero = R"(expect-fill Canvas/GarageScreen/Stats/Speed/Now 0.24
 expect-fill Canvas/GarageScreen/Stats/Speed/Target 0.4
 expect-fill Canvas/GarageScreen/Stats/Handling/Now 0.2143

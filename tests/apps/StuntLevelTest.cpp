@@ -3,61 +3,24 @@
 // and the longest one tapped late wrecking.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "engine/prefs/Prefs.h"
-
 #include "tests/support/GameProcess.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
 // Through the menus into the stunt course as a player goes, the gas held, to just before the
 // first stunt button shows over the ramp.
-std::string ToTheRamp() {
-    return R"(wait 2.5
-expect-scene Cover
-click Canvas/Cover/PlayButton
-wait 3.2
-expect-scene Garage
-click Canvas/GarageScreen/Play
-frames 2
-click Canvas/LevelPanel/Pages/Level_5
-wait 3.2
-expect-scene ingame
-click AdNetworkInterstitial/Close
-wait 3.5
-axis Vertical 1
-wait 7.3
-)";
-}
+std::string ToTheRamp() { return testsupport::TitleToLevel(6) + "wait 3.5\naxis Vertical 1\nwait 7.3\n"; }
 
 // Runs the game on the stunt course with these saved values and this script; its output.
-std::string PlayStuntCourse(const std::vector<std::pair<std::string, int>>& prefs, const std::string& taps, int* code) {
-    fs::path dir = fs::temp_directory_path() / ("stunt-land-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    EXPECT_TRUE(engine::Prefs::Open(dir / "save/prefs.db"));
-    engine::Prefs::SetInt("level6_isunlcok", 1);
-    engine::Prefs::SetInt("FristTime", 1);
-    for (auto& [key, value] : prefs) engine::Prefs::SetInt(key, value);
-    engine::Prefs::Close();
-    fs::path script = dir / "stunt.txt";
-    std::ofstream(script) << ToTheRamp() << taps;
+std::string PlayStuntCourse(std::vector<std::pair<std::string, int>> prefs, const std::string& taps, int* code) {
+    prefs.insert(prefs.begin(), {{"level6_isunlcok", 1}, {"FristTime", 1}});
     std::string out;
-    std::string data = (fs::path(GAME_SOURCE_DIR) / "data").string();
-    *code = testsupport::RunGame("--headless --data " + data + " --save " + (dir / "save").string() + " --script " +
-                                     script.string(),
-                                 &out);
-    fs::remove_all(dir);
+    *code = testsupport::PlayOnSave("stunt-land", prefs, ToTheRamp() + taps, &out);
     return out;
 }
 

@@ -4,7 +4,13 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/prefs/Prefs.h"
 
 namespace testsupport {
 
@@ -17,6 +23,14 @@ click Canvas/Help/PlayButton
 wait 1.2
 expect-scene SceneSelect
 )";
+
+// A script's opening on a save where `level` is open: from the title through the garage's level
+// panel into the level, past the ad before it.
+inline std::string TitleToLevel(int level) {
+    return "wait 2.5\nexpect-scene Cover\nclick Canvas/Cover/PlayButton\nwait 3.2\nexpect-scene Garage\n"
+           "click Canvas/GarageScreen/Play\nframes 2\nclick Canvas/LevelPanel/Pages/Level_" + std::to_string(level - 1) +
+           "\nwait 3.2\nexpect-scene ingame\nclick AdNetworkInterstitial/Close\n";
+}
 
 // Runs a shell command; its standard output and error go to `output`. The exit code, or -1 when
 // it did not exit by itself.
@@ -32,6 +46,25 @@ inline int RunCommand(const std::string& cmd, std::string* output) {
 // The game of this build with these arguments (say --headless for a run without a window).
 inline int RunGame(const std::string& args, std::string* output) {
     return RunCommand(std::string(GAME_BINARY_DIR) + "/apps/game/game " + args, output);
+}
+
+// The game headless on the shipped data, on a save holding these whole-number values, playing
+// `script`; the exit code, or -1 when the save could not be made. The save goes after the run.
+inline int PlayOnSave(const std::string& name, const std::vector<std::pair<std::string, int>>& prefs,
+                      const std::string& script, std::string* output) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    if (!engine::Prefs::Open(dir / "save/prefs.db")) return -1;
+    for (const auto& [key, value] : prefs) engine::Prefs::SetInt(key, value);
+    engine::Prefs::Close();
+    std::ofstream(dir / "play.txt") << script;
+    const std::string data = (fs::path(GAME_SOURCE_DIR) / "data").string();
+    const int code = RunGame("--headless --data " + data + " --save " + (dir / "save").string() + " --script " +
+                                 (dir / "play.txt").string(),
+                             output);
+    fs::remove_all(dir);
+    return code;
 }
 
 // The game of this build in a window of `size` ("WxH", at most 1280x720) on a virtual X display

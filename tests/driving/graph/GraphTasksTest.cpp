@@ -32,7 +32,7 @@ TEST_F(GraphTest, LoadCarDataFillsStatsFromTheUpgradedRecord) {
     Frames(1);
     auto* bb = car->GetComponent<Blackboard>();
     EXPECT_FLOAT_EQ(bb->GetValue<float>("oldSpeed"), 100 + 4.5f * 2);
-    EXPECT_FLOAT_EQ(bb->GetValue<float>("Rotate Force"), 1.2f + 0.05f * 2);
+    EXPECT_FLOAT_EQ(bb->GetValue<float>("Rotate Force"), 36000 + 1500 * 2);
     EXPECT_FLOAT_EQ(bb->GetValue<float>("Hp"), 150);
     EXPECT_FLOAT_EQ(bb->GetValue<float>("MaxHp"), 150);
     EXPECT_FLOAT_EQ(bb->GetValue<float>("Gas"), 120);

@@ -1,7 +1,8 @@
 // A bot plays every level of the campaign headless (a sample of them under the sanitizers), as
 // Level/Missions.json describes it: it holds the gas, stops in the bays of parking and bus levels
-// (waiting for the passengers), pushes the crates of cargo levels, and taps every stunt button at
-// its best moment (the first at a perfect rating, the rest at once). It must win each level within
+// (waiting for the passengers), pushes the crates of cargo levels, taps every stunt button at its
+// best moment (the first at a perfect rating, the rest at once) and leans into a flip with the
+// on-screen lean buttons wherever the air left lasts a whole turn. It must win each level within
 // its clock, reach at least one cup (all three on a stunt course), have the cups counted as
 // stars, and match the run recorded in docs/levels.md (apps/tools/mission_bot_runs.json).
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,9 +19,13 @@
 
 #include "driving/missions/ParkArea.h"
 #include "driving/stunts/StuntButton.h"
+#include "driving/stunts/VehicleFlipCounter.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/time/Time.h"
 #include "tests/driving/level/LevelFixture.h"
 #include "tests/support/BuildKind.h"
 
@@ -93,9 +99,115 @@ std::vector<ParkArea*> BaysAhead(float z) {
     return bays;
 }
 
+// Where a finger presses the shipped lean button that leans this way (+1 forward, -1 back).
+std::optional<Vector2> LeanButton(int dir) {
+    for (KeepBalance* k : FindObjectsOfType<KeepBalance>()) {
+        auto* rect = k->GetComponent<RectTransform>();
+        if (!rect || k->num != dir) continue;
+        Vector3 c[4];
+        rect->GetWorldCorners(c);
+        return Vector2((c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2);
+    }
+    return std::nullopt;
+}
+
+// Seconds until the foot meets the ground under its throw, gravity alone (6 when nothing is below).
+double AirLeft(Rigidbody* body, const Vector3& foot) {
+    const Vector3 v = body->velocity();
+    const float g = -Physics::gravity().y;
+    for (double t = 0; t < 6; t += 0.05) {
+        const Vector3 p = foot + v * static_cast<float>(t) + Vector3(0, static_cast<float>(-0.5 * g * t * t), 0);
+        for (const RaycastHit& hit : Physics::RaycastAll(p + Vector3(0, 40, 0), Vector3(0, -1, 0), 80,
+                                                         Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore))
+            if (hit.rigidbody() != body) {
+                if (p.y <= hit.point.y) return t;
+                break;
+            }
+    }
+    return 6;
+}
+
+// A flip: the forward lean button pressed at the take-off only when the air left (the throw's
+// path against the ground below it) lasts a whole turn at the vehicle's capped spin, or the part
+// the counter needs if longer; let go once the flip's score shows and the spin carries the vehicle
+// round onto its wheels by the touch-down, or just before the touch-down. Then the back lean
+// button, held as the wheels come round, stops the spin so the vehicle lands flat. Never in stunt
+// time, which steers the vehicle itself.
+class Leaner {
+public:
+    void Step(CarParkGameRule* rules, double dt, bool stuntTime) {
+        auto* body = rules->player ? rules->player->GetComponent<Rigidbody>() : nullptr;
+        auto* counter = rules->player ? rules->player->GetComponent<VehicleFlipCounter>() : nullptr;
+        StuntUIControl* stunts = rules->stuntUIControl.get();
+        const bool air = !rules->onground && !stuntTime && rules->foot && body && counter && stunts;
+        if (rules->onground) tried_ = stopping_ = false;  // one try per throw
+        if (!air) {
+            Let(stunts);
+            return;
+        }
+        const double w = std::fabs(body->angularVelocity().x);
+        if (finger_ || stopping_) turned_ += w * dt;
+        if (stopping_) {
+            // the spin eases off about a fifth of its rate in radians once the back lean holds
+            if (!finger_ && 2 * M_PI - turned_ <= w / 5) Press(-1);
+            if (finger_ && w < 0.3) {
+                Let(stunts);
+                stopping_ = false;
+            }
+            return;
+        }
+        if (!finger_ && tried_) return;
+        const double left = AirLeft(body, rules->foot->position());
+        if (!finger_) {
+            tried_ = true;
+            // the counter adds the spin in rad/s every physics step
+            const double turn = std::max(2 * M_PI, static_cast<double>(counter->flipThresholdValue * Time::fixedDeltaTime()));
+            if (left < turn / std::max(0.1f, body->maxAngularVelocity()) + kSpare || !Press(1)) return;
+            turned_ = 0;
+            scoreAtPress_ = stunts->stuntTotalScore;
+            rewardScore_ = counter->rewardScore;
+            return;
+        }
+        // Once the flip's score shows, let go where the spin carries the vehicle round by the touch-down.
+        const bool scored = stunts->stuntTotalScore > scoreAtPress_;
+        if ((scored && turned_ + w * left >= 2 * M_PI) || left < kSpare) {
+            Let(stunts);
+            stopping_ = scored;
+        }
+    }
+    void Let(StuntUIControl* stunts) {
+        if (!finger_) return;
+        Input::SetMousePosition(*finger_);
+        Input::SetMouseButton(0, false);
+        finger_.reset();
+        if (dir_ > 0 && stunts && rewardScore_ > 0)
+            flips += static_cast<int>((stunts->stuntTotalScore - scoreAtPress_) / rewardScore_);
+    }
+    int flips = 0;
+
+private:
+    bool Press(int dir) {
+        auto at = LeanButton(dir);
+        if (!at) return false;
+        finger_ = at;
+        dir_ = dir;
+        Input::SetMousePosition(*finger_);
+        Input::SetMouseButton(0, true);
+        return true;
+    }
+    static constexpr double kSpare = 0.2;  // s of air kept in hand
+    std::optional<Vector2> finger_;
+    int dir_ = 0;
+    bool tried_ = false, stopping_ = false;
+    double turned_ = 0;
+    float scoreAtPress_ = 0;
+    int rewardScore_ = 0;
+};
+
 struct BotRun {
     double seconds = -1;  // to the win, from the hand-over; negative when not won
     int cups = 0;
+    int flips = 0;  // counted by the flip counter while the bot leaned
     std::string why;
 };
 
@@ -153,6 +265,7 @@ protected:
         const float clock = rules->time;
         StuntUIControl* stunts = rules->stuntUIControl.get();
         int held = 0;
+        Leaner lean;
         for (int step = 0; step < 100000 && !rules->isWin && !rules->isFail && rules->time > 0; ++step) {
             if (TapShownTip(stunts ? stunts->stuntButtonTip.get() : nullptr)) continue;
             Transform* car = rules->player ? rules->player->transform() : nullptr;
@@ -172,17 +285,21 @@ protected:
             }
             // Stunt time in single frames, so the taps land on their moment.
             const bool stunt = stunts && stunts->currentStuntState;
-            Seconds(stunt ? 1.0 / 60 : 0.05);
+            const double dt = stunt ? 1.0 / 60 : 0.05;
+            Seconds(dt);
             TapStunts(stunts, held);
+            lean.Step(rules, dt, stunt);
         }
+        lean.Let(rules->stuntUIControl.get());  // the finger off the button
+        run.flips = lean.flips;
         const double t = clock - rules->time;  // what the run took off the clock
         Input::SetAxis("Vertical", 0);
         Input::SetButton("Jump", false);
         run.cups = rules->nowcupindex;
         if (rules->isWin) {
             run.seconds = t;
-            std::printf("level %d won in %.1f s of %.0f, %d cups (score %.0f), goods %d/%d\n", c.level, t, clock, run.cups,
-                        stunts ? stunts->stuntTotalScore : 0.0f, rules->nowGoods, rules->totalGood);
+            std::printf("level %d won in %.1f s of %.0f, %d cups (score %.0f), %d flips, goods %d/%d\n", c.level, t, clock,
+                        run.cups, stunts ? stunts->stuntTotalScore : 0.0f, run.flips, rules->nowGoods, rules->totalGood);
             return run;
         }
         Seconds(0.5);  // for the fail's message
@@ -213,7 +330,7 @@ TEST_P(MissionBot, WinsWithinTheClockAndReachesItsCups) {
     if (const char* record = std::getenv("MISSION_BOT_RECORD")) {
         std::FILE* f = std::fopen(record, "a");
         if (f) {
-            std::fprintf(f, "%d %.1f %d\n", c.level, run.seconds, run.cups);
+            std::fprintf(f, "%d %.1f %d %d\n", c.level, run.seconds, run.cups, run.flips);
             std::fclose(f);
         }
     }
@@ -224,6 +341,7 @@ TEST_P(MissionBot, WinsWithinTheClockAndReachesItsCups) {
     const double recorded = runs[key].value("time", -1.0);
     EXPECT_NEAR(run.seconds, recorded, std::max(2.0, 0.05 * recorded)) << "level " << c.level;
     EXPECT_EQ(run.cups, runs[key].value("cups", -1)) << "level " << c.level;
+    EXPECT_EQ(run.flips, runs[key].value("flips", -1)) << "level " << c.level;
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, MissionBot, ::testing::ValuesIn(LevelsToPlay()),
@@ -242,7 +360,7 @@ TEST_P(MissionBotDraws, AreWonWithinTheClockWhicheverPlacesAreKept) {
     EXPECT_EQ(rules->nowGoods, rules->totalGood) << "level " << c.level << " draw " << c.draw << ": every stop served";
     if (const char* record = std::getenv("MISSION_BOT_RECORD")) {
         if (std::FILE* f = std::fopen(record, "a")) {
-            std::fprintf(f, "%d %.1f %d %u\n", c.level, run.seconds, run.cups, c.draw);
+            std::fprintf(f, "%d %.1f %d draw %u\n", c.level, run.seconds, run.cups, c.draw);
             std::fclose(f);
         }
     }

@@ -58,10 +58,12 @@ TEST_F(BusPartsTest, TheFanSpinsWithTheWheelsAndTheTailLightGlowsInATurn) {
     ctl->canControl = true;
     ctl->gasInput = 1;
     Input::SetAxis("Vertical", 1);
-    Input::SetAxis("Horizontal", -1);
     Seconds(4);
     EXPECT_GT(ctl->speed(), 20.f);
     EXPECT_GT(fan->speed(), 500.f);
+    // The same axis leans the bus, so the turn comes once it is up to speed.
+    Input::SetAxis("Horizontal", -1);
+    Seconds(1);
     SpriteRenderer* left = bus->transform()->Find("BackLightL")->GetComponent<SpriteRenderer>();
     SpriteRenderer* right = bus->transform()->Find("BackLightR")->GetComponent<SpriteRenderer>();
     EXPECT_GT(left->color().a, 0.9f);
