@@ -16,8 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/Registration.h"
 #include "core/main/Main.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/device/Device.h"
 #include "engine/device/Folders.h"
 #include "engine/device/Screen.h"
@@ -41,6 +43,28 @@ struct Save {
     }
     ~Save() { fs::remove_all(dir); }
 };
+
+// The start's registration of every type this program links (the game's, as it links the same
+// libraries), as the shared main timed it; then every type found by its name once, the first
+// look-ups a scene reader makes, and again (the timed loop).
+void BM_TypeRegistration(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const benchsupport::RegistrationCost cost = benchsupport::RegistrationOfThisProcess();
+    std::vector<std::string> names;
+    for (const engine::TypeDesc* d : engine::TypeRegistry::Get().All()) names.push_back(d->name);
+    const auto start = Clock::now();
+    size_t found = 0;
+    for (const std::string& n : names) found += engine::TypeRegistry::Get().Find(n) != nullptr;
+    const double firstUs = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    if (found != names.size()) return state.SkipWithError("a registered type is not found by its name");
+    for (auto _ : state)
+        for (const std::string& n : names) benchmark::DoNotOptimize(engine::TypeRegistry::Get().Find(n));
+    state.counters["types"] = static_cast<double>(names.size());
+    state.counters["registration_cpu_us"] = cost.cpuNs / 1e3;
+    state.counters["registration_wall_us"] = cost.wallNs / 1e3;
+    state.counters["first_find_all_us"] = firstUs;
+}
+BENCHMARK(BM_TypeRegistration)->Unit(benchmark::kMicrosecond);
 
 // What the game executable does before its first frame, then that frame.
 void StartGame(const fs::path& save) {

@@ -1,7 +1,7 @@
 #pragma once
 #include <any>
+#include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -119,6 +119,13 @@ private:
     template <class Desc>
     const Desc* FindNamed(std::string_view name, std::vector<Desc> TypeDesc::*members, NameCache<Desc>& cache,
                           unsigned& cacheGeneration) const;
+    friend class TypeRegistry;
+    // Until it is first asked for, a type is only its name and C++ type: the rest of it (its
+    // name as a string, hooks, factory, fields, methods, base) is filled in then, by complete_.
+    std::string_view key_;
+    void (*complete_)(TypeDesc&) = nullptr;
+    bool completed_ = false;
+    bool duplicate_ = false;  // a second registration of a name: never found
     mutable const TypeDesc* base_ = nullptr;
     mutable unsigned baseGeneration_ = 0;  // when a missing base was last looked for
     mutable NameCache<MethodDesc> methodsByName_;
@@ -130,18 +137,28 @@ private:
 class TypeRegistry {
 public:
     static TypeRegistry& Get();
+    // Types handed out are complete (see Add).
     const TypeDesc* Find(std::string_view name) const;
     const TypeDesc* Find(std::type_index type) const;
-    TypeDesc& Add(std::string name, std::type_index type);
+    // Registering only lists a type: `name` is text that lives as long as the program (a
+    // literal), and `complete` fills in the rest of the description the first time the type is
+    // asked for, so the program's start does no work per type beyond the list.
+    TypeDesc& Add(std::string_view name, std::type_index type, void (*complete)(TypeDesc&) = nullptr);
+    // Sorted by name.
     std::vector<const TypeDesc*> All() const;
     // Counts registrations, so caches of look-ups know when to start again.
     unsigned Generation() const { return generation_; }
 
 private:
-    std::map<std::string, std::unique_ptr<TypeDesc>, std::less<>> byName_;
-    std::unordered_map<std::string_view, TypeDesc*> hashed_;  // keys live in byName_
+    // The look-ups by name and by type, built on the first look-up after a registration.
+    void Index() const;
+    const TypeDesc* Complete(TypeDesc* d) const;
+    std::deque<TypeDesc> types_;  // in registration order; places never move
     unsigned generation_ = 1;
-    std::unordered_map<std::type_index, TypeDesc*> byType_;
+    mutable size_t indexed_ = 0;               // types the tables hold
+    mutable std::vector<TypeDesc*> byName_;     // open addressing, null for empty
+    mutable std::vector<TypeDesc*> byType_;
+    mutable std::vector<TypeDesc*> sorted_;     // by name
 };
 
 // ---- value conversions for fields (engine/core/FieldTraits.h) ----------
