@@ -9,8 +9,13 @@ namespace engine {
 void ReadContext::Problem(const std::string& message) { Log::Warning(message); }
 
 TypeRegistry& TypeRegistry::Get() {
-    // Never taken apart: the program's end has no use for a description per type.
-    static TypeRegistry& registry = *new TypeRegistry;
+    // Never taken apart: the program's end has no use for a description per type. Room for the
+    // game's few hundred types from the start.
+    static TypeRegistry& registry = [] () -> TypeRegistry& {
+        auto* r = new TypeRegistry;
+        r->listed_.reserve(1024);
+        return *r;
+    }();
     return registry;
 }
 
@@ -19,51 +24,55 @@ size_t NameSlot(std::string_view name) { return std::hash<std::string_view>{}(na
 }  // namespace
 
 void TypeRegistry::Index() const {
-    if (indexed_ == types_.size()) return;
+    if (indexed_ == listed_.size()) return;
     // Built whole, at twice the types or more, so probes stay short.
     size_t size = 64;
-    while (size < types_.size() * 2) size *= 2;
-    byName_.assign(size, nullptr);
-    byType_.assign(size, nullptr);
+    while (size < listed_.size() * 2) size *= 2;
+    byName_.assign(size, 0);
+    byType_.assign(size, 0);
     sorted_.clear();
-    sorted_.reserve(types_.size());
+    sorted_.reserve(listed_.size());
     const size_t mask = size - 1;
-    for (const TypeDesc& c : types_) {
-        auto* d = const_cast<TypeDesc*>(&c);
-        if (d->duplicate_) continue;
-        size_t i = NameSlot(d->key_) & mask;
+    for (size_t k = 0; k < listed_.size(); ++k) {
+        Listed& t = listed_[k];
+        if (t.duplicate) continue;
+        size_t i = NameSlot(t.name) & mask;
         for (; byName_[i]; i = (i + 1) & mask)
-            if (byName_[i]->key_ == d->key_) break;
+            if (listed_[byName_[i] - 1].name == t.name) break;
         if (byName_[i]) {
             // The first one stays; the later one is never handed out.
-            Log::Error("type registered twice: " + std::string(d->key_));
-            d->duplicate_ = true;
+            Log::Error("type registered twice: " + std::string(t.name));
+            t.duplicate = true;
             continue;
         }
-        byName_[i] = d;
-        size_t j = d->type.hash_code() & mask;
-        while (byType_[j] && byType_[j]->type != d->type) j = (j + 1) & mask;
-        if (!byType_[j]) byType_[j] = d;
-        sorted_.push_back(d);
+        const int entry = static_cast<int>(k) + 1;
+        byName_[i] = entry;
+        size_t j = t.type.hash_code() & mask;
+        while (byType_[j] && listed_[byType_[j] - 1].type != t.type) j = (j + 1) & mask;
+        if (!byType_[j]) byType_[j] = entry;
+        sorted_.push_back(entry);
     }
-    std::sort(sorted_.begin(), sorted_.end(), [](const TypeDesc* a, const TypeDesc* b) { return a->key_ < b->key_; });
-    indexed_ = types_.size();
+    std::sort(sorted_.begin(), sorted_.end(),
+              [this](int a, int b) { return listed_[a - 1].name < listed_[b - 1].name; });
+    indexed_ = listed_.size();
 }
 
-const TypeDesc* TypeRegistry::Complete(TypeDesc* d) const {
-    if (d && !d->completed_) {
-        d->completed_ = true;  // first: completing may look types up, this one among them
-        d->name.assign(d->key_);
-        if (d->complete_) d->complete_(*d);
-    }
-    return d;
+const TypeDesc* TypeRegistry::Complete(Listed* t) const {
+    if (TypeDesc* known = t->desc) return known;
+    // Placed first: completing may look types up, this one among them.
+    TypeDesc& d = descs_.emplace_back();
+    d.name.assign(t->name);
+    d.type = t->type;
+    t->desc = &d;
+    if (t->complete) t->complete(d);
+    return &d;
 }
 
 const TypeDesc* TypeRegistry::Find(std::string_view name) const {
     Index();
     const size_t mask = byName_.size() - 1;
     for (size_t i = NameSlot(name) & mask; byName_[i]; i = (i + 1) & mask)
-        if (byName_[i]->key_ == name) return Complete(byName_[i]);
+        if (Listed& t = listed_[byName_[i] - 1]; t.name == name) return Complete(&t);
     return nullptr;
 }
 
@@ -71,24 +80,20 @@ const TypeDesc* TypeRegistry::Find(std::type_index type) const {
     Index();
     const size_t mask = byType_.size() - 1;
     for (size_t i = type.hash_code() & mask; byType_[i]; i = (i + 1) & mask)
-        if (byType_[i]->type == type) return Complete(byType_[i]);
+        if (Listed& t = listed_[byType_[i] - 1]; t.type == type) return Complete(&t);
     return nullptr;
 }
 
-TypeDesc& TypeRegistry::Add(std::string_view name, std::type_index type, void (*complete)(TypeDesc&)) {
-    TypeDesc& d = types_.emplace_back();
-    d.key_ = name;
-    d.type = type;
-    d.complete_ = complete;
+void TypeRegistry::Add(std::string_view name, std::type_index type, void (*complete)(TypeDesc&)) {
+    listed_.push_back({name, type, complete});
     ++generation_;
-    return d;
 }
 
 std::vector<const TypeDesc*> TypeRegistry::All() const {
     Index();
     std::vector<const TypeDesc*> out;
     out.reserve(sorted_.size());
-    for (TypeDesc* d : sorted_) out.push_back(Complete(d));
+    for (int entry : sorted_) out.push_back(Complete(&listed_[entry - 1]));
     return out;
 }
 

@@ -119,13 +119,6 @@ private:
     template <class Desc>
     const Desc* FindNamed(std::string_view name, std::vector<Desc> TypeDesc::*members, NameCache<Desc>& cache,
                           unsigned& cacheGeneration) const;
-    friend class TypeRegistry;
-    // Until it is first asked for, a type is only its name and C++ type: the rest of it (its
-    // name as a string, hooks, factory, fields, methods, base) is filled in then, by complete_.
-    std::string_view key_;
-    void (*complete_)(TypeDesc&) = nullptr;
-    bool completed_ = false;
-    bool duplicate_ = false;  // a second registration of a name: never found
     mutable const TypeDesc* base_ = nullptr;
     mutable unsigned baseGeneration_ = 0;  // when a missing base was last looked for
     mutable NameCache<MethodDesc> methodsByName_;
@@ -141,24 +134,33 @@ public:
     const TypeDesc* Find(std::string_view name) const;
     const TypeDesc* Find(std::type_index type) const;
     // Registering only lists a type: `name` is text that lives as long as the program (a
-    // literal), and `complete` fills in the rest of the description the first time the type is
-    // asked for, so the program's start does no work per type beyond the list.
-    TypeDesc& Add(std::string_view name, std::type_index type, void (*complete)(TypeDesc&) = nullptr);
+    // literal), and `complete` fills in its description (hooks, factory, fields, methods, base)
+    // the first time the type is asked for, so the program's start does no work per type beyond
+    // the list.
+    void Add(std::string_view name, std::type_index type, void (*complete)(TypeDesc&) = nullptr);
     // Sorted by name.
     std::vector<const TypeDesc*> All() const;
     // Counts registrations, so caches of look-ups know when to start again.
     unsigned Generation() const { return generation_; }
 
 private:
+    struct Listed {
+        std::string_view name;
+        std::type_index type;
+        void (*complete)(TypeDesc&) = nullptr;
+        TypeDesc* desc = nullptr;  // made when first asked for
+        bool duplicate = false;    // a second registration of a name: never found
+    };
     // The look-ups by name and by type, built on the first look-up after a registration.
     void Index() const;
-    const TypeDesc* Complete(TypeDesc* d) const;
-    std::deque<TypeDesc> types_;  // in registration order; places never move
+    const TypeDesc* Complete(Listed* t) const;
+    mutable std::vector<Listed> listed_;  // in registration order
+    mutable std::deque<TypeDesc> descs_;  // places never move
     unsigned generation_ = 1;
-    mutable size_t indexed_ = 0;               // types the tables hold
-    mutable std::vector<TypeDesc*> byName_;     // open addressing, null for empty
-    mutable std::vector<TypeDesc*> byType_;
-    mutable std::vector<TypeDesc*> sorted_;     // by name
+    mutable size_t indexed_ = 0;        // types the tables hold
+    mutable std::vector<int> byName_;   // open addressing: index into listed_ + 1, 0 empty
+    mutable std::vector<int> byType_;
+    mutable std::vector<int> sorted_;   // by name
 };
 
 // ---- value conversions for fields (engine/core/FieldTraits.h) ----------
