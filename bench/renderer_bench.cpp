@@ -5,6 +5,9 @@
 
 #include <time.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/loop/GameLoop.h"
@@ -92,5 +95,42 @@ void BM_BuildRenderers(benchmark::State& state) {
     Prefs::Close();
 }
 BENCHMARK(BM_BuildRenderers)->Arg(4000)->Arg(16000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// 16,000 renderers against 4,000, built by turns so both meet the same machine load: the
+// median of each, and their ratio (4 when building grows linearly).
+void BM_BuildRenderersRatio(benchmark::State& state) {
+    benchsupport::FreshGame();
+    auto build = [](int n) {
+        Scene* scene = World::Get().CreateScene("Props");
+        World::Get().SetActiveScene(scene);
+        const double start = CpuNs();
+        AddProps(n);
+        const double took = CpuNs() - start;
+        World::Get().UnloadScene(scene);
+        GameLoop::Step(1.0 / 60);
+        return took;
+    };
+    constexpr int kRounds = 15;
+    build(16000);  // the pools and lists at their size before the first timed round
+    for (auto _ : state) {
+        std::vector<double> small, large;
+        for (int i = 0; i < kRounds; ++i) {
+            small.push_back(build(4000));
+            large.push_back(build(16000));
+        }
+        auto median = [](std::vector<double>& v) {
+            std::sort(v.begin(), v.end());
+            return v[v.size() / 2];
+        };
+        const double s = median(small), l = median(large);
+        state.SetIterationTime(l / 1e9);
+        state.counters["build_4000_ms"] = s / 1e6;
+        state.counters["build_16000_ms"] = l / 1e6;
+        state.counters["ratio"] = l / s;
+    }
+    GameLoop::ResetAll();
+    Prefs::Close();
+}
+BENCHMARK(BM_BuildRenderersRatio)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -16,8 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/Registration.h"
 #include "core/main/Main.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/device/Device.h"
 #include "engine/device/Folders.h"
 #include "engine/device/Screen.h"
@@ -41,6 +43,38 @@ struct Save {
     }
     ~Save() { fs::remove_all(dir); }
 };
+
+// The start's registration of every type this program links (the game's, as it links the same
+// libraries), as the shared main timed it; then what registering leaves for later, paid once:
+// every type's description and the look-ups (a list of them all), and every type found by its
+// name for the first time; and again (the timed loop).
+void BM_TypeRegistration(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    auto since = [](Clock::time_point t) { return std::chrono::duration<double, std::micro>(Clock::now() - t).count(); };
+    const benchsupport::RegistrationCost cost = benchsupport::RegistrationOfThisProcess();
+    // Taken on the first run only: the benchmark runs again to size its loop.
+    static double allUs = -1, firstUs = -1;
+    static std::vector<std::string> names;
+    if (allUs < 0) {
+        auto start = Clock::now();
+        const std::vector<const engine::TypeDesc*> all = engine::TypeRegistry::Get().All();
+        allUs = since(start);
+        for (const engine::TypeDesc* d : all) names.push_back(d->name);
+        start = Clock::now();
+        size_t found = 0;
+        for (const std::string& n : names) found += engine::TypeRegistry::Get().Find(n) != nullptr;
+        firstUs = since(start);
+        if (found != names.size()) return state.SkipWithError("a registered type is not found by its name");
+    }
+    for (auto _ : state)
+        for (const std::string& n : names) benchmark::DoNotOptimize(engine::TypeRegistry::Get().Find(n));
+    state.counters["types"] = static_cast<double>(names.size());
+    state.counters["registration_cpu_us"] = cost.cpuNs / 1e3;
+    state.counters["registration_wall_us"] = cost.wallNs / 1e3;
+    state.counters["describe_all_us"] = allUs;
+    state.counters["first_find_all_us"] = firstUs;
+}
+BENCHMARK(BM_TypeRegistration)->Unit(benchmark::kMicrosecond);
 
 // What the game executable does before its first frame, then that frame.
 void StartGame(const fs::path& save) {

@@ -34,8 +34,9 @@ struct TypeSlots {
     std::vector<const TypeDesc*> exact;
     std::vector<unsigned> exactGeneration;  // registry generation each entry was found at
 };
+// Never taken apart (nor the caches below): the program's end has no use for them.
 TypeSlots& Slots() {
-    static TypeSlots slots;
+    static TypeSlots& slots = *new TypeSlots;
     return slots;
 }
 }  // namespace
@@ -80,7 +81,7 @@ const TypeDesc* Component::GetTypeDesc() const {
     if (const auto slot = static_cast<size_t>(typeSlot_); slot < slots.descs.size() && slots.descs[slot].known)
         return slots.descs[slot].desc;  // -1 becomes too large
     // Unregistered subclasses answer with their nearest registered ancestor.
-    static std::unordered_map<std::type_index, const TypeDesc*> cache;
+    static auto& cache = *new std::unordered_map<std::type_index, const TypeDesc*>;
     std::type_index type = typeid(*this);
     const TypeDesc* best = nullptr;
     if (auto it = cache.find(type); it != cache.end()) {

@@ -94,7 +94,7 @@ struct State {
     const TypeRegistry& registry = TypeRegistry::Get();
 };
 State& S() {
-    static State s;
+    static State& s = *new State;  // never taken apart: the program's end has no use for it
     return s;
 }
 

@@ -480,11 +480,12 @@ TypeInfo<T>& TypeInfo<T>::method(const std::string& name, R (T::*fn)(A...)) {
 
 template <class S>
 const TypeDesc& StructDesc() {
-    static TypeDesc desc = [] {
-        TypeDesc d;
-        d.name = typeid(S).name();
-        d.type = typeid(S);
-        TypeInfo<S> info(d);
+    // Never taken apart: the program's end has no use for it.
+    static const TypeDesc& desc = *[] {
+        auto* d = new TypeDesc;
+        d->name = typeid(S).name();
+        d->type = typeid(S);
+        TypeInfo<S> info(*d);
         S::Reflect(info);
         return d;
     }();

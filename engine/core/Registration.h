@@ -28,13 +28,9 @@ constexpr unsigned FrameHooksOf() {
            (ENGINE_OVERRIDES(T, Awake) ? kAwakeHook : 0u) | (ENGINE_OVERRIDES(T, OnEnable) ? kOnEnableHook : 0u);
 }
 
+// The rest of a component type's description, filled in when the type is first asked for.
 template <class T>
-void RegisterComponentType(const char* name) {
-    static_assert(std::is_base_of_v<Component, T>);
-    // Scene files name engine types plainly: "Transform", not "engine::Transform".
-    std::string_view plain = name;
-    if (plain.rfind("engine::", 0) == 0) plain.remove_prefix(8);
-    TypeDesc& d = TypeRegistry::Get().Add(std::string(plain), typeid(T));
+void CompleteComponentType(TypeDesc& d) {
     d.isComponent = true;
     d.frameHooks = FrameHooksOf<T>();
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
@@ -48,6 +44,16 @@ void RegisterComponentType(const char* name) {
         else if constexpr (!std::is_same_v<Component, T>)
             d.baseType = std::type_index(typeid(Component));
     }
+}
+
+// Lists the type; `name` is the registration line's literal.
+template <class T>
+void RegisterComponentType(const char* name) {
+    static_assert(std::is_base_of_v<Component, T>);
+    // Scene files name engine types plainly: "Transform", not "engine::Transform".
+    std::string_view plain = name;
+    if (plain.rfind("engine::", 0) == 0) plain.remove_prefix(8);
+    TypeRegistry::Get().Add(plain, typeid(T), &CompleteComponentType<T>);
 }
 
 }  // namespace engine

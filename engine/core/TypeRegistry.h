@@ -1,7 +1,7 @@
 #pragma once
 #include <any>
+#include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -130,18 +130,37 @@ private:
 class TypeRegistry {
 public:
     static TypeRegistry& Get();
+    // Types handed out are complete (see Add).
     const TypeDesc* Find(std::string_view name) const;
     const TypeDesc* Find(std::type_index type) const;
-    TypeDesc& Add(std::string name, std::type_index type);
+    // Registering only lists a type: `name` is text that lives as long as the program (a
+    // literal), and `complete` fills in its description (hooks, factory, fields, methods, base)
+    // the first time the type is asked for, so the program's start does no work per type beyond
+    // the list.
+    void Add(std::string_view name, std::type_index type, void (*complete)(TypeDesc&) = nullptr);
+    // Sorted by name.
     std::vector<const TypeDesc*> All() const;
     // Counts registrations, so caches of look-ups know when to start again.
     unsigned Generation() const { return generation_; }
 
 private:
-    std::map<std::string, std::unique_ptr<TypeDesc>, std::less<>> byName_;
-    std::unordered_map<std::string_view, TypeDesc*> hashed_;  // keys live in byName_
+    struct Listed {
+        std::string_view name;
+        std::type_index type;
+        void (*complete)(TypeDesc&) = nullptr;
+        TypeDesc* desc = nullptr;  // made when first asked for
+        bool duplicate = false;    // a second registration of a name: never found
+    };
+    // The look-ups by name and by type, built on the first look-up after a registration.
+    void Index() const;
+    const TypeDesc* Complete(Listed* t) const;
+    mutable std::vector<Listed> listed_;  // in registration order
+    mutable std::deque<TypeDesc> descs_;  // places never move
     unsigned generation_ = 1;
-    std::unordered_map<std::type_index, TypeDesc*> byType_;
+    mutable size_t indexed_ = 0;        // types the tables hold
+    mutable std::vector<int> byName_;   // open addressing: index into listed_ + 1, 0 empty
+    mutable std::vector<int> byType_;
+    mutable std::vector<int> sorted_;   // by name
 };
 
 // ---- value conversions for fields (engine/core/FieldTraits.h) ----------

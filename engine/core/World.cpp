@@ -46,6 +46,7 @@ Scene* World::CreateScene(const std::string& name) {
     Scene* s = scenes_.back().get();
     s->name = name;
     s->isLoaded = true;
+    s->roots_.swap(spareRoots_);
     // The persistent scene stays last so loaded scenes come first in searches.
     auto pos = persistent_ ? std::find(sceneOrder_.begin(), sceneOrder_.end(), persistent_) : sceneOrder_.end();
     sceneOrder_.insert(pos, s);
@@ -115,6 +116,10 @@ void World::UnloadScene(Scene* scene) {
         unloading_ = outer;
         std::erase(scenesToDrop_, scene);
         scene->rootsToDrop_ = false;
+    }
+    if (scene->roots_.capacity() > spareRoots_.capacity()) {
+        scene->roots_.clear();
+        spareRoots_.swap(scene->roots_);
     }
     std::erase_if(scenes_, [scene](const std::unique_ptr<Scene>& s) { return s.get() == scene; });
 }

@@ -131,6 +131,9 @@ private:
 
     std::vector<Transform*> parentsToDrop_;
     std::vector<Scene*> scenesToDrop_;
+    // An unloaded scene's root list, emptied: the next scene takes its room instead of growing
+    // its own to the same size again.
+    std::vector<GameObject*> spareRoots_;
     std::vector<std::unique_ptr<GameObject>> destroyed_;
     std::vector<std::unique_ptr<GameObject>> freeing_;  // what FreeDestroyed is freeing now
     int destroyDepth_ = 0;

@@ -12,11 +12,9 @@ struct ValueTypeTable {
     std::map<std::string, ValueType, std::less<>> byName;
     std::map<std::type_index, const ValueType*> byType;
 };
+// Never taken apart: the program's end has no use for a description per type.
 ValueTypeTable& Table() {
-    static ValueTypeTable table = [] {
-        ValueTypeTable t;
-        return t;
-    }();
+    static ValueTypeTable& table = *new ValueTypeTable;
     return table;
 }
 

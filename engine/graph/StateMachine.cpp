@@ -113,7 +113,8 @@ void State::OnPause() { actions.Pause(); }
 void State::Finish(bool success) { status_ = success ? TaskStatus::Success : TaskStatus::Failure; }
 
 StateRegistry& StateRegistry::Get() {
-    static StateRegistry registry;
+    // Never taken apart: the program's end has no use for a description per type.
+    static StateRegistry& registry = *new StateRegistry;
     return registry;
 }
 

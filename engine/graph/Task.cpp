@@ -18,7 +18,8 @@ const TaskFieldDesc* TaskDesc::FindField(std::string_view field) const {
 }
 
 TaskRegistry& TaskRegistry::Get() {
-    static TaskRegistry registry;
+    // Never taken apart: the program's end has no use for a description per type.
+    static TaskRegistry& registry = *new TaskRegistry;
     return registry;
 }
 

@@ -494,7 +494,7 @@ struct OrderedField {
     const FieldDesc* field;
 };
 const std::vector<OrderedField>& FieldsInReadOrder(const TypeDesc* desc) {
-    static std::unordered_map<const TypeDesc*, std::vector<OrderedField>> cache;
+    static auto& cache = *new std::unordered_map<const TypeDesc*, std::vector<OrderedField>>;  // never taken apart
     static unsigned generation = 0;
     if (generation != TypeRegistry::Get().Generation()) {
         cache.clear();
