@@ -101,7 +101,8 @@ def panel():
                              "raycastTarget": False, "imageType": "Sliced"}, pop_tween("StuntRating", 1.2)],
              "children": [{"name": "Label", "transform": rect(stretch=True), "components": [text("", 48)]}]},
             {"name": "Score", "id": "stuntScore", "transform": rect(pos=(0, 150), size=(300, 60), scale=(0, 0, 1)),
-             "components": [text("", 40, "#ffe14d"), pop_tween("StuntScore")]},
+             # the quick-time stunts pop their score here, and so does a flip in the air
+             "components": [text("", 40, "#ffe14d"), pop_tween("StuntScore"), pop_tween("stuntScoreAdd")]},
             lesson(),
             {"name": "Prompt", "transform": rect(size=(0, 0)),
              "components": [{"type": "stuntimageType", "imageSlot": {"$ref": "stuntBtn1", "component": "ImageSlot"}}]},

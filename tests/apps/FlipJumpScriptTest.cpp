@@ -18,9 +18,9 @@ axis Vertical 1
     return out;
 }
 
-// The front-flip banner's scale after the lean: "scale FlipCelebration/FrontFlip = x y z".
-float BannerScale(const std::string& out) {
-    const std::string key = "scale FlipCelebration/FrontFlip = ";
+// An object's last printed scale: "scale PATH = x y z".
+float LastScale(const std::string& out, const std::string& path) {
+    const std::string key = "scale " + path + " = ";
     size_t at = out.rfind(key);
     return at == std::string::npos ? -1 : std::stof(out.substr(at + key.size()));
 }
@@ -44,6 +44,7 @@ TEST_P(FlipJump, TheForwardLeanHeldThroughTheAirScoresAFlip) {
 expect-text Canvas/HUD/Stunts/Score "0"
 print scale FlipCelebration/FrontFlip
 drag 245 95 245 95 )") + std::to_string(lean.forwardFrames) + R"(
+print scale Canvas/HUD/StuntPanel/Score
 drag 95 95 95 95 25
 print scale FlipCelebration/FrontFlip
 wait 2
@@ -52,10 +53,13 @@ expect-inactive Canvas/HUD/Fail
 )", &code);
     EXPECT_EQ(code, 0) << out;
     EXPECT_EQ(out.find("scale FlipCelebration/FrontFlip = 0 0 1"), out.find("scale FlipCelebration/FrontFlip")) << out;
-    if (lean.banner)
-        EXPECT_GT(BannerScale(out), 0.5f) << out;
-    else
-        EXPECT_EQ(BannerScale(out), 0) << out;
+    // the front-flip banner, and the flip's score popped under the clock
+    for (const char* shown : {"FlipCelebration/FrontFlip", "Canvas/HUD/StuntPanel/Score"}) {
+        if (lean.banner)
+            EXPECT_GT(LastScale(out, shown), 0.5f) << shown << "\n" << out;
+        else
+            EXPECT_EQ(LastScale(out, shown), 0) << shown << "\n" << out;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(FlipJumpScriptTest, FlipJump,
