@@ -73,7 +73,9 @@ TEST_F(LevelTest, TheCoursesGoalIsStatedUnderTheCountDownUntilControl) {
         Seconds(1.5);  // the digits have come in
         EXPECT_EQ(TextOf(kCount), "3");
         EXPECT_EQ(Active(kGoal), c.shown);
-        if (c.shown) EXPECT_EQ(TextOf(kGoal), c.goal);
+        if (c.shown) {
+            EXPECT_EQ(TextOf(kGoal), c.goal);
+        }
         Seconds(1.7);
         EXPECT_EQ(Active(kGoal), c.shown) << "still there at \"1\"";
         Seconds(0.3);

@@ -440,7 +440,9 @@ TEST_F(StuntGameTest, OnlyStuntsThatFitTheAirLeftAreDrawnAndWithNoneStuntTimeGoe
                 EXPECT_EQ(d, k.drawn);
             }
         }
-        if (k.drawn == -2) EXPECT_TRUE(both[0] && both[1]);  // plenty of air: the weights decide
+        if (k.drawn == -2) {
+            EXPECT_TRUE(both[0] && both[1]);  // plenty of air: the weights decide
+        }
     }
     // Nothing fits: no buttons, but stunt time lasts until the area is left.
     StartStunt(c, 1.2f);
