@@ -339,22 +339,24 @@ void Animator::Advance(Playing& p, float dt, bool fireEvents) {
     const AnimationClip* clip = def->clip.get();
     if (!clip || clip->events.empty() || !(p.time > p.prevTime)) return;
     for (const auto& e : clip->events) {
-        std::any arg;
-        if (e.hasString) arg = e.stringParameter;
-        else if (e.hasFloat) arg = e.floatParameter;
+        auto send = [&] {
+            std::any arg;
+            if (e.hasString) arg = e.stringParameter;
+            else if (e.hasFloat) arg = e.floatParameter;
+            gameObject()->SendMessage(e.function, arg, SendMessageOptions::DontRequireReceiver);
+        };
         if (!clip->loop) {
             // A clip that plays once passes its events once, however long its state stays on.
-            if (e.time >= p.prevTime && e.time < p.time)
-                gameObject()->SendMessage(e.function, arg, SendMessageOptions::DontRequireReceiver);
+            if (e.time >= p.prevTime && e.time < p.time) send();
             continue;
         }
         // Every pass over the event's time, also across loops: [prev, now).
-        float first = e.time, step = clip->length;
-        first += std::ceil((p.prevTime - e.time) / step) * step;
+        const float step = clip->length;
+        const float first = e.time + std::ceil((p.prevTime - e.time) / step) * step;
         int guard = 0;
         for (float t = first; t < p.time && guard < 8; t += step, ++guard) {
             if (t < p.prevTime) continue;
-            gameObject()->SendMessage(e.function, arg, SendMessageOptions::DontRequireReceiver);
+            send();
         }
     }
 }
