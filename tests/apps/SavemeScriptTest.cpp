@@ -141,13 +141,7 @@ axis Vertical 1
 wait 7.3
 expect-active Canvas/HUD/StuntPanel/Buttons/StuntButton1
 wait 0.5
-click Canvas/HUD/StuntPanel/Buttons/StuntButton1
-frames 2
-click Canvas/HUD/StuntPanel/Buttons/StuntButton2
-frames 2
-click Canvas/HUD/StuntPanel/Buttons/StuntButton3
-wait 0.3
-expect-text Canvas/HUD/StuntPanel/Rating/Label "Great"
+)" + std::string(testsupport::kTapThreeStuntButtons) + R"(expect-text Canvas/HUD/StuntPanel/Rating/Label "Great"
 expect-text Canvas/HUD/Stunts/Score "800"
 expect-text Canvas/HUD/Stunts/Combo "1"
 wait 2

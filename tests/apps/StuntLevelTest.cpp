@@ -39,13 +39,7 @@ TEST(StuntLevelTest, TheFirstRampsStuntIsTappedPerfectlyAndPays) {
     std::string out = PlayStuntCourse({}, R"(expect-text Canvas/HUD/CoinPlate/Coins "13"
 wait 0.77
 expect-active Canvas/HUD/StuntPanel/Buttons/StuntButton1
-click Canvas/HUD/StuntPanel/Buttons/StuntButton1
-frames 2
-click Canvas/HUD/StuntPanel/Buttons/StuntButton2
-frames 2
-click Canvas/HUD/StuntPanel/Buttons/StuntButton3
-wait 0.3
-expect-text Canvas/HUD/StuntPanel/Rating/Label "Perfect"
+)" + std::string(testsupport::kTapThreeStuntButtons) + R"(expect-text Canvas/HUD/StuntPanel/Rating/Label "Perfect"
 expect-text Canvas/HUD/Stunts/Score "1000"
 expect-text Canvas/HUD/Stunts/Combo "1"
 wait 2

@@ -24,6 +24,15 @@ wait 1.2
 expect-scene SceneSelect
 )";
 
+// The shown stunt's three buttons tapped one after another, then a moment for its rating.
+inline constexpr const char* kTapThreeStuntButtons = R"(click Canvas/HUD/StuntPanel/Buttons/StuntButton1
+frames 2
+click Canvas/HUD/StuntPanel/Buttons/StuntButton2
+frames 2
+click Canvas/HUD/StuntPanel/Buttons/StuntButton3
+wait 0.3
+)";
+
 // A script's opening on a save where `level` is open: from the title through the garage's level
 // panel into the level, past the ad before it.
 inline std::string TitleToLevel(int level) {
