@@ -4,12 +4,14 @@
 
 #include "core/bus/NotificationCenter.h"
 #include "core/sound/SoundSetting.h"
+#include "driving/controls/AxisTouchButton.h"
 #include "driving/level/CarParkGameRule.h"
 #include "driving/stunts/StuntUIControl.h"
 #include "engine/canvas/Text.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Registration.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "ui/tween/UITween.h"
 
@@ -110,21 +112,32 @@ ENGINE_COMPONENT(VehicleFlipCounter)
 void KeepBalance::Start() {
     if (!m_CarParkGameRule) m_CarParkGameRule = FindObjectOfType<CarParkGameRule>();
     if (!m_VehicleFlipCounter) m_VehicleFlipCounter = FindObjectOfType<VehicleFlipCounter>();
+    if (auto* button = GetComponent<AxisTouchButton>()) axis_ = button->axisName;
 }
 
-void KeepBalance::OnPointerDown(PointerEventData&) {
-    CarParkGameRule* rules = m_CarParkGameRule ? m_CarParkGameRule.get() : CarParkGameRule::single.get();
-    if (!rules) return;
-    rules->down = true;
-    rules->dir = num;
+CarParkGameRule* KeepBalance::Rules() const {
+    return m_CarParkGameRule ? m_CarParkGameRule.get() : CarParkGameRule::single.get();
 }
 
-void KeepBalance::OnPointerUp(PointerEventData&) {
-    CarParkGameRule* rules = m_CarParkGameRule ? m_CarParkGameRule.get() : CarParkGameRule::single.get();
+void KeepBalance::Report(bool held) {
+    CarParkGameRule* rules = Rules();
     if (!rules) return;
-    rules->down = false;
-    rules->dir = 0;
+    rules->down = held;
+    rules->dir = held ? num : 0;
 }
+
+void KeepBalance::Update() {
+    if (axis_.empty() || num == 0) return;
+    const bool held = Input::GetAxisRaw(axis_) * static_cast<float>(num) > 0.5f;
+    if (held == keyHeld_) return;
+    keyHeld_ = held;
+    // Let go, it clears only its own lean: the other button may have taken over in this frame.
+    if (held || (Rules() && Rules()->dir == num)) Report(held);
+}
+
+void KeepBalance::OnPointerDown(PointerEventData&) { Report(true); }
+
+void KeepBalance::OnPointerUp(PointerEventData&) { Report(false); }
 
 void KeepBalance::Reflect(TypeInfo<KeepBalance>& t) {
     t.field("m_CarParkGameRule", &KeepBalance::m_CarParkGameRule)

@@ -46,8 +46,16 @@ public:
     int num = 0;
 
     void Start() override;
+    // A key held on the button's own axis leans as the button does: keyboard players flip too.
+    void Update() override;
     void OnPointerDown(engine::PointerEventData& e) override;
     void OnPointerUp(engine::PointerEventData& e) override;
 
     static void Reflect(engine::TypeInfo<KeepBalance>& t);
+
+private:
+    CarParkGameRule* Rules() const;
+    void Report(bool held);
+    std::string axis_;      // the lean axis of the button beside it
+    bool keyHeld_ = false;  // that axis leant this button's way last frame
 };

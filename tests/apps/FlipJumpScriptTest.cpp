@@ -62,6 +62,22 @@ expect-inactive Canvas/HUD/Fail
     }
 }
 
+// The arrow keys lean as the buttons do, so a player on a keyboard flips and scores alike.
+TEST(FlipJumpScriptTest, TheForwardLeanKeyHeldThroughTheAirScoresAFlip) {
+    int code = -1;
+    std::string out = PlayLevel7(R"(wait 52.2
+axis Horizontal 1
+frames 150
+axis Horizontal -1
+frames 25
+axis Horizontal 0
+wait 2
+expect-text Canvas/HUD/Stunts/Score "100"
+expect-inactive Canvas/HUD/Fail
+)", &code);
+    EXPECT_EQ(code, 0) << out;
+}
+
 INSTANTIATE_TEST_SUITE_P(FlipJumpScriptTest, FlipJump,
                          ::testing::Values(Lean{"HeldThroughTheTurn", 150, "100", true}, Lean{"LetGoEarly", 60, "0", false}),
                          [](const auto& info) { return std::string(info.param.name); });
